@@ -73,6 +73,9 @@ TFigrFrame::TFigrFrame(TWindow* parent, std::string title)
     int32_t x = 100 + Random31() % 200;
     MakePlacement(&placement_, x, y, 200, 120, 0);
     RegisterBuiltInWindowKinds(kinds_);
+    // The launcher's size is its own and its client only paints: its window need not wait
+    // for the fonts its menu bar is measured with.
+    SetMenuBarAfterMap(true);
 }
 
 TFigrFrame::~TFigrFrame() = default;
@@ -131,8 +134,10 @@ void TFigrFrame::ReadFramePlacement() {
             maximizeAtFirstPaint_ = s.placement.maximized;
         }
     }
-    placement_ =
-        *CheckedPlacement(placement_, TPlacementUse::LauncherFrame, TScreenInfo::Current(), ProgramRandom());
+    // The launcher's placement is checked against the screen's size alone (TScreenInfo::Current
+    // would measure a menu bar, reading the fonts before the window shows).
+    const TScreenInfo screen{ScreenWidth(), ScreenHeight(), 0};
+    placement_ = *CheckedPlacement(placement_, TPlacementUse::LauncherFrame, screen, ProgramRandom());
     SetNormalGeometry({placement_.x, placement_.y, placement_.width, placement_.height});
     RefreshOptionChecks();
     DragAcceptFiles(true);

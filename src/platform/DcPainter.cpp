@@ -4,14 +4,13 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QPrinter>
-#include <QSvgGenerator>
 #include <QWidget>
 #include <array>
 #include <cmath>
 #include <cstring>
 
 #include "FontQt.h"
+#include "PrintModule.h"
 #include "platform/EmfPicture.h"
 #include "platform/WideLine.h"
 
@@ -706,7 +705,7 @@ TWidgetDc::~TWidgetDc() {
 
 // ---- printer
 
-TPrinterDc::TPrinterDc(QPrinter& printer) : printer_(printer) {
+TPrinterDc::TPrinterDc(TPrinterAccess& printer) : printer_(printer) {
     rasterOps_ = false;
 }
 TPrinterDc::~TPrinterDc() {
@@ -715,12 +714,12 @@ TPrinterDc::~TPrinterDc() {
 
 bool TPrinterDc::StartDoc() {
     if (started_) return true;
-    started_ = Begin(&printer_);
+    started_ = Begin(&printer_.Device());
     return started_;
 }
 
 bool TPrinterDc::NewPage() {
-    return started_ && printer_.newPage();
+    return started_ && printer_.NewPage();
 }
 
 void TPrinterDc::EndDoc() {
@@ -729,10 +728,11 @@ void TPrinterDc::EndDoc() {
 }
 
 int TPrinterDc::GetDeviceCaps(TDeviceCap cap) const {
-    int dpi = printer_.resolution();
-    QRect page = printer_.pageLayout().paintRectPixels(dpi);
-    QRect paper = printer_.pageLayout().fullRectPixels(dpi);
-    QRectF pageMm = printer_.pageLayout().paintRect(QPageLayout::Millimeter);
+    int dpi = printer_.Resolution();
+    const QPageLayout layout = printer_.Device().pageLayout();
+    QRect page = layout.paintRectPixels(dpi);
+    QRect paper = layout.fullRectPixels(dpi);
+    QRectF pageMm = layout.paintRect(QPageLayout::Millimeter);
     switch (cap) {
     case TDeviceCap::LogPixelsX:
     case TDeviceCap::LogPixelsY:
@@ -754,50 +754,11 @@ int TPrinterDc::GetDeviceCaps(TDeviceCap cap) const {
     case TDeviceCap::PhysicalOffsetY:
         return page.top() - paper.top();
     case TDeviceCap::NumColors:
-        return printer_.colorMode() == QPrinter::Color ? -1 : 2;
+        return printer_.IsColor() ? -1 : 2;
     case TDeviceCap::BitsPixel:
-        return printer_.colorMode() == QPrinter::Color ? 24 : 1;
+        return printer_.IsColor() ? 24 : 1;
     }
     return 0;
-}
-
-// ---- SVG
-
-TSvgDc::TSvgDc(const std::string& path, int width, int height, int dpi)
-    : generator_(std::make_unique<QSvgGenerator>()), width_(width), height_(height), dpi_(dpi) {
-    rasterOps_ = false;
-    generator_->setFileName(QString::fromStdString(path));
-    generator_->setSize(QSize(width, height));
-    generator_->setViewBox(QRect(0, 0, width, height));
-    generator_->setResolution(dpi);
-    Begin(generator_.get());
-}
-
-TSvgDc::~TSvgDc() {
-    Close();
-}
-void TSvgDc::Close() {
-    End();
-}
-
-int TSvgDc::GetDeviceCaps(TDeviceCap cap) const {
-    switch (cap) {
-    case TDeviceCap::LogPixelsX:
-    case TDeviceCap::LogPixelsY:
-        return dpi_;
-    case TDeviceCap::HorzRes:
-    case TDeviceCap::PhysicalWidth:
-        return width_;
-    case TDeviceCap::VertRes:
-    case TDeviceCap::PhysicalHeight:
-        return height_;
-    case TDeviceCap::HorzSize:
-        return MulDiv(width_, 254, dpi_ * 10);
-    case TDeviceCap::VertSize:
-        return MulDiv(height_, 254, dpi_ * 10);
-    default:
-        return TDeviceContext::GetDeviceCaps(cap);
-    }
 }
 
 } // namespace kv

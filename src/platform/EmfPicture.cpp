@@ -1,11 +1,6 @@
 #include "platform/EmfPicture.h"
 
-#include <cstdlib>
-
-#include <emf2svg.h>
-
 #include "kernel/BinaryIO.h"
-#include "platform/EmfCheck.h"
 #include "platform/EmfPlayer.h"
 
 namespace kv {
@@ -55,27 +50,6 @@ bool TEmfPicture::ReadHeader(const std::vector<uint8_t>& bytes, TEmfHeaderInfo* 
     }
     if (out) *out = h;
     return true;
-}
-
-bool EmfToSvg(const std::vector<uint8_t>& bytes, std::string* svg) {
-    std::vector<uint8_t> checked;
-    if (!TEmfPicture::ReadHeader(bytes, nullptr) || !CheckEmfForConverter(bytes, &checked)) return false;
-    generatorOptions options{};
-    options.nameSpace = const_cast<char*>("");
-    options.verbose = false;
-    options.emfplus = false; // its EMF+ reader is not safe; such comments are refused anyway
-    options.svgDelimiter = true;
-    options.imgWidth = 0;
-    options.imgHeight = 0;
-    std::vector<char> copy(checked.begin(), checked.end());
-    char* out = nullptr;
-    size_t outLength = 0;
-    int ok = emf2svg(copy.data(), copy.size(), &out, &outLength, &options);
-    if (out) {
-        svg->assign(out, outLength);
-        std::free(out);
-    }
-    return ok != 0 && !svg->empty();
 }
 
 uint16_t TEmfPicture::Play(TDeviceContext& dc, const TRect& target) const {

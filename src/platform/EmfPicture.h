@@ -48,7 +48,8 @@ private:
 };
 
 // Converts metafile bytes to SVG text with the system's converter (an independent
-// reader that tests check our writer with); false on failure.
+// reader that tests check our writer with); false on failure. Defined in the library
+// platform_svg, which the program does not link.
 bool EmfToSvg(const std::vector<uint8_t>& bytes, std::string* svg);
 
 } // namespace kv

@@ -111,6 +111,13 @@ QWidget* TFrameWindow::ClientWidget() const {
 }
 
 void TFrameWindow::ShowWidget() {
+    QWidget* bar = nullptr;
+    if (menuBarAfterMap_ && native_ && !Widget()->isVisible() && Widget()->testAttribute(Qt::WA_Resized)) {
+        bar = native_->bridge->menuWidget();
+        // A bar hidden on purpose stays hidden.
+        if (bar && bar->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar->isHidden()) bar = nullptr;
+        if (bar) bar->hide();
+    }
     switch (state_) {
     case TShowState::Maximized:
         Widget()->showMaximized();
@@ -122,6 +129,8 @@ void TFrameWindow::ShowWidget() {
         Widget()->show();
         break;
     }
+    // Showing the bar lays its window out again at once (the window is visible).
+    if (bar) bar->show();
 }
 
 // --- menu ---------------------------------------------------------------------------

@@ -87,6 +87,12 @@ protected:
     QWidget* CreateWidget(QWidget* parentWidget) override;
     void WidgetDestroyed() override;
     void ShowWidget() override;
+    // The frame's window is mapped before its menu bar is measured, and the bar is shown
+    // and laid out as Show returns, before the event loop paints the window: measuring the
+    // bar's texts reads the system's fonts, which the first time takes longer than the rest
+    // of the program's start. For a frame whose size is set (the bar cannot change it) and
+    // whose client does not mind a second size before its first paint.
+    void SetMenuBarAfterMap(bool on) { menuBarAfterMap_ = on; }
 
     // The toolkit's exit command: asks the application's main window to close.
     void CmExit();
@@ -107,6 +113,7 @@ private:
     bool normalSet_ = false;
     TShowState state_ = TShowState::Normal;
     bool acceptDrops_ = false;
+    bool menuBarAfterMap_ = false;
     struct TNative;
     std::unique_ptr<TNative> native_;
 };

@@ -1,11 +1,10 @@
 #include "platform/Printer.h"
 
 #include <QFile>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QWidget>
 
 #include "DcPainter.h"
+#include "PrintModule.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
 
@@ -39,7 +38,8 @@ const std::string& PrintToPdf() {
 }
 
 bool HasSystemPrinter() {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    const TPrintModule* module = PrintModule();
+    return module && !module->PrinterNames().isEmpty();
 }
 
 namespace {
@@ -66,28 +66,18 @@ bool TInteraction::PrinterSetupDialog(TWindow*, TPrinterChoice&) {
 }
 
 bool TQtInteraction::PrinterSetupDialog(TWindow* parent, TPrinterChoice& choice) {
-    QPrinter printer;
+    const TPrintModule* module = PrintModule();
+    if (!module) return false;
     const bool toPdf = !choice.pdfFile.empty() || (choice.printerName.empty() && !HasSystemPrinter());
-    if (toPdf) {
-        const std::string& file = choice.suggestedPdf.empty() ? choice.pdfFile : choice.suggestedPdf;
-        printer.setOutputFileName(QString::fromStdString(file)); // a name selects the PDF output
-    } else if (!choice.printerName.empty()) {
-        printer.setPrinterName(QString::fromStdString(choice.printerName));
-    }
+    QString pdfFile, printerName;
+    if (toPdf)
+        pdfFile = QString::fromStdString(choice.suggestedPdf.empty() ? choice.pdfFile : choice.suggestedPdf);
+    else
+        printerName = QString::fromStdString(choice.printerName);
     QWidget* parentWidget = parent && parent->Widget() ? parent->Widget()->window() : nullptr;
-    QPrintDialog dialog(&printer, parentWidget);
-    // Printing to a PDF file is how a desktop without a printer prints.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        choice.pdfFile = printer.outputFileName().toStdString();
-        choice.printerName.clear();
-    } else {
-        choice.pdfFile.clear();
-        choice.printerName = printer.printerName().toStdString();
-    }
+    if (!module->RunSetupDialog(parentWidget, toPdf, &pdfFile, &printerName)) return false;
+    choice.pdfFile = pdfFile.toStdString();
+    choice.printerName = printerName.toStdString();
     return true;
 }
 
@@ -100,14 +90,16 @@ bool RunPrinterSetupDialog(TWindow* parent, std::string suggestedPdf) {
 }
 
 TPaperSize CurrentPaperSize() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!PrintToPdf().empty() || !ChosenPdfFile().empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    } else if (!CurrentPrinterName().empty()) {
-        printer.setPrinterName(QString::fromStdString(CurrentPrinterName()));
-    }
-    QRectF sheet = printer.pageLayout().fullRect(QPageLayout::Inch);
     TPaperSize paper;
+    const TPrintModule* module = PrintModule();
+    if (!module) return paper;
+    std::unique_ptr<TPrinterAccess> printer = module->NewPrinter(true);
+    if (!PrintToPdf().empty() || !ChosenPdfFile().empty()) {
+        printer->SetPdfOutput({});
+    } else if (!CurrentPrinterName().empty()) {
+        printer->SetPrinterName(QString::fromStdString(CurrentPrinterName()));
+    }
+    QRectF sheet = printer->Device().pageLayout().fullRect(QPageLayout::Inch);
     if (sheet.width() > 0 && sheet.height() > 0) paper = {sheet.width(), sheet.height()};
     return paper;
 }
@@ -115,7 +107,7 @@ TPaperSize CurrentPaperSize() {
 // --- jobs -----------------------------------------------------------------------------------
 
 struct TPrintJob::TImpl {
-    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<TPrinterAccess> printer;
     std::unique_ptr<TPrinterDc> dc;
     std::string pdf;
     bool started = false;
@@ -129,16 +121,17 @@ TPrintJob::~TPrintJob() {
 
 bool TPrintJob::Start(std::string_view documentName) {
     if (impl_->started) return true;
-    QPrinter& p = impl_->printer;
-    p.setDocName(QString::fromStdString(std::string(documentName)));
+    const TPrintModule* module = PrintModule();
+    if (!module) return false;
+    impl_->printer = module->NewPrinter(true);
+    TPrinterAccess& p = *impl_->printer;
+    p.SetDocName(QString::fromStdString(std::string(documentName)));
     impl_->pdf = !PrintToPdf().empty() ? PrintToPdf() : ChosenPdfFile();
     if (!impl_->pdf.empty()) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(QString::fromStdString(impl_->pdf));
+        p.SetPdfOutput(QString::fromStdString(impl_->pdf));
     } else {
-        p.setOutputFormat(QPrinter::NativeFormat);
-        if (!CurrentPrinterName().empty()) p.setPrinterName(QString::fromStdString(CurrentPrinterName()));
-        if (!p.isValid()) return false;
+        p.SetNativeOutput(QString::fromStdString(CurrentPrinterName()));
+        if (!p.IsValid()) return false;
     }
     impl_->dc = std::make_unique<TPrinterDc>(p);
     if (!impl_->dc->StartDoc()) {
@@ -162,12 +155,12 @@ bool TPrintJob::End() {
     impl_->dc->EndDoc();
     impl_->dc.reset();
     impl_->started = false;
-    return impl_->printer.printerState() != QPrinter::Error;
+    return !impl_->printer->Failed();
 }
 
 void TPrintJob::Abort() {
     if (!impl_->started) return;
-    impl_->printer.abort();
+    impl_->printer->Abort();
     impl_->dc->EndDoc();
     impl_->dc.reset();
     impl_->started = false;

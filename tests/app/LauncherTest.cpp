@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -247,6 +248,33 @@ TEST(Launcher, FirstPaintOpensThePendingFileOnce) {
     ProcessPendingEvents();
     frame.Paint();
     EXPECT_EQ(opened.size(), 1u);
+    frame.Destroy();
+    kvtest::RemoveFrameSettings();
+}
+
+// The launcher's window is mapped before its menu bar is measured, and the bar is shown and
+// laid out before Show returns: the event loop's first paint finds every widget where it stays.
+TEST(Launcher, MenuBarIsInPlaceBeforeTheFirstPaint) {
+    kvtest::RemoveFrameSettings();
+    std::vector<TOpened> opened;
+    TFigrFrame frame(nullptr, "Korvane");
+    PlugTestKinds(frame, opened);
+    ASSERT_TRUE(frame.Create());
+    frame.Show();
+    auto* window = qobject_cast<QMainWindow*>(frame.Widget());
+    ASSERT_NE(window, nullptr);
+    QWidget* bar = window->menuWidget();
+    QWidget* client = window->centralWidget();
+    ASSERT_TRUE(bar && client);
+    EXPECT_TRUE(bar->isVisible());
+    const QRect barShown = bar->geometry(), clientShown = client->geometry();
+    EXPECT_GT(barShown.height(), 0);
+    EXPECT_EQ(clientShown.top(), barShown.bottom() + 1);
+    EXPECT_EQ(clientShown.bottom(), window->height() - 1);
+    for (int i = 0; i < 5; ++i)
+        ProcessPendingEvents();
+    EXPECT_EQ(bar->geometry(), barShown);
+    EXPECT_EQ(client->geometry(), clientShown);
     frame.Destroy();
     kvtest::RemoveFrameSettings();
 }

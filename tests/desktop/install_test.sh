@@ -2,9 +2,11 @@
 # Installs the build into a temporary prefix and asks the desktop's own tools what
 # they make of it: the menu entry and the MIME package validate, a .kv2 and a .KVH
 # file get the program's document types, and the entry opens those types.
-# Usage: install_test.sh <build-dir>
+# The printing module lies where the installed program looks for it.
+# Usage: install_test.sh <build-dir> <the printing module's path from the program's folder>
 set -euo pipefail
 build=$1
+print_module=$2
 for tool in desktop-file-validate xmllint xdg-mime update-mime-database update-desktop-database; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing"
@@ -29,6 +31,7 @@ equals() { # description, expected, actual
 }
 
 check "program installed" test -x "$prefix/bin/korvane"
+check "printing module where the program looks for it" test -s "$prefix/bin/$print_module"
 check "menu entry validates" desktop-file-validate "$share/applications/korvane.desktop"
 check "MIME package is well-formed" xmllint --noout "$share/mime/packages/korvane.xml"
 check "scalable icon" test -s "$share/icons/hicolor/scalable/apps/korvane.svg"

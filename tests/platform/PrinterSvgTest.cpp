@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "DcPainter.h"
+#include "QtPrinterAccess.h"
 
 namespace kv {
 namespace {
@@ -29,7 +30,8 @@ TEST(PrinterDc, TwoPagePrintoutHasTwoPagesOfTheRequestedSize) {
     printer.setPageSize(QPageSize(QPageSize::A5));
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     {
-        TPrinterDc dc(printer);
+        TQtPrinterAccess access(printer);
+        TPrinterDc dc(access);
         ASSERT_TRUE(dc.StartDoc());
         EXPECT_EQ(dc.GetDeviceCaps(TDeviceCap::LogPixelsX), 600);
         // 10 mm margins at 600 pixels per inch: 236 device pixels (Qt keeps page

@@ -8,11 +8,12 @@
 
 #include "platform/DeviceContext.h"
 
-class QPrinter;
 class QSvgGenerator;
 class QWidget;
 
 namespace kv {
+
+class TPrinterAccess;
 
 class TPainterDc : public TDeviceContext {
 public:
@@ -122,7 +123,7 @@ public:
 // A printer (or a PDF file): pages are started and ended explicitly.
 class TPrinterDc : public TPainterDc {
 public:
-    explicit TPrinterDc(QPrinter& printer);
+    explicit TPrinterDc(TPrinterAccess& printer);
     ~TPrinterDc() override;
     bool StartDoc();
     bool NewPage();
@@ -130,7 +131,7 @@ public:
     int GetDeviceCaps(TDeviceCap cap) const override;
 
 private:
-    QPrinter& printer_;
+    TPrinterAccess& printer_;
     bool started_ = false;
 };
 
