@@ -95,11 +95,23 @@ int ChordCount(double sweep, double t, bool* uncertain = nullptr) {
     return k < 10 ? 10 : k;
 }
 
-// Whether a chord end `a` pixels from an edge lies within `slack` of where
-// ChordPixel's answer changes: a half pixel, or the edges of the area.
-bool NearPixelBoundary(double a, int32_t size, double slack) {
-    return std::fabs(a - std::floor(a) - 0.5) <= slack || std::fabs(a) <= slack ||
-           std::fabs(a - size) <= slack || !(a == a);
+// ChordPixel, also telling (in near) whether `a` lies within `slack` of where its
+// answer changes: a half pixel, or the edges of the area.
+inline int32_t ChordPixelNear(double a, int32_t size, int32_t offset, double slack, bool& near) {
+    if (a > size) {
+        near |= a - size <= slack;
+        return size + 1 + offset;
+    }
+    if (!(a >= 0)) {
+        near |= !(a < -slack); // also a point that is not a number
+        return offset - 1;
+    }
+    const double t = a + 0.5;
+    auto n = static_cast<int32_t>(t);
+    const double d = t - n;
+    near |= (d <= slack) | (d >= 1 - slack) | (a <= slack) | (size - a <= slack);
+    if (n - a == 0.5) --n;
+    return n + offset;
 }
 
 // The chords of the arc from P about C through s, on the screen. A rough sweep
@@ -116,11 +128,6 @@ bool DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real 
     const int k = ChordCount(std::fabs(static_cast<double>(s)), static_cast<double>((u * 0.5L) / rho),
                              rough ? &uncertain : nullptr);
     if (uncertain) return false;
-    // The ends of the two ways' chords lie within this many pixels of each other:
-    // the sweeps differ by under 1e-14 radians, and each turn by cs and sn may
-    // change the radius by a few units in the last place, k times over.
-    const double slack =
-        1e-7 + static_cast<double>(rho * std::max(v.pixelsPerUnitX, v.pixelsPerUnitY)) * (1e-14 + 1e-15 * k);
     const double step = static_cast<double>(s) / k;
     const double cs = std::cos(step), sn = std::sin(step);
     // Pixels from the area's left and top edges: the centre's, and a world unit's.
@@ -134,14 +141,20 @@ bool DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real 
     TPoint* out = pixels.data();
     view.WorldToPixel(P, out);
     if (rough) {
+        // The ends of the two ways' chords lie within this many pixels of each other:
+        // the sweeps differ by under 1e-14 radians, and each turn by cs and sn may
+        // change the radius by a few units in the last place, k times over.
+        const double slack = 1e-7 + static_cast<double>(rho * std::max(v.pixelsPerUnitX, v.pixelsPerUnitY)) *
+                                        (1e-14 + 1e-15 * k);
+        bool near = false;
         for (int i = 1; i <= k; ++i) {
             const double x = dx * cs - dy * sn;
             dy = dx * sn + dy * cs;
             dx = x;
-            const double ax = cx + dx * px, ay = cy - dy * py;
-            if (NearPixelBoundary(ax, width, slack) || NearPixelBoundary(ay, height, slack)) return false;
-            out[i] = {ChordPixel(ax, width, left), ChordPixel(ay, height, top)};
+            out[i] = {ChordPixelNear(cx + dx * px, width, left, slack, near),
+                      ChordPixelNear(cy - dy * py, height, top, slack, near)};
         }
+        if (near) return false;
     } else {
         for (int i = 1; i <= k; ++i) {
             const double x = dx * cs - dy * sn;
