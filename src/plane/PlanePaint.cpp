@@ -54,6 +54,9 @@ void TFigrCWin::DrawFigureLayer(TDeviceContext& dc) {
         DrawAxesAndGrid(dc);
         return;
     }
+    // The fills and segments ask about each point many times.
+    const TFigureModel& f = Figure();
+    TPointSidesScope sides(FillContext(dc), &f.points[0], f.LastPoint() + 1);
     if (!CommandState().slowMotion) DrawFillRegions(dc);
     DrawAxesAndGrid(dc);
     DrawSegments(dc);
@@ -92,7 +95,9 @@ void TFigrCWin::DrawLineRecord(TDeviceContext& dc, int i, bool keepPen) {
     // on the screen they are passed over before their pen is made (a printer's or a
     // metafile's pens are written out, and stay as they were).
     if (ctx.target == TDrawTarget::Screen && !ctx.pictex && !r.extendedFirst && !r.extendedLast &&
-        (!IsHyperbolic() || !curve) && ClippedSegmentBesideView(ctx, f.points[a], f.points[b]))
+        (!IsHyperbolic() || !curve) &&
+        ((CommonPointSides(ctx, &f.points[0], a, b) & PointFarBeside) != 0 ||
+         ClippedSegmentBesideView(ctx, f.points[a], f.points[b])))
         return;
     TObjectPen selected(ctx, r.pen);
     if (keepPen) selected.Keep();

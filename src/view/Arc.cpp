@@ -82,24 +82,52 @@ bool ArcWellInside(const TVec2& C, const TVec2& P, const TVec2& E, Real s, Real 
 // The number of chords for a sweep of `sweep` radians on a circle where half a
 // pixel is `t` radii: none strays more than half a pixel from the arc, and there
 // are at least 10.
-int ChordCount(double sweep, double t) {
+int ChordCount(double sweep, double t, bool* uncertain = nullptr) {
     // Most arcs need no more than the 10 chords, and acos(1 - t) >= sqrt(2 t)
     // shows it without the arc cosine: 9.99 leaves room for every rounding,
     // and t >= 1e-10 for that of 1 - t.
-    if (t >= 1e-10 && sweep * 0.5 <= 9.99 * std::sqrt(2 * t)) return 10;
+    const double ten = 9.99 * std::sqrt(2 * t);
+    if (uncertain && t >= 1e-10 && std::fabs(sweep * 0.5 - ten) <= 1e-12 * ten) *uncertain = true;
+    if (t >= 1e-10 && sweep * 0.5 <= ten) return 10;
     const double chords = (sweep * 0.5) / std::acos(1 - t);
+    if (uncertain && std::fabs(chords - std::round(chords)) <= 1e-12 * chords) *uncertain = true;
     const int k = chords < MaxArcChords ? static_cast<int>(std::ceil(chords)) : MaxArcChords;
     return k < 10 ? 10 : k;
 }
 
-// The chords of the arc from P about C through s, on the screen.
-void DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real rho) {
+// ChordPixel, also telling (in near) whether `a` lies within `slack` of where its
+// answer changes: a half pixel, or the edges of the area.
+inline int32_t ChordPixelNear(double a, int32_t size, int32_t offset, double slack, bool& near) {
+    if (a > size) {
+        near |= a - size <= slack;
+        return size + 1 + offset;
+    }
+    if (!(a >= 0)) {
+        near |= !(a < -slack); // also a point that is not a number
+        return offset - 1;
+    }
+    const double t = a + 0.5;
+    auto n = static_cast<int32_t>(t);
+    const double d = t - n;
+    near |= (d <= slack) | (d >= 1 - slack) | (a <= slack) | (size - a <= slack);
+    if (n - a == 0.5) --n;
+    return n + offset;
+}
+
+// The chords of the arc from P about C through s, on the screen. A rough sweep
+// may be off by a few units in the last place of a double: then nothing is drawn
+// and false returned where that could move a chord's end to another pixel or change
+// the number of chords.
+bool DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real rho, bool rough = false) {
     const TWorldView& view = *ctx.view;
     const TViewState& v = view.State();
     const TViewArea& area = view.Area();
     const Real u = v.unitsPerPixelX;
-    if (!(rho >= u)) return;
-    const int k = ChordCount(std::fabs(static_cast<double>(s)), static_cast<double>((u * 0.5L) / rho));
+    if (!(rho >= u)) return true;
+    bool uncertain = false;
+    const int k = ChordCount(std::fabs(static_cast<double>(s)), static_cast<double>((u * 0.5L) / rho),
+                             rough ? &uncertain : nullptr);
+    if (uncertain) return false;
     const double step = static_cast<double>(s) / k;
     const double cs = std::cos(step), sn = std::sin(step);
     // Pixels from the area's left and top edges: the centre's, and a world unit's.
@@ -112,13 +140,31 @@ void DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real 
     pixels.resize(static_cast<size_t>(k) + 1);
     TPoint* out = pixels.data();
     view.WorldToPixel(P, out);
-    for (int i = 1; i <= k; ++i) {
-        const double x = dx * cs - dy * sn;
-        dy = dx * sn + dy * cs;
-        dx = x;
-        out[i] = {ChordPixel(cx + dx * px, width, left), ChordPixel(cy - dy * py, height, top)};
+    if (rough) {
+        // The ends of the two ways' chords lie within this many pixels of each other:
+        // the sweeps differ by under 1e-14 radians, and each turn by cs and sn may
+        // change the radius by a few units in the last place, k times over.
+        const double slack = 1e-7 + static_cast<double>(rho * std::max(v.pixelsPerUnitX, v.pixelsPerUnitY)) *
+                                        (1e-14 + 1e-15 * k);
+        bool near = false;
+        for (int i = 1; i <= k; ++i) {
+            const double x = dx * cs - dy * sn;
+            dy = dx * sn + dy * cs;
+            dx = x;
+            out[i] = {ChordPixelNear(cx + dx * px, width, left, slack, near),
+                      ChordPixelNear(cy - dy * py, height, top, slack, near)};
+        }
+        if (near) return false;
+    } else {
+        for (int i = 1; i <= k; ++i) {
+            const double x = dx * cs - dy * sn;
+            dy = dx * sn + dy * cs;
+            dx = x;
+            out[i] = {ChordPixel(cx + dx * px, width, left), ChordPixel(cy - dy * py, height, top)};
+        }
     }
     ctx.dc->Polyline(pixels.data(), k + 1);
+    return true;
 }
 
 } // namespace
@@ -291,9 +337,56 @@ void DrawArcPieces(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 E, Real s, int pen
     DrawPieces(ctx, C, P, E, s, full, rho, TArcBox(ctx.view->State()), penWidth);
 }
 
+namespace {
+
+// Vec2SignedAngle(P, C, Q) for drawing. Where the cosine lies well inside
+// (-0.999, 0.999) and clear of 0 the angle is taken in double (quick is set): there
+// both ways are well conditioned and agree within a few units in the last place of
+// a double, and the sign of the cross product is certain. A vanishing radius and
+// angles near 0, a right angle or pi, which that routine settles by its tolerances,
+// go to it.
+Real SweepBetween(const TVec2& P, const TVec2& C, const TVec2& Q, bool& quick) {
+    const TVec2 u = P - C, w = Q - C;
+    const double ux = static_cast<double>(u.x), uy = static_cast<double>(u.y);
+    const double wx = static_cast<double>(w.x), wy = static_cast<double>(w.y);
+    const double n = (ux * ux + uy * uy) * (wx * wx + wy * wy);
+    const double dot = ux * wx + uy * wy, cross = ux * wy - uy * wx;
+    const double root = std::sqrt(n), c = std::fabs(dot);
+    quick = n > 1e-12 && n < 1e280 && c < 0.999 * root && c > 1e-6 * root;
+    if (!quick) return Vec2SignedAngle(P, C, Q);
+    const double theta = std::atan2(std::fabs(cross), dot);
+    return cross < 0 ? -theta : theta;
+}
+
+// DrawArcClippedTo on the screen for a sweep s in (0, pi) that may be off by a few
+// units in the last place of a double: the arcs it draws whole, where the chords'
+// pixels cannot tell such a sweep from the exact one. False (nothing drawn) for the
+// arcs cut into pieces and where a chord's end lies too near a pixel's boundary.
+bool DrawWholeArcQuickly(TFillContext& ctx, const TVec2& C, const TVec2& P, const TVec2& E, Real s) {
+    const Real rho = Radius(C, P);
+    if (rho < Eps) return true;
+    const TViewState& v = ctx.view->State();
+    const bool inside = C.x - rho > v.xmin && C.x + rho < v.xmax && C.y - rho > v.ymin && C.y + rho < v.ymax;
+    if (!inside) {
+        const TArcBox box(v);
+        if (!ArcWellInside(C, P, E, s, rho, box.xmin, box.xmax, box.ymin, box.ymax)) return false;
+    }
+    return DrawChords(ctx, C, P, s, rho, true);
+}
+
+} // namespace
+
 void DrawArcBetween(TFillContext& ctx, TVec2 C, TVec2 P, TVec2 Q) {
-    Real theta = Vec2SignedAngle(P, C, Q);
+    bool quick = false;
+    Real theta = SweepBetween(P, C, Q, quick);
     if (theta < 0) std::swap(P, Q);
+    if (quick) {
+        // Only the screen's chords may take the quick sweep; the exact one else.
+        if (ctx.target == TDrawTarget::Screen && !ctx.pictex &&
+            DrawWholeArcQuickly(ctx, C, P, Q, std::fabs(theta)))
+            return;
+        theta = Vec2SignedAngle(P, C, Q);
+    }
     // The arc's end is Q itself (never a whole turn: the sweep is at most half one).
     DrawArcClippedTo(ctx, C, P, Q, std::fabs(theta), 0);
 }

@@ -1,6 +1,7 @@
 #include "view/Fill.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/DeviceContext.h"
@@ -235,10 +236,77 @@ std::span<const int16_t> UpToTerminator(std::span<const int16_t> list) {
 
 } // namespace
 
+namespace {
+
+// Whether the screen fill of the listed points would paint nothing for lying wholly
+// beside the view, or would refuse a point: FillPolygonScreen's own first tests, on
+// the table itself. A large tiling has thousands of fills beside a close view.
+bool CodesBesideView(const TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list) {
+    if (list.size() < 3) return true;
+    if (ctx.pointSidesOf == table.points && ctx.pointSidesOf) {
+        const int32_t flagged = static_cast<int32_t>(ctx.pointSides.size());
+        // The flags are the comparisons below, made once per point.
+        uint8_t common = PointBeside;
+        bool flaggedAll = true;
+        for (int16_t code : list) {
+            if (code < 0 || code >= table.count || !table.defined[code]) return true;
+            if (code < flagged)
+                common &= ctx.pointSides[code];
+            else
+                flaggedAll = false;
+        }
+        if (common != 0 || flaggedAll) return common != 0;
+    }
+    const TViewState& s = ctx.view->State();
+    bool left = true, right = true, below = true, above = true;
+    for (int16_t code : list) {
+        if (code < 0 || code >= table.count || !table.defined[code]) return true;
+        const TVec2& p = table.points[code];
+        left = left && p.x < s.xmin;
+        right = right && p.x > s.xmax;
+        below = below && p.y < s.ymin;
+        above = above && p.y > s.ymax;
+    }
+    return left || right || below || above;
+}
+
+} // namespace
+
+TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count) : ctx_(ctx) {
+    std::vector<uint8_t>& sides = ctx.pointSides;
+    sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    ctx.pointSidesOf = points;
+    if (count <= 0) return;
+    const TViewState& v = ctx.view->State();
+    // ClippedSegmentBesideView's box and FarBeside's margin for any two points of
+    // the table, doubled: a point beyond it is beyond theirs whatever its partner.
+    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
+    const Real left = v.xmin + ix, right = v.xmax - ix, bottom = v.ymin + iy, top = v.ymax - iy;
+    Real mx = 0, my = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        mx = std::max(mx, std::fabs(points[i].x));
+        my = std::max(my, std::fabs(points[i].y));
+    }
+    const Real marginX = 128 * LDBL_EPSILON * (2 * mx + std::fabs(left) + std::fabs(right));
+    const Real marginY = 128 * LDBL_EPSILON * (2 * my + std::fabs(bottom) + std::fabs(top));
+    const Real farLeft = left - marginX, farRight = right + marginX;
+    const Real farBelow = bottom - marginY, farAbove = top + marginY;
+    for (int32_t i = 0; i < count; ++i) {
+        const TVec2& p = points[i];
+        sides[i] =
+            static_cast<uint8_t>((p.x < v.xmin ? PointLeft : 0) | (p.x > v.xmax ? PointRight : 0) |
+                                 (p.y < v.ymin ? PointBelow : 0) | (p.y > v.ymax ? PointAbove : 0) |
+                                 (p.x < farLeft ? PointFarLeft : 0) | (p.x > farRight ? PointFarRight : 0) |
+                                 (p.y < farBelow ? PointFarBelow : 0) | (p.y > farAbove ? PointFarAbove : 0));
+    }
+}
+
 bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
                         int colour) {
     if (ctx.hyperbolic) return FillHypPolygon(ctx, table, list, colour);
-    if (!PointsFromCodes(table, UpToTerminator(list), ctx.vertices)) return false;
+    list = UpToTerminator(list);
+    if (ctx.target == TDrawTarget::Screen && CodesBesideView(ctx, table, list)) return false;
+    if (!PointsFromCodes(table, list, ctx.vertices)) return false;
     return FillPolygon(ctx, ctx.vertices.data(), static_cast<int>(ctx.vertices.size()), colour, true);
 }
 

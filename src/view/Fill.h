@@ -78,7 +78,50 @@ struct TFillContext {
     // Scratch space, reused by every call.
     std::vector<TVec2> vertices, outline, clipped, clipWork;
     std::vector<TPoint> pixels;
+
+    // While a layer is drawn (TPointSidesScope): the PointSide flags of the first
+    // pointSides.size() points of the table at pointSidesOf, for the view.
+    std::vector<uint8_t> pointSides;
+    const TVec2* pointSidesOf = nullptr;
 };
+
+// Where a point lies against the view: strictly beyond one of its sides (as the
+// screen fills compare), or so far beyond a side of the view shrunk by a pixel that
+// every segment between two such points is refused by ClippedSegmentBesideView.
+enum TPointSide : uint8_t {
+    PointLeft = 1,
+    PointRight = 2,
+    PointBelow = 4,
+    PointAbove = 8,
+    PointFarLeft = 16,
+    PointFarRight = 32,
+    PointFarBelow = 64,
+    PointFarAbove = 128,
+};
+inline constexpr uint8_t PointBeside = PointLeft | PointRight | PointBelow | PointAbove;
+inline constexpr uint8_t PointFarBeside = PointFarLeft | PointFarRight | PointFarBelow | PointFarAbove;
+
+// The flags of points[0 .. count - 1] for the context's view, kept in the context
+// while the scope lives: a layer of a large figure asks about each point many times
+// (each fill and segment it belongs to), most of them beside a close view.
+class TPointSidesScope {
+public:
+    TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count);
+    ~TPointSidesScope() { ctx_.pointSidesOf = nullptr; }
+    TPointSidesScope(const TPointSidesScope&) = delete;
+    TPointSidesScope& operator=(const TPointSidesScope&) = delete;
+
+private:
+    TFillContext& ctx_;
+};
+
+// The flags of points a and b of the table the scope holds both of, or 0.
+inline uint8_t CommonPointSides(const TFillContext& ctx, const TVec2* points, int a, int b) {
+    if (ctx.pointSidesOf != points || a < 0 || b < 0) return 0;
+    const size_t n = ctx.pointSides.size();
+    if (static_cast<size_t>(a) >= n || static_cast<size_t>(b) >= n) return 0;
+    return ctx.pointSides[a] & ctx.pointSides[b];
+}
 
 // A window's point coordinates with their defined flags (one byte per index).
 struct TPointTableRef {

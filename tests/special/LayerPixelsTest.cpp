@@ -2,7 +2,8 @@
 // Penrose windows over their background, pixel for pixel: each picture's digest as the
 // layers drew it before their drawing took its shortcuts (segments beside the view
 // refused early, rows of fills written eight pixels at a time), which must not move a
-// pixel; the hyperbolic and spherical tilings' as the layers drew them when they joined.
+// pixel; the hyperbolic and spherical tilings' as the layers drew them when they joined,
+// and the hyperbolic plane's as it drew its arcs' angles in extended precision.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "engine/dialogs/FillDlg.h"
+#include "plane/FigrEWin.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 #include "solidview/model/ViewOptions.h"
@@ -89,8 +91,9 @@ struct TLayerDigestCase {
     const char* digest;
 };
 
-// The pictures as the layers drew them before the shortcuts (the last two: as they
-// drew them when they joined the table).
+// The pictures as the layers drew them before the shortcuts (the tilings of the
+// hyperbolic and spherical windows: as they drew them when they joined the table; the
+// hyperbolic plane's: before its arcs' angles were taken in double).
 constexpr TLayerDigestCase LayerDigests[] = {
     {"4-6-12", "8877260c39e44b73"},
     {"4-6-12 zoomed out", "540bd2b937d30c95"},
@@ -99,6 +102,11 @@ constexpr TLayerDigestCase LayerDigests[] = {
     {"Penrose kites", "947720f806f8ea5d"},
     {"(2,3,7)", "193f556bdf715cf5"},
     {"(2,3,5) painted", "1d05d2cfe8232078"},
+    {"hyperbolic disk", "016ef9c8c793bdd5"},
+    {"hyperbolic disk fitted", "95c6c37682f5e1e3"},
+    {"hyperbolic disk close", "27896ac5746ce30a"},
+    {"half-plane", "c86b4298b5bea4c7"},
+    {"half-plane close", "74fae9193a0cf5c7"},
 };
 
 std::string ExpectedDigest(const std::string& name) {
@@ -129,6 +137,57 @@ public:
         EvRButtonDown(m);
     }
 };
+
+// A hyperbolic plane window (disk or half-plane) on a 1000 x 700 area.
+class THypPlaneLayerWin : public TFigrEWin {
+public:
+    explicit THypPlaneLayerWin(bool halfPlane) : TFigrEWin(nullptr, "sem nome.kvh", true, halfPlane, false) {
+        kvtest::Script().Clear();
+        SetReadSettings(false);
+        SetWriteSettings(false);
+        MoveWindow({0, 0, 1000, 700});
+        SetAreaToClient();
+        SyncView();
+    }
+    ~THypPlaneLayerWin() override { kvtest::Script().Clear(); }
+};
+
+// Geodesic segments, rays and whole lines in runs of pens, and circles of every
+// size, a third of them arcs of either sense, some tiny and some reaching the
+// model's edge: the arcs' every path (inside the view, crossing its sides, beside it).
+void AddHyperbolicObjects(TFigureModel& f, bool halfPlane) {
+    std::mt19937 rng(1842);
+    std::uniform_real_distribution<double> disk(-0.98, 0.98), ux(-4, 4), uy(0.02, 3), arc(-330, 330);
+    const int points = 300;
+    for (int i = 0; i < points;) {
+        TVec2 p = halfPlane ? TVec2(ux(rng), uy(rng)) : TVec2(disk(rng), disk(rng));
+        if (!halfPlane && p.x * p.x + p.y * p.y >= 0.97L) continue;
+        f.AddPoint(p.x, p.y, 0, -1);
+        ++i;
+    }
+    std::uniform_int_distribution<int> pick(0, points - 1);
+    for (int i = 0; i < 1500; ++i) {
+        const int16_t a = static_cast<int16_t>(pick(rng));
+        const int16_t b = static_cast<int16_t>((a + 1 + pick(rng) % (points - 1)) % points);
+        const int16_t s = f.AddSegment(a, b);
+        f.segments[s].shown = 1;
+        f.segments[s].pen = {static_cast<int16_t>(1 + (i / 100) % 5), 1, 0};
+        f.segments[s].extendedLast = i % 10 == 3 || i % 10 == 7;
+        f.segments[s].extendedFirst = i % 10 == 7;
+        f.HyperbolicSegmentCurve(s, a, b);
+    }
+    for (int i = 0; i < 240; ++i) {
+        const int16_t c = static_cast<int16_t>(pick(rng));
+        const int16_t p = static_cast<int16_t>((c + 1 + pick(rng) % (points - 1)) % points);
+        const Real degrees = i % 3 == 0 ? arc(rng) : 360;
+        const int16_t k = f.AddCircle(c, p, degrees);
+        f.circles[k].shown = 1;
+        f.circles[k].pen = {static_cast<int16_t>(2 + (i / 50) % 4), 1, 0};
+        f.circles[k].curved = 1;
+        f.circles[k].full = degrees == 360;
+        f.circleSizes[k].extent = degrees * DegToRad;
+    }
+}
 
 } // namespace
 
@@ -195,5 +254,33 @@ TEST(LayerPixels, HyperbolicAndSphericalTilingLayersKeepTheirPixels) {
         w.FitViewToScene();
         const std::string got = FigureLayerDigest(w);
         EXPECT_EQ(got, ExpectedDigest("(2,3,5) painted")) << "(2,3,5) painted";
+    }
+}
+
+TEST(LayerPixels, HyperbolicPlaneLayersKeepTheirPixels) {
+    {
+        THypPlaneLayerWin w(false);
+        AddHyperbolicObjects(w.Figure(), false);
+        std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("hyperbolic disk")) << "hyperbolic disk";
+        // The disk's diameter across the area's height, then a close view of its edge.
+        ASSERT_EQ(w.SetViewBox(0, 0, 1000.0L / 700, 1, false), 0);
+        w.SyncView();
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("hyperbolic disk fitted")) << "hyperbolic disk fitted";
+        ASSERT_EQ(w.SetViewBox(0.55L, 0.6L, 0.2L, 0.14L, false), 0);
+        w.SyncView();
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("hyperbolic disk close")) << "hyperbolic disk close";
+    }
+    {
+        THypPlaneLayerWin w(true);
+        AddHyperbolicObjects(w.Figure(), true);
+        std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("half-plane")) << "half-plane";
+        ASSERT_EQ(w.SetViewBox(0.3L, 0.5L, 0.8L, 0.56L, false), 0);
+        w.SyncView();
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("half-plane close")) << "half-plane close";
     }
 }

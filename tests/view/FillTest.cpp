@@ -3,8 +3,13 @@
 // outlines of hyperbolic and spherical polygons and the print-thickness bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <memory>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -13,6 +18,7 @@
 #include "view/Fill.h"
 #include "view/Hyperbolic.h"
 #include "view/Pictex.h"
+#include "view/Strokes.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -313,6 +319,109 @@ TEST(FillPolygonByCodes, RefusesUndefinedAndOutOfRangePoints) {
     ASSERT_TRUE(FillPolygonByCodes(ctx, table.Ref(), std::vector<int16_t>{0, 1, 2, -1}, 5));
     const std::vector<TPoint> expected = {{250, 250}, {350, 250}, {350, 150}};
     EXPECT_EQ(dc.Records()[0].points, expected);
+}
+
+// Points on and about the sides of the view and of the view shrunk by a pixel, a few
+// units in the last place either way and about the segment test's margin for
+// partners of every size, with partners far out and of large magnitude.
+std::vector<TVec2> PointsAboutTheSides(const TWorldView& view) {
+    const TViewState& v = view.State();
+    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
+    const Real xs[] = {v.xmin, v.xmax, v.xmin + ix, v.xmax - ix};
+    const Real ys[] = {v.ymin, v.ymax, v.ymin + iy, v.ymax - iy};
+    const Real scale = std::fabs(v.xmin) + std::fabs(v.xmax) + std::fabs(v.ymin) + std::fabs(v.ymax);
+    std::vector<Real> offsets = {0, 1e-3L, -1e-3L, 7, -7, 1e7L, -1e7L};
+    for (Real m : {scale, scale + 2e3L, scale + 2e7L})
+        for (Real f : {0.5L, 1.0L, 1.5L, 2.0L, 3.0L, 4.5L})
+            offsets.push_back(64 * LDBL_EPSILON * m * f), offsets.push_back(-64 * LDBL_EPSILON * m * f);
+    std::vector<TVec2> out;
+    const TVec2 centre{(v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2};
+    for (Real x : xs)
+        for (Real d : offsets) {
+            for (int ulps = -1; ulps <= 1; ++ulps) {
+                Real at = x + d;
+                for (int k = 0; k < std::abs(ulps); ++k)
+                    at = std::nextafter(at, ulps < 0 ? -HUGE_VALL : HUGE_VALL);
+                out.push_back({at, centre.y});
+                out.push_back({at, v.ymax + 3});
+            }
+        }
+    for (Real y : ys)
+        for (Real d : offsets)
+            out.push_back({centre.x, y + d}), out.push_back({v.xmin - 2, y + d});
+    return out;
+}
+
+TEST(PointSides, TheLayersFlagsRefuseNothingTheViewTestsKeep) {
+    // A close view of a large figure and one far from the origin, where the margins
+    // of the tests grow with the coordinates.
+    for (const auto& [cx, cy, half] : {std::tuple<Real, Real, Real>{0, 0, 5}, {1e6L, -3e5L, 0.125L}}) {
+        TWorldView view = View();
+        ASSERT_EQ(view.SetViewByCentre(cx, cy, half), 0);
+        view.Sync();
+        const std::vector<TVec2> points = PointsAboutTheSides(view);
+        const int32_t n = static_cast<int32_t>(points.size());
+        const std::vector<uint8_t> defined(points.size(), 1);
+        const TPointTableRef table{points.data(), defined.data(), n};
+        TBitmap flaggedPicture(500, 500), plainPicture(500, 500);
+        std::unique_ptr<TDeviceContext> flagged = MakeBitmapDc(flaggedPicture),
+                                        plain = MakeBitmapDc(plainPicture);
+        plain->SelectBrush(TBrush::Solid(Rgb(0, 0, 255)));
+        flagged->SelectBrush(TBrush::Solid(Rgb(0, 0, 255)));
+        TFillContext ctx{&view, plain.get()};
+        // Fills of three points drawn with the flags and without them.
+        std::mt19937 rng(27);
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        std::vector<std::vector<int16_t>> fills;
+        for (int k = 0; k < 4000; ++k)
+            fills.push_back({static_cast<int16_t>(pick(rng)), static_cast<int16_t>(pick(rng)),
+                             static_cast<int16_t>(pick(rng)), -1});
+        std::vector<bool> plainDrawn, flaggedDrawn;
+        for (const auto& list : fills)
+            plainDrawn.push_back(FillPolygonByCodes(ctx, table, list, 1));
+        int refused = 0;
+        {
+            TPointSidesScope scope(ctx, points.data(), n);
+            ctx.dc = flagged.get();
+            for (const auto& list : fills)
+                flaggedDrawn.push_back(FillPolygonByCodes(ctx, table, list, 1));
+            // Each point with a sample of the others and with every partner of large
+            // magnitude, whose size widens the segment test's margin.
+            std::vector<int> large;
+            for (int b = 0; b < n; ++b)
+                if (std::fabs(points[b].x) + std::fabs(points[b].y) > 1e6L + std::fabs(cx) + std::fabs(cy))
+                    large.push_back(b);
+            ASSERT_FALSE(large.empty());
+            int kept = 0, first = -1, second = -1;
+            auto check = [&](int a, int b) {
+                if (!(CommonPointSides(ctx, points.data(), a, b) & PointFarBeside)) return;
+                ++refused;
+                if (!ClippedSegmentBesideView(ctx, points[a], points[b]) && kept++ == 0)
+                    first = a, second = b;
+            };
+            for (int a = 0; a < n; ++a) {
+                for (int b : large)
+                    check(a, b), check(b, a);
+                for (int k = 0; k < 24; ++k)
+                    check(a, pick(rng));
+            }
+            EXPECT_EQ(kept, 0) << "the flags refused segments the view test keeps, first points " << first
+                               << " and " << second << " about (" << static_cast<double>(cx) << ", "
+                               << static_cast<double>(cy) << ")";
+        }
+        EXPECT_GT(refused, n) << "the flags refused almost nothing";
+        EXPECT_EQ(flaggedDrawn, plainDrawn);
+        EXPECT_NE(std::count(plainDrawn.begin(), plainDrawn.end(), true), 0);
+        EXPECT_NE(std::count(plainDrawn.begin(), plainDrawn.end(), false), 0);
+        flagged.reset(), plain.reset();
+        int differing = 0;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 500; ++x)
+                differing += flaggedPicture.Pixel(x, y) != plainPicture.Pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        // Out of the scope nothing is flagged.
+        EXPECT_EQ(CommonPointSides(ctx, points.data(), 0, 0), 0);
+    }
 }
 
 TEST(HypPolygonOutline, SidesLieOnTheirGeodesics) {
