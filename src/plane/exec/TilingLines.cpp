@@ -508,11 +508,13 @@ private:
     int Degree(int v) const { return degree_[kind_[static_cast<size_t>(v)]]; }
     int& Slot(int v, int j) {
         const int n = Degree(v);
-        return slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)] + ((j % n) + n) % n)];
+        if (j < 0 || j >= n) j = ((j % n) + n) % n;
+        return slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)] + j)];
     }
-    int Pos(int v, int u) {
-        for (int j = 0; j < Degree(v); ++j)
-            if (Slot(v, j) == u) return j;
+    int Pos(int v, int u) const {
+        const int* slot = &slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)])];
+        for (int j = 0, n = Degree(v); j < n; ++j)
+            if (slot[j] == u) return j;
         return -1;
     }
     // About a, b comes just before c; false if a's neighbours say otherwise.
