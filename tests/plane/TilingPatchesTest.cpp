@@ -736,6 +736,46 @@ TEST(PlaneHyperbolicTiling, LargeTilingsKeepTheirTablesBitForBit) {
     }
 }
 
+// A point lies on the line through two points when it is nearer than the tolerance to
+// the circle orthogonal to the rim through them, however close to the tolerance it
+// comes: places just inside and just outside it, from a few parts in 10^17 (which
+// doubles cannot tell apart) to 10^-9, along a small and a large circle, each decided
+// as the circle's closed form says.
+TEST(PlaneHyperbolicTiling, APointAtTheToleranceFromALineIsDecidedByItsExactDistance) {
+    const std::pair<TVec2, TVec2> chords[] = {{TVec2(0.9L, 0.1L), TVec2(0.8L, 0.45L)},
+                                              {TVec2(0.3L, 0.2L), TVec2(-0.2L, 0.35L)},
+                                              {TVec2(-0.05L, -0.7L), TVec2(0.6L, -0.55L)}};
+    const long double offsets[] = {3e-17L, 2e-16L, 1e-15L, 1e-13L, 1e-11L, 1e-9L};
+    for (const auto& [A, B] : chords) {
+        // The centre c with c.A = (|A|^2 + 1) / 2 and c.B = (|B|^2 + 1) / 2; r^2 = |c|^2 - 1.
+        const long double ka = (A.x * A.x + A.y * A.y + 1) / 2, kb = (B.x * B.x + B.y * B.y + 1) / 2;
+        const long double det = A.x * B.y - A.y * B.x;
+        const TVec2 c((ka * B.y - kb * A.y) / det, (A.x * kb - B.x * ka) / det);
+        const long double r = std::sqrt(c.x * c.x + c.y * c.y - 1);
+        TFigureModel m{TFigureCapacities::Plane(true)};
+        const int16_t a = m.AddPoint(A.x, A.y, -1, -1), b = m.AddPoint(B.x, B.y, -1, -1);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        for (const long double t : {0.2L, 0.5L, 0.8L})
+            for (const long double offset : offsets)
+                for (const int side : {-1, 1}) {
+                    // Along the arc between A and B, off the circle (on either side of
+                    // it) by the tolerance less the offset (side 1) or more.
+                    TVec2 u = (A - c) * (1 - t) + (B - c) * t;
+                    u = u * (1 / std::sqrt(u.x * u.x + u.y * u.y));
+                    const long double off = static_cast<long double>(SameLineTolerance) - side * offset;
+                    for (const int across : {-1, 1}) {
+                        const TVec2 X = c + u * (r + across * off);
+                        const int16_t p = m.AddPoint(X.x, X.y, -1, -1);
+                        ASSERT_GE(p, 0);
+                        EXPECT_EQ(OnTilingLine(m, a, b, p), side > 0)
+                            << "chord " << A.x << "," << A.y << " t " << static_cast<double>(t) << " offset "
+                            << static_cast<double>(offset) << " side " << side << " across " << across;
+                    }
+                }
+    }
+}
+
 // The merge looks the records up through an index of their lines; it must join what
 // the scan of every record joins. The edges of a tiling, cut from its merged lines and
 // shuffled, with decoys: points a few millionths off a line (within the merge's
