@@ -180,7 +180,7 @@ public:
               std::vector<int>& out) {
         const size_t from = out.size();
         int cx, cy;
-        if (!(hypotl(X.x, X.y) <= QueryReach) ||
+        if (!(X.x * X.x + X.y * X.y <= QueryReach * QueryReach) ||
             !CellOf(static_cast<double>(X.x), static_cast<double>(X.y), cx, cy)) {
             for (int k = after + 1; k < count; ++k)
                 if (!placed[static_cast<size_t>(k)]) out.push_back(k);
@@ -243,15 +243,18 @@ private:
     // group to be kept: the tolerance, the group's spread and Slack, widened by far
     // more than doubles lose on these magnitudes, so that every group the extended
     // distance would keep is kept.
+    // A circle's test compares squared distances from its centre with the squares of
+    // the band's edges, each widened by a relative 2^-40 for the squaring.
     struct TReach {
         bool straight = false;
         double x = 0, y = 0;   // the circle's centre, or a point of the straight line
-        double r = 0;          // the circle's radius
         double ux = 0, uy = 0; // the straight line's unit direction
         double reach = 0;
+        double inner = 0, outer = 0; // the circle's band, squared
         bool Near(double px, double py) const {
             if (straight) return std::fabs(ux * (py - y) - uy * (px - x)) < reach;
-            return std::fabs(std::sqrt((px - x) * (px - x) + (py - y) * (py - y)) - r) < reach;
+            const double d = (px - x) * (px - x) + (py - y) * (py - y);
+            return d > inner && d < outer;
         }
     };
     static TReach ReachOf(const TCarrier& c, Real spread) {
@@ -267,11 +270,15 @@ private:
         } else {
             g.x = static_cast<double>(c.c.x);
             g.y = static_cast<double>(c.c.y);
-            g.r = static_cast<double>(c.r);
             size = fabsl(c.c.x) + fabsl(c.c.y) + c.r;
         }
-        g.reach = static_cast<double>((SameLineTolerance + spread + Slack) * (1 + 0x1p-40L) +
-                                      0x1p-40L * (4 + size));
+        const Real reach = (SameLineTolerance + spread + Slack) * (1 + 0x1p-40L) + 0x1p-40L * (4 + size);
+        g.reach = static_cast<double>(reach);
+        if (!g.straight) {
+            const Real in = c.r - reach, out = c.r + reach;
+            g.inner = in > 0 ? static_cast<double>(in * in * (1 - 0x1p-40L)) : -1;
+            g.outer = static_cast<double>(out * out * (1 + 0x1p-40L));
+        }
         return g;
     }
     struct TEntry {
@@ -463,7 +470,11 @@ template <class Candidates> void MergeRecords(TFigureModel& m, Candidates candid
                 at = static_cast<size_t>(-1);
             }
         }
-        m.HyperbolicSegmentCurve(built, m.segments[built].points[0], m.segments[built].LastPoint());
+        // The curve through the line's ends, unless they are still the first record's.
+        const TSegmentRec& line = m.segments[built];
+        if (line.points[0] != old[static_cast<size_t>(next)].points[0] ||
+            line.LastPoint() != old[static_cast<size_t>(next)].LastPoint())
+            m.HyperbolicSegmentCurve(built, line.points[0], line.LastPoint());
         ++built;
         while (next < count && placed[static_cast<size_t>(next)])
             ++next;
