@@ -4,7 +4,7 @@
 // first execution for 4 to 9 generations (the rows 5..9 give the growth of the build
 // time with the number of points: 9 generations are 2927 points and 1302 lines), and
 // the refusal of 10 generations, whose lines do not fit the table. The build with
-// "fill copies" on (every generation copies the filled tiles, about 4000 fills at 9
+// "fill copies" on (every generation copies the filled tiles, 2541 fills at 9
 // generations) is paired in each iteration with the same build without fills: the
 // ratio is what copying the fills costs, the rows 5..9 its growth.
 #include <benchmark/benchmark.h>
