@@ -242,9 +242,8 @@ private:
     // A group's first carrier in doubles and how near a point must come to it for the
     // group to be kept: the tolerance, the group's spread and Slack, widened by far
     // more than doubles lose on these magnitudes, so that every group the extended
-    // distance would keep is kept.
-    // A circle's test compares squared distances from its centre with the squares of
-    // the band's edges, each widened by a relative 2^-40 for the squaring.
+    // distance would keep is kept. A circle's test compares the squared distance from
+    // its centre with the squares of the band's edges, widened again for the squaring.
     struct TReach {
         bool straight = false;
         double x = 0, y = 0;   // the circle's centre, or a point of the straight line
@@ -322,8 +321,9 @@ private:
         return {2, Round(c.c.x), Round(c.c.y), k};
     }
 
-    // A bound on how much Off differs between two carriers of one kind at points
-    // within QueryReach of the centre (triangle inequality on the terms).
+    // A bound on how much a point's distance from the carrier (as OnCarrier measures
+    // it) differs between two carriers of one kind at points within QueryReach of the
+    // centre (triangle inequality on the terms).
     static Real Spread(const TCarrier& a, const TCarrier& b) {
         if (a.kind != b.kind) return HUGE_VALL;
         if (a.kind == TCarrier::Straight) {
