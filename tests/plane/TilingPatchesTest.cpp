@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -653,6 +654,125 @@ TEST(PlaneHyperbolicTiling, ARequestThatCannotFitIsRefusedBeforeTheWork) {
         ASSERT_EQ(w.RunStep(30, {7, 3, 2, 9}, "ladrilho"), 0);
         EXPECT_EQ(w.Figure().LastPoint() + 1, 2927);
         EXPECT_EQ(w.Figure().LastSegment() + 1, 1302);
+    }
+}
+
+// A tiling's tables as one digest (FNV-1a): every point's coordinates bit for bit, its
+// definition and label; each line's points in order, pen and model curve; each fill's
+// points, number, colour and hatch in list order.
+class TTablesDigest {
+public:
+    explicit TTablesDigest(const TFigureModel& f) {
+        Add(f.LastPoint());
+        for (int i = 0; i <= f.LastPoint(); ++i) {
+            Add(f.points[i]);
+            Add(f.defined[i]);
+            Add(f.LabelCodeOf(i));
+        }
+        Add(f.LastSegment());
+        for (int s = 0; s <= f.LastSegment(); ++s) {
+            const TSegmentRec& l = f.segments[s];
+            Add(l.count);
+            for (int k = 0; k < l.count; ++k)
+                Add(l.points[k]);
+            Add(l.shown);
+            Add(l.pen.colour);
+            Add(l.pen.width);
+            Add(l.pen.style);
+            const TModelCurve& c = f.segmentCurves[s];
+            Add(c.kind);
+            for (const TVec2& p : c.points)
+                Add(p);
+        }
+        Add(f.fillRegions.Count());
+        for (const TFillRegion& r : f.fillRegions.regions) {
+            for (int k = 0; k < r.PointCount(); ++k)
+                Add(r.points[k]);
+            Add(r.number);
+            Add(r.circle);
+            Add(r.colour);
+            Add(r.hatch);
+        }
+    }
+    uint64_t Value() const { return h_; }
+
+private:
+    void Bytes(const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    template <class T> void Add(T v) { Bytes(&v, sizeof v); }
+    // The ten bytes of each 80-bit coordinate, not the padding after them.
+    void Add(const TVec2& p) {
+        Bytes(&p.x, 10);
+        Bytes(&p.y, 10);
+    }
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+// The tables the largest tilings leave, in both models, with the fills copied or not,
+// are those the step left before its line merge and its fill copies looked things up
+// through indexes (digests taken on the scanning code): the same points bit for bit,
+// the same lines in the same order, the same fills in the same order.
+TEST(PlaneHyperbolicTiling, LargeTilingsKeepTheirTablesBitForBit) {
+    const struct {
+        int16_t p, q, r, generations;
+        bool halfPlane, fillCopies;
+        uint64_t digest;
+    } cases[] = {
+        {7, 3, 2, 9, false, true, 0xc076f5776c08e25aull},  {7, 3, 2, 9, true, false, 0x4f19ed12e2e5c425ull},
+        {7, 3, 2, 7, true, true, 0x970c4037a112bd4eull},   {5, 4, 2, 5, false, true, 0x837147f7de6ac76eull},
+        {3, 3, 4, 5, true, true, 0xac457ecf6bb46731ull},   {2, 3, 7, 6, false, true, 0xa7486204a0bcff17ull},
+        {4, 3, 3, 4, false, false, 0xebf95fcffabd7100ull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p << " " << c.q << " " << c.r << " generations " << c.generations
+                                        << " half-plane " << c.halfPlane << " fill copies " << c.fillCopies);
+        kvtest::TPlaneTestWin w(true, c.halfPlane);
+        w.CommandState().fillCopy = c.fillCopies;
+        ASSERT_EQ(w.RunStep(30, {c.p, c.q, c.r, c.generations}, "ladrilho"), 0);
+        EXPECT_EQ(TTablesDigest(w.Figure()).Value(), c.digest);
+    }
+}
+
+// A point lies on the line through two points when it is nearer than the tolerance to
+// the circle orthogonal to the rim through them, however close to the tolerance it
+// comes: places just inside and just outside it, from a few parts in 10^17 (which
+// doubles cannot tell apart) to 10^-9, along a small and a large circle, each decided
+// as the circle's closed form says.
+TEST(PlaneHyperbolicTiling, APointAtTheToleranceFromALineIsDecidedByItsExactDistance) {
+    const std::pair<TVec2, TVec2> chords[] = {{TVec2(0.9L, 0.1L), TVec2(0.8L, 0.45L)},
+                                              {TVec2(0.3L, 0.2L), TVec2(-0.2L, 0.35L)},
+                                              {TVec2(-0.05L, -0.7L), TVec2(0.6L, -0.55L)}};
+    const long double offsets[] = {3e-17L, 2e-16L, 1e-15L, 1e-13L, 1e-11L, 1e-9L};
+    for (const auto& [A, B] : chords) {
+        // The centre c with c.A = (|A|^2 + 1) / 2 and c.B = (|B|^2 + 1) / 2; r^2 = |c|^2 - 1.
+        const long double ka = (A.x * A.x + A.y * A.y + 1) / 2, kb = (B.x * B.x + B.y * B.y + 1) / 2;
+        const long double det = A.x * B.y - A.y * B.x;
+        const TVec2 c((ka * B.y - kb * A.y) / det, (A.x * kb - B.x * ka) / det);
+        const long double r = std::sqrt(c.x * c.x + c.y * c.y - 1);
+        TFigureModel m{TFigureCapacities::Plane(true)};
+        const int16_t a = m.AddPoint(A.x, A.y, -1, -1), b = m.AddPoint(B.x, B.y, -1, -1);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        for (const long double t : {0.2L, 0.5L, 0.8L})
+            for (const long double offset : offsets)
+                for (const int side : {-1, 1}) {
+                    // Along the arc between A and B, off the circle (on either side of
+                    // it) by the tolerance less the offset (side 1) or more.
+                    TVec2 u = (A - c) * (1 - t) + (B - c) * t;
+                    u = u * (1 / std::sqrt(u.x * u.x + u.y * u.y));
+                    const long double off = static_cast<long double>(SameLineTolerance) - side * offset;
+                    for (const int across : {-1, 1}) {
+                        const TVec2 X = c + u * (r + across * off);
+                        const int16_t p = m.AddPoint(X.x, X.y, -1, -1);
+                        ASSERT_GE(p, 0);
+                        EXPECT_EQ(OnTilingLine(m, a, b, p), side > 0)
+                            << "chord " << A.x << "," << A.y << " t " << static_cast<double>(t) << " offset "
+                            << static_cast<double>(offset) << " side " << side << " across " << across;
+                    }
+                }
     }
 }
 

@@ -506,6 +506,22 @@ int16_t MapRegionCircle(const TFigureModel& m, const TImageWork& work, const TFi
     return -1;
 }
 
+// Appends the image of region i when it has one; whether it did.
+bool CopyRegionToImages(const TFigureModel& model, const TImageWork& work, TFillRegionList& fills, int i) {
+    const TFillRegion region = fills.regions[static_cast<size_t>(i)];
+    TFillRegion image = region;
+    image.next = nullptr;
+    if (region.circle < 0) {
+        if (!MapRegionPoints(model, work, region, image)) return false;
+    } else {
+        image.circle = MapRegionCircle(model, work, region);
+        if (image.circle < 0) return false;
+    }
+    image.number = static_cast<int16_t>(fills.regions.back().number + 1);
+    fills.regions.push_back(image);
+    return true;
+}
+
 } // namespace
 
 int CopyFillToImages(const TFigureModel& model, const TImageWork& work, TFillRegionList& fills,
@@ -513,20 +529,18 @@ int CopyFillToImages(const TFigureModel& model, const TImageWork& work, TFillReg
     if (!fillCopies || fills.Empty() || work.imageOf.empty()) return 0;
     const int before = fills.Count();
     int added = 0;
-    for (int i = 0; i < before; ++i) {
-        const TFillRegion region = fills.regions[static_cast<size_t>(i)];
-        TFillRegion image = region;
-        image.next = nullptr;
-        if (region.circle < 0) {
-            if (!MapRegionPoints(model, work, region, image)) continue;
-        } else {
-            image.circle = MapRegionCircle(model, work, region);
-            if (image.circle < 0) continue;
-        }
-        image.number = static_cast<int16_t>(fills.regions.back().number + 1);
-        fills.regions.push_back(image);
-        ++added;
-    }
+    for (int i = 0; i < before; ++i)
+        added += CopyRegionToImages(model, work, fills, i);
+    return added;
+}
+
+int CopyFillToImages(const TFigureModel& model, const TImageWork& work, TFillRegionList& fills,
+                     bool fillCopies, std::span<const int> which) {
+    if (!fillCopies || fills.Empty() || work.imageOf.empty()) return 0;
+    const int before = fills.Count();
+    int added = 0;
+    for (const int i : which)
+        if (i >= 0 && i < before) added += CopyRegionToImages(model, work, fills, i);
     return added;
 }
 

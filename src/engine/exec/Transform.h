@@ -110,6 +110,11 @@ bool RepetitionOf(const TStep& last, TStep& out);
 // Returns how many regions were added.
 int CopyFillToImages(const TFigureModel& model, const TImageWork& work, TFillRegionList& fills,
                      bool fillCopies);
+// The same over the regions at the positions in `which` alone (ascending, each below
+// the count), for a caller that knows which regions can have their points selected:
+// the others get no copy from the whole list either.
+int CopyFillToImages(const TFigureModel& model, const TImageWork& work, TFillRegionList& fills,
+                     bool fillCopies, std::span<const int> which);
 // Deletes every polygon region from position `from` on whose point set equals that of
 // an earlier polygon region, then renumbers the list. Returns how many were deleted.
 int RemoveDuplicateFillRegions(TFillRegionList& fills, int from);

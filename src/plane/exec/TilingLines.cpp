@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/model/Lookups.h"
@@ -46,7 +47,8 @@ TCarrier CarrierOf(TVec2 A, TVec2 B) {
     return k;
 }
 
-bool OnCarrier(const TCarrier& k, TVec2 X) {
+// The extended test alone, the reference of the merge by scan.
+bool OnCarrierExtended(const TCarrier& k, TVec2 X) {
     if (k.kind == TCarrier::Straight)
         return fabsl(k.d.x * (X.y - k.a.y) - k.d.y * (X.x - k.a.x)) / k.len < SameLineTolerance;
     if (k.kind != TCarrier::Circle) return false;
@@ -56,6 +58,26 @@ bool OnCarrier(const TCarrier& k, TVec2 X) {
     const Real dx = X.x - k.c.x, dy = X.y - k.c.y;
     if (k.r < 1e6L && fabsl(sqrtl(dx * dx + dy * dy) - k.r) > 2 * SameLineTolerance) return false;
     return fabsl(hypotl(dx, dy) - k.r) < SameLineTolerance;
+}
+
+// The same answer, taken in doubles where they settle it.
+bool OnCarrier(const TCarrier& k, TVec2 X) {
+    if (k.kind == TCarrier::Circle) {
+        // Settled in doubles when their distance lies farther from the tolerance than
+        // they can be off (a bound far above their rounding on these magnitudes): the
+        // extended test, which refuses a point off by the tolerance or more, answers the
+        // same. Infinite or undefined values are settled by neither comparison.
+        const double x = static_cast<double>(X.x), y = static_cast<double>(X.y);
+        const double cx = static_cast<double>(k.c.x), cy = static_cast<double>(k.c.y);
+        const double r = static_cast<double>(k.r);
+        const double off = std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r);
+        const double slack =
+            0x1p-40 * (1 + std::fabs(x) + std::fabs(y) + std::fabs(cx) + std::fabs(cy) + std::fabs(r) + off);
+        constexpr double tolerance = static_cast<double>(SameLineTolerance);
+        if (off > tolerance + slack) return false;
+        if (off < tolerance - slack) return true;
+    }
+    return OnCarrierExtended(k, X);
 }
 
 // The line records by where their carriers run. Records whose carriers nearly
@@ -128,6 +150,10 @@ public:
         // Each group's members ascending.
         for (size_t g = 0; g + 1 < memberStart_.size(); ++g)
             std::sort(members_.begin() + memberStart_[g], members_.begin() + memberStart_[g + 1]);
+        // Each group's first carrier in doubles, for the test of a query point.
+        reaches_.resize(groupFirst_.size());
+        for (size_t g = 0; g < groupFirst_.size(); ++g)
+            reaches_[g] = ReachOf((*carriers_)[static_cast<size_t>(groupFirst_[g])], groupSpread_[g]);
         // The groups by cell (a counting sort over the walked entries).
         entries_.clear();
         for (size_t g = 0; g < groupFirst_.size(); ++g) {
@@ -144,6 +170,7 @@ public:
         for (const TEntry& e : entries_)
             groupsByCell_[static_cast<size_t>(at[static_cast<size_t>(e.cell)]++)] = e.group;
         seen_.assign(groupFirst_.size(), -1);
+        listed_.assign(static_cast<size_t>(count), -1);
         query_ = 0;
     }
 
@@ -153,13 +180,21 @@ public:
               std::vector<int>& out) {
         const size_t from = out.size();
         int cx, cy;
-        if (!(hypotl(X.x, X.y) <= QueryReach) ||
+        if (!(X.x * X.x + X.y * X.y <= QueryReach * QueryReach) ||
             !CellOf(static_cast<double>(X.x), static_cast<double>(X.y), cx, cy)) {
             for (int k = after + 1; k < count; ++k)
                 if (!placed[static_cast<size_t>(k)]) out.push_back(k);
             return;
         }
         ++query_;
+        // Each record once: a record listed in this query is marked.
+        auto take = [&](int k) {
+            if (k > after && !placed[static_cast<size_t>(k)] && listed_[static_cast<size_t>(k)] != query_) {
+                listed_[static_cast<size_t>(k)] = query_;
+                out.push_back(k);
+            }
+        };
+        const double x = static_cast<double>(X.x), y = static_cast<double>(X.y);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const size_t c = static_cast<size_t>((cy + dy) * Side + cx + dx);
@@ -167,27 +202,19 @@ public:
                     const int g = groupsByCell_[static_cast<size_t>(e)];
                     if (seen_[static_cast<size_t>(g)] == query_) continue;
                     seen_[static_cast<size_t>(g)] = query_;
-                    const TCarrier& first =
-                        (*carriers_)[static_cast<size_t>(groupFirst_[static_cast<size_t>(g)])];
-                    if (!(Off(first, X) < SameLineTolerance + groupSpread_[static_cast<size_t>(g)] + Slack))
-                        continue;
+                    if (!reaches_[static_cast<size_t>(g)].Near(x, y)) continue;
                     for (int i = memberStart_[static_cast<size_t>(g)];
-                         i < memberStart_[static_cast<size_t>(g) + 1]; ++i) {
-                        const int k = members_[static_cast<size_t>(i)];
-                        if (k > after && !placed[static_cast<size_t>(k)]) out.push_back(k);
-                    }
+                         i < memberStart_[static_cast<size_t>(g) + 1]; ++i)
+                        take(members_[static_cast<size_t>(i)]);
                 }
             }
         if (point >= 0 && static_cast<size_t>(point) + 1 < endStart_.size())
             for (int e = endStart_[static_cast<size_t>(point)]; e < endStart_[static_cast<size_t>(point) + 1];
                  ++e)
-                if (const int k = endRecords_[static_cast<size_t>(e)];
-                    k > after && !placed[static_cast<size_t>(k)])
-                    out.push_back(k);
+                take(endRecords_[static_cast<size_t>(e)]);
         for (int k : everywhere_)
-            if (k > after && !placed[static_cast<size_t>(k)]) out.push_back(k);
+            take(k);
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
-        out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(from), out.end()), out.end());
     }
 
 private:
@@ -212,6 +239,47 @@ private:
     static_assert(SameLineTolerance + MaxSpread + Step / 2 < CellSize / 2);
 
     enum class TWalk { Nothing, Never, Yes };
+    // A group's first carrier in doubles and how near a point must come to it for the
+    // group to be kept: the tolerance, the group's spread and Slack, widened by far
+    // more than doubles lose on these magnitudes, so that every group the extended
+    // distance would keep is kept. A circle's test compares the squared distance from
+    // its centre with the squares of the band's edges, widened again for the squaring.
+    struct TReach {
+        bool straight = false;
+        double x = 0, y = 0;   // the circle's centre, or a point of the straight line
+        double ux = 0, uy = 0; // the straight line's unit direction
+        double reach = 0;
+        double inner = 0, outer = 0; // the circle's band, squared
+        bool Near(double px, double py) const {
+            if (straight) return std::fabs(ux * (py - y) - uy * (px - x)) < reach;
+            const double d = (px - x) * (px - x) + (py - y) * (py - y);
+            return d > inner && d < outer;
+        }
+    };
+    static TReach ReachOf(const TCarrier& c, Real spread) {
+        TReach g;
+        Real size = 0;
+        if (c.kind == TCarrier::Straight) {
+            g.straight = true;
+            g.x = static_cast<double>(c.a.x);
+            g.y = static_cast<double>(c.a.y);
+            g.ux = static_cast<double>(c.d.x / c.len);
+            g.uy = static_cast<double>(c.d.y / c.len);
+            size = fabsl(c.a.x) + fabsl(c.a.y);
+        } else {
+            g.x = static_cast<double>(c.c.x);
+            g.y = static_cast<double>(c.c.y);
+            size = fabsl(c.c.x) + fabsl(c.c.y) + c.r;
+        }
+        const Real reach = (SameLineTolerance + spread + Slack) * (1 + 0x1p-40L) + 0x1p-40L * (4 + size);
+        g.reach = static_cast<double>(reach);
+        if (!g.straight) {
+            const Real in = c.r - reach, out = c.r + reach;
+            g.inner = in > 0 ? static_cast<double>(in * in * (1 - 0x1p-40L)) : -1;
+            g.outer = static_cast<double>(out * out * (1 + 0x1p-40L));
+        }
+        return g;
+    }
     struct TEntry {
         int cell, group;
     };
@@ -253,16 +321,9 @@ private:
         return {2, Round(c.c.x), Round(c.c.y), k};
     }
 
-    // How far a point is from the carrier, as OnCarrier measures it but for the
-    // rounding (within Slack).
-    static Real Off(const TCarrier& c, TVec2 X) {
-        if (c.kind == TCarrier::Straight) return fabsl(c.d.x * (X.y - c.a.y) - c.d.y * (X.x - c.a.x)) / c.len;
-        const Real dx = X.x - c.c.x, dy = X.y - c.c.y;
-        return fabsl(sqrtl(dx * dx + dy * dy) - c.r);
-    }
-
-    // A bound on how much Off differs between two carriers of one kind at points
-    // within QueryReach of the centre (triangle inequality on the terms).
+    // A bound on how much a point's distance from the carrier (as OnCarrier measures
+    // it) differs between two carriers of one kind at points within QueryReach of the
+    // centre (triangle inequality on the terms).
     static Real Spread(const TCarrier& a, const TCarrier& b) {
         if (a.kind != b.kind) return HUGE_VALL;
         if (a.kind == TCarrier::Straight) {
@@ -272,13 +333,18 @@ private:
             const Real oa = ua.x * a.a.y - ua.y * a.a.x, ob = sign * (ub.x * b.a.y - ub.y * b.a.x);
             return std::min(turn, turnBack) * QueryReach + fabsl(oa - ob) + Slack;
         }
-        return hypotl(a.c.x - b.c.x, a.c.y - b.c.y) + fabsl(a.r - b.r);
+        // The centres lie within the key's rounding of each other: no overflow.
+        const Real dx = a.c.x - b.c.x, dy = a.c.y - b.c.y;
+        return sqrtl(dx * dx + dy * dy) + fabsl(a.r - b.r);
     }
 
     static bool CellOf(double x, double y, int& cx, int& cy) {
         if (!(std::fabs(x) < Reach && std::fabs(y) < Reach)) return false;
-        cx = std::clamp(static_cast<int>(std::floor((x + Reach) / CellSize)), 0, Side - 1);
-        cy = std::clamp(static_cast<int>(std::floor((y + Reach) / CellSize)), 0, Side - 1);
+        // x + Reach is not negative here, and the cell size a power of two: the cell
+        // is the whole part of the scaled place.
+        static_assert(CellSize == 1.0 / 64);
+        cx = std::min(static_cast<int>((x + Reach) * 64), Side - 1);
+        cy = std::min(static_cast<int>((y + Reach) * 64), Side - 1);
         return true;
     }
 
@@ -339,16 +405,18 @@ private:
     std::vector<TEntry> entries_;
     std::vector<int> start_, groupsByCell_, everywhere_;
     std::vector<int> endStart_, endRecords_;
-    std::vector<int> seen_;
+    std::vector<TReach> reaches_;
+    std::vector<int> seen_, listed_;
     int query_ = 0;
     int lastCell_ = -1;
 };
 
 // Whether record k's line (its carrier, of its ends a and b) passes through both ends
 // of line record `built`, as OnTilingLine decides; if so puts k's ends on it.
+template <class Candidates>
 bool JoinRecord(TFigureModel& m, const TSegmentRec& record, const TCarrier& carrier, int built) {
     const int16_t a = record.points[0], b = record.LastPoint();
-    auto on = [&](int16_t p) { return p == a || p == b || OnCarrier(carrier, InDisk(m, p)); };
+    auto on = [&](int16_t p) { return p == a || p == b || Candidates::On(carrier, InDisk(m, p)); };
     // The last point first: the candidates were found near the first.
     if (!on(m.segments[built].LastPoint()) || !on(m.segments[built].points[0])) return false;
     for (int16_t p : {a, b}) {
@@ -370,7 +438,7 @@ template <class Candidates> void MergeRecords(TFigureModel& m, Candidates candid
     std::vector<TCarrier> carriers(static_cast<size_t>(count));
     for (size_t k = 0; k < carriers.size(); ++k)
         carriers[k] = CarrierOf(InDisk(m, old[k].points[0]), InDisk(m, old[k].LastPoint()));
-    std::vector<int> pending;
+    std::vector<int> pending, fresh, merged;
     candidates.Start(m, old, carriers);
     int built = 0;
     for (int next = 0; next < count;) {
@@ -385,20 +453,28 @@ template <class Candidates> void MergeRecords(TFigureModel& m, Candidates candid
         for (size_t at = 0; at < pending.size(); ++at) {
             const int k = pending[at];
             if (placed[static_cast<size_t>(k)]) continue;
-            if (!JoinRecord(m, old[static_cast<size_t>(k)], carriers[static_cast<size_t>(k)], built))
+            if (!JoinRecord<Candidates>(m, old[static_cast<size_t>(k)], carriers[static_cast<size_t>(k)],
+                                        built))
                 continue;
             placed[static_cast<size_t>(k)] = 1;
-            // A new first point: the later records near it are candidates as well.
+            // A new first point: the later records near it are candidates as well,
+            // joined in order to those still to come.
             if (m.segments[built].points[0] != first) {
                 first = m.segments[built].points[0];
-                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+                fresh.clear();
+                candidates.Near(m, first, k, count, placed, fresh);
+                merged.clear();
+                std::set_union(pending.begin() + static_cast<std::ptrdiff_t>(at) + 1, pending.end(),
+                               fresh.begin(), fresh.end(), std::back_inserter(merged));
+                pending.swap(merged);
                 at = static_cast<size_t>(-1);
-                candidates.Near(m, first, k, count, placed, pending);
-                std::sort(pending.begin(), pending.end());
-                pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
             }
         }
-        m.HyperbolicSegmentCurve(built, m.segments[built].points[0], m.segments[built].LastPoint());
+        // The curve through the line's ends, unless they are still the first record's.
+        const TSegmentRec& line = m.segments[built];
+        if (line.points[0] != old[static_cast<size_t>(next)].points[0] ||
+            line.LastPoint() != old[static_cast<size_t>(next)].LastPoint())
+            m.HyperbolicSegmentCurve(built, line.points[0], line.LastPoint());
         ++built;
         while (next < count && placed[static_cast<size_t>(next)])
             ++next;
@@ -407,6 +483,7 @@ template <class Candidates> void MergeRecords(TFigureModel& m, Candidates candid
 }
 
 struct TEveryRecord {
+    static bool On(const TCarrier& carrier, TVec2 X) { return OnCarrierExtended(carrier, X); }
     void Start(const TFigureModel&, const std::vector<TSegmentRec>&, const std::vector<TCarrier>&) {}
     void Near(const TFigureModel&, int16_t, int after, int count, const std::vector<uint8_t>&,
               std::vector<int>& out) const {
@@ -416,6 +493,7 @@ struct TEveryRecord {
 };
 
 struct TIndexedRecords {
+    static bool On(const TCarrier& carrier, TVec2 X) { return OnCarrier(carrier, X); }
     TCarrierIndex index;
     void Start(const TFigureModel& m, const std::vector<TSegmentRec>& old,
                const std::vector<TCarrier>& carriers) {
@@ -508,11 +586,13 @@ private:
     int Degree(int v) const { return degree_[kind_[static_cast<size_t>(v)]]; }
     int& Slot(int v, int j) {
         const int n = Degree(v);
-        return slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)] + ((j % n) + n) % n)];
+        if (j < 0 || j >= n) j = ((j % n) + n) % n;
+        return slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)] + j)];
     }
-    int Pos(int v, int u) {
-        for (int j = 0; j < Degree(v); ++j)
-            if (Slot(v, j) == u) return j;
+    int Pos(int v, int u) const {
+        const int* slot = &slots_[static_cast<size_t>(offset_[static_cast<size_t>(v)])];
+        for (int j = 0, n = Degree(v); j < n; ++j)
+            if (slot[j] == u) return j;
         return -1;
     }
     // About a, b comes just before c; false if a's neighbours say otherwise.

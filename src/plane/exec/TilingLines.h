@@ -23,8 +23,9 @@ bool OnTilingLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p);
 // Regroups the line records so that each line of the tiling is one record: record by
 // record, each later record whose ends' line passes through both ends of the growing
 // line joins it, its points put in order along the line. The records are looked up
-// through an index of their lines in the disk; the scan of every record is kept as the
-// reference the index must agree with.
+// through an index of their lines in the disk, and most points are settled on a line
+// or off it in doubles; the scan of every record, with every point tested in extended
+// precision, is kept as the reference the merge must agree with.
 void MergeTilingLines(TFigureModel& m);
 void MergeTilingLinesByScan(TFigureModel& m);
 

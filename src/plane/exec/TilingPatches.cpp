@@ -284,19 +284,26 @@ struct TTilingWork {
     std::vector<std::vector<TLink>> joined = std::vector<std::vector<TLink>>(MaxPoints);
     std::unordered_set<uint64_t> filled;
     TGeometryHooks::TFillTarget fills;
+    // The fill regions for their copies, regions 0..listedFills - 1 listed: a polygon
+    // is copied only when all its points turned, so it is listed under its first point
+    // (none when that is no point: it is never copied); a disc's region is looked at on
+    // every turn.
+    std::vector<std::vector<int>> fillsAt;
+    std::vector<int> fillsOfDiscs, fillsToCopy;
+    int listedFills = 0;
 
     bool Joined(int16_t a, int16_t b) const {
         return std::any_of(joined[a].begin(), joined[a].end(), [b](const TLink& l) { return l.other == b; });
     }
 };
 
-// A tiling edge a-b with its model curve; false when the line table is full.
+// A tiling edge a-b; false when the line table is full. It gets no model curve: the
+// edges are merged into lines, and the merge gives each line its curve.
 bool AddTilingEdge(TFigureModel& m, TTilingWork& w, int16_t a, int16_t b, const TPenAttr* pen) {
     if (m.LastSegment() + 1 >= ImageLineLimit) return false;
     const int16_t s = m.AddSegment(a, b);
     if (s < 0) return false;
     if (pen) m.segments[s].pen = *pen;
-    m.HyperbolicSegmentCurve(s, a, b);
     w.joined[a].push_back({b, s});
     w.joined[b].push_back({a, s});
     return true;
@@ -323,12 +330,35 @@ void AddTilingFill(TTilingWork& w, int16_t a, int16_t b, int16_t c) {
     w.filled.insert(TriangleKey(region));
 }
 
-// The fills of the regions whose points were all turned, each triangle filled once.
-void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWork& w) {
-    if (!w.fills.regions) return;
+// Lists the regions added since the last call under their first point.
+void ListFills(const TFillRegionList& list, TTilingWork& w) {
+    if (w.fillsAt.empty()) w.fillsAt.resize(MaxPoints);
+    for (; w.listedFills < list.Count(); ++w.listedFills) {
+        const TFillRegion& region = list.regions[static_cast<size_t>(w.listedFills)];
+        if (region.circle >= 0)
+            w.fillsOfDiscs.push_back(w.listedFills);
+        else if (region.PointCount() > 0 && region.points[0] >= 0 && region.points[0] < MaxPoints)
+            w.fillsAt[static_cast<size_t>(region.points[0])].push_back(w.listedFills);
+    }
+}
+
+// The fills of the regions whose points were all turned (`turned`, the selected
+// points), each triangle filled once. Only the regions listed under a turned point are
+// looked at, so a turn costs what it copies, not the whole list.
+void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWork& w,
+                     std::span<const int16_t> turned) {
+    if (!w.fills.regions || !w.fills.fillCopies) return;
     TFillRegionList& list = *w.fills.regions;
+    ListFills(list, w);
+    std::vector<int>& which = w.fillsToCopy;
+    which.assign(w.fillsOfDiscs.begin(), w.fillsOfDiscs.end());
+    for (int16_t s : turned)
+        which.insert(which.end(), w.fillsAt[static_cast<size_t>(s)].begin(),
+                     w.fillsAt[static_cast<size_t>(s)].end());
+    // In list order, as the whole list is copied.
+    std::sort(which.begin(), which.end());
     const int before = list.Count();
-    if (CopyFillToImages(m, images, list, w.fills.fillCopies) == 0) return;
+    if (CopyFillToImages(m, images, list, true, which) == 0) return;
     std::vector<TFillRegion>& r = list.regions;
     size_t kept = static_cast<size_t>(before);
     for (size_t i = kept; i < r.size(); ++i) {
@@ -337,7 +367,10 @@ void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWor
         r[kept++] = r[i];
     }
     r.resize(kept);
-    list.Renumber();
+    // The regions before stand numbered in order since the patch's fills went in (each
+    // insertion renumbers the list): only the new ones take their numbers.
+    for (size_t i = static_cast<size_t>(before); i < kept; ++i)
+        r[i].number = static_cast<int16_t>(i);
 }
 
 // The images of the turned points (`sources`, ascending) at their copies, as the
@@ -395,6 +428,16 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
     std::vector<TEdge> star;
     std::vector<int16_t> turned, made;
     std::vector<TVec2> atOrigin(MaxPoints);
+    // The cosine and sine of each turn about each kind of vertex, taken once.
+    struct TTurn {
+        Real cosA, sinA;
+    };
+    std::vector<TTurn> turns[3];
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < orders[k]; ++c) {
+            const Real angle = c * 2 * Pi80 / orders[k];
+            turns[k].push_back({cosl(angle), sinl(angle)});
+        }
     int first = 1;
     for (int g = 0; g < generations; ++g) {
         const int last = m.LastPoint();
@@ -430,9 +473,9 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
             }
             for (int c = 1; c < order; ++c) {
                 const int before = m.LastPoint();
-                // The hyperbolic rotation (HypRotateDilate with factor 1), its cosine
-                // and sine taken once for the turn.
-                const Real angle = c * 2 * Pi80 / order, cosA = cosl(angle), sinA = sinl(angle);
+                // The hyperbolic rotation (HypRotateDilate with factor 1).
+                const Real cosA = turns[w.kind[i]][static_cast<size_t>(c)].cosA,
+                           sinA = turns[w.kind[i]][static_cast<size_t>(c)].sinA;
                 for (int16_t s : turned) {
                     const TVec2 p = atOrigin[static_cast<size_t>(s)];
                     TVec2 x(p.x * cosA - p.y * sinA, p.x * sinA + p.y * cosA);
@@ -458,7 +501,7 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
                     if (!AddTilingEdge(m, w, a, b, images.keepPens ? &m.segments[e.line].pen : &plain))
                         return CodeNoRoom;
                 }
-                CopyTilingFills(m, images, w);
+                CopyTilingFills(m, images, w, turned);
             }
             for (int16_t j : turned)
                 m.selected[j] = 0;
