@@ -11,14 +11,15 @@ fails is compiled again header by header, without any prefix, to name the culpri
 --shard i/n checks the i-th of n parts only, so that a test runner can spread the check
 over its own cores.
 
-Most of a header's compile time goes to the standard library. With clang, the external
-headers (standard library, Qt) a header includes are parsed once into a precompiled
-prefix that the headers including at least the same ones share. That hides nothing: a
-prefix holds only external headers that the header's own includes reach unconditionally,
-and a header is given one only when every include of its own and of the project headers
-it reaches comes before their first line of code. So wherever a header's code stands,
-everything the prefix declares is declared there when the header is compiled alone as
-well; a header that lacks an include lacks it from its own set, and fails its own check.
+Most of a header's compile time goes to what it includes. With clang, a group of headers
+that all reach the same headers is compiled after one precompiled prefix of those: a
+project header with everything it includes, or a set of external headers (standard
+library, Qt). That hides nothing: a prefix holds only what the header's own includes
+reach unconditionally anyway (never the header itself), and a header is given one only
+when every include of its own and of the project headers it reaches comes before their
+first line of code. So wherever the code of a header or of one it reaches stands, all
+the prefix declares is declared there too when the header is compiled alone (or the
+code's own header, checked on its own, lacks it as well and fails its own check).
 """
 
 import argparse
@@ -126,41 +127,73 @@ def is_under(path, root):
     return os.path.commonpath([os.path.abspath(path), root]) == root
 
 
-def external_sets(headers, project_roots, dirs):
-    """Per header: the external headers its includes reach, or None when it gets no prefix."""
-    scanned = {}
+class Reach:
+    """What a file's includes reach: the project files (not the file itself) and the
+    external headers, and whether every file on the way is tidy (see Includes)."""
 
-    def scan(path):
-        if path not in scanned:
-            scanned[path] = Includes(path, project_roots, dirs)
-        return scanned[path]
-
-    result = {}
-    for header in headers:
-        seen, stack, externals, tidy = set(), [os.path.normpath(header)], set(), True
-        while stack:
-            path = stack.pop()
-            if path in seen:
-                continue
-            seen.add(path)
-            info = scan(path)
-            tidy = tidy and info.tidy
-            externals.update(info.external)
-            stack.extend(info.project)
-        result[header] = frozenset(externals) if tidy else None
-    return result
+    def __init__(self, projects, externals, tidy):
+        self.projects, self.externals, self.tidy = projects, externals, tidy
 
 
-def choose_prefixes(sets):
-    """Per header: the prefix (a set of external headers) it is compiled after, or None.
-    A prefix is one header's own set, shared by at least two headers whose sets hold it;
-    each header takes the largest one its set holds."""
-    candidates = {s for s in sets.values() if s}
+def reaches(project_roots, dirs):
+    """A function from a file to its Reach, remembering what it scanned."""
+    scanned, reached = {}, {}
+
+    def reach(start):
+        start = os.path.normpath(start)
+        if start not in reached:
+            seen, stack, externals, tidy = set(), [start], set(), True
+            while stack:
+                path = stack.pop()
+                if path in seen:
+                    continue
+                seen.add(path)
+                if path not in scanned:
+                    scanned[path] = Includes(path, project_roots, dirs)
+                tidy = tidy and scanned[path].tidy
+                externals.update(scanned[path].external)
+                stack.extend(scanned[path].project)
+            reached[start] = Reach(frozenset(seen - {start}), frozenset(externals), tidy)
+        return reached[start]
+
+    return reach
+
+
+# A prefix is ("header", path): a project header with everything it includes, or
+# ("set", names): external headers. Its weight guesses its parse time: an external
+# header of the standard library or Qt weighs about as much as ten of ours.
+def weight(prefix, reach):
+    if prefix[0] == "header":
+        r = reach(prefix[1])
+        return 10 * len(r.externals) + len(r.projects) + 1
+    return 10 * len(prefix[1])
+
+
+def prefix_options(header, reach, sets):
+    """The prefixes a header may be compiled after: everything in one is reached by the
+    header's own includes anyway (a project header it reaches whose own reach does not
+    come back to it, or a set of external headers it reaches)."""
+    r = reach(header)
+    if not r.tidy:
+        return []
+    own = os.path.normpath(header)
+    options = [("header", p) for p in r.projects if own not in reach(p).projects and reach(p).tidy]
+    options += [("set", names) for names in sets if set(names) <= r.externals]
+    return options
+
+
+def choose_prefixes(headers, project_roots, dirs):
+    """Per header: the prefix it is compiled after, or None. A prefix serves at least two
+    headers; each header takes the weightiest one it may."""
+    reach = reaches(project_roots, dirs)
+    sets = {tuple(sorted(reach(h).externals)) for h in headers if reach(h).tidy and reach(h).externals}
+    options = {h: prefix_options(h, reach, sets) for h in headers}
+    candidates = {o for opts in options.values() for o in opts}
     while True:
         chosen = {}
-        for header, own in sets.items():
-            fits = [c for c in candidates if own is not None and c <= own]
-            chosen[header] = max(fits, key=lambda c: (len(c), sorted(c))) if fits else None
+        for header in headers:
+            fits = [o for o in options[header] if o in candidates]
+            chosen[header] = max(fits, key=lambda o: (weight(o, reach), o)) if fits else None
         users = {}
         for prefix in chosen.values():
             if prefix is not None:
@@ -183,15 +216,15 @@ def deal(headers, chosen, count):
         pieces = -(-len(members) // size)
         for i in range(pieces):
             chunks.append((prefix, members[i::pieces]))
-    # The largest first, each to the part with the least work so far (a prefix costs
-    # about two headers' compiles).
+    # The largest first, each to the part with the least work so far (a header without
+    # a prefix, or a prefix's own build, costs about three headers after a prefix).
     chunks.sort(key=lambda c: (-len(c[1]), c[1][0]))
     parts = [[] for _ in range(count)]
     work = [0] * count
     for prefix, members in chunks:
         k = min(range(count), key=lambda i: (work[i], i))
         parts[k].append((prefix, members))
-        work[k] += len(members) + (2 if prefix else 0)
+        work[k] += len(members) * (1 if prefix else 3) + (3 if prefix else 0)
     return parts
 
 
@@ -203,7 +236,10 @@ def run(command):
 def build_prefix(compiler, flags, prefix, folder, number):
     source = os.path.join(folder, "prefix%d.h" % number)
     with open(source, "w", encoding="utf-8") as f:
-        f.writelines("#include <%s>\n" % name for name in sorted(prefix))
+        if prefix[0] == "header":
+            f.write('#include "%s"\n' % os.path.abspath(prefix[1]))
+        else:
+            f.writelines("#include <%s>\n" % name for name in prefix[1])
     output = source + ".pch"
     code, _ = run([compiler, "-x", "c++-header", "-fPIC", *flags, source, "-o", output])
     return output if code == 0 else None
@@ -239,7 +275,7 @@ def prefixes_for(args, headers, folders, dirs):
     """Per header: the prefix it is compiled after, or None (always None without clang)."""
     if args.no_prefix or not is_clang(args.compiler):
         return {h: None for h in headers}
-    return choose_prefixes(external_sets(headers, folders, dirs))
+    return choose_prefixes(headers, folders, dirs)
 
 
 def check(args, folders, jobs, shard):
@@ -255,7 +291,7 @@ def check(args, folders, jobs, shard):
     failed = []
     with tempfile.TemporaryDirectory(prefix="headers_alone.") as folder:
         prefixes = {}
-        for number, prefix in enumerate(sorted({p for p, _ in part if p}, key=sorted)):
+        for number, prefix in enumerate(sorted({p for p, _ in part if p})):
             prefixes[prefix] = build_prefix(args.compiler, flags, prefix, folder, number)
         batches = []
         for prefix, members in part:
@@ -268,9 +304,9 @@ def check(args, folders, jobs, shard):
 
 
 # The fixture: each header named bad_* lacks something when compiled alone; the others
-# compile. Several headers share the external set {cstdint, cstring}, so that a prefix of
-# it is built, and each bad header would pass if it were given that prefix; good_order.h
-# fails after the prefix, but compiles alone.
+# compile. Several headers share the external set {cstdint, cstring}, and two include
+# base.h, so that a prefix of each kind is built; each bad header would pass if it were
+# given one of them, and good_order.h fails after the prefix but compiles alone.
 FIXTURE = {
     "good_a.h": "#pragma once\n#include <cstdint>\n#include <cstring>\nstd::int32_t A(const char* s);\n",
     "good_b.h": "#pragma once\n#include <cstring>\n#include <cstdint>\nstd::int32_t B();\n",
@@ -284,6 +320,10 @@ FIXTURE = {
     "bad_project.h": "#pragma once\n#include <cstdint>\n#include <cstring>\nTMissing I();\n",
     "good_order.h": "#pragma once\n#ifdef _GLIBCXX_CSTRING\n#error <cstring> came first\n#endif\n"
                     "#include <cstdint>\n#include <cstring>\n",
+    "base.h": "#pragma once\n#include <cstdint>\n#include <cstring>\nstruct TBase { std::int32_t n; };\n",
+    "user_a.h": '#pragma once\n#include "base.h"\nTBase UA();\n',
+    "sub/user_b.h": '#pragma once\n#include "../base.h"\ninline auto UB(const char* s) { return std::strlen(s); }\n',
+    "bad_base.h": "#pragma once\n#include <cstdint>\n#include <cstring>\nTBase BB();\n",
     "bad_conditional.h": "#pragma once\n#include <cstdint>\n#if 0\n#include <cstring>\n#endif\n"
                          "inline auto J(const char* s) { return std::strlen(s); }\n",
 }
@@ -302,9 +342,11 @@ def self_test(args):
         fixture = argparse.Namespace(**{**vars(args), "include": [root], "include_list": []})
         headers = headers_under([root])
         chosen = prefixes_for(fixture, headers, [root], [root])
-        if is_clang(args.compiler) and not args.no_prefix and \
-                chosen[os.path.join(root, "good_a.h")] != {"cstdint", "cstring"}:
-            problems.append("no prefix {cstdint, cstring} for good_a.h")
+        if is_clang(args.compiler) and not args.no_prefix:
+            if chosen[os.path.join(root, "good_a.h")] != ("set", ("cstdint", "cstring")):
+                problems.append("no prefix <cstdint>, <cstring> for good_a.h")
+            if chosen[os.path.join(root, "user_a.h")] != ("header", os.path.join(root, "base.h")):
+                problems.append("no prefix base.h for user_a.h")
         for count in (1, 3):
             checked, reported = 0, []
             for index in range(1, count + 1):
