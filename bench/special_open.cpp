@@ -54,6 +54,7 @@ public:
         WriteAll(path, bytes);
         return path;
     }
+    using W::Open;
     int Open(const std::string& path) {
         this->SetFileName(path);
         bool ours = false;

@@ -235,7 +235,9 @@ int TOLMWin::CompleteModel(TDocumentModel&) {
 int TOLMWin::ReadModel(const std::string& fileName, std::unique_ptr<TDocumentModel>* model) {
     std::unique_ptr<TDocumentModel> fresh = Model().Blank();
     // Readers of a level cast the model to their level's type.
-    assert(typeid(*fresh) == typeid(Model()) && "a model level without its own Blank()");
+    [[maybe_unused]] const TDocumentModel& blank = *fresh;
+    [[maybe_unused]] const TDocumentModel& current = Model();
+    assert(typeid(blank) == typeid(current) && "a model level without its own Blank()");
     fresh->sourceFile = fileName;
     int code = ReadBody(*fresh);
     DiscardFile(); // a reader that stopped early leaves nothing open

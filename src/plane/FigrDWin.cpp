@@ -12,8 +12,6 @@ class TFigrDWin::THosts final
     : public TWindowCommandHost<TFigrDWin, TUnitFigureHost, TAttachHost, TEdGridHost> {
 public:
     using TWindowCommandHost::TWindowCommandHost;
-    using TWindowCommandHost::Figure;
-    const TFigureModel& Figure() const override { return w_.Figure(); }
 
     // --- unit figures and point editing ---
     bool IsHyperbolic() const override { return w_.IsHyperbolic(); }

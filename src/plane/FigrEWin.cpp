@@ -60,9 +60,7 @@ class TFigrEWin::THosts final
                                 TEquationHost, TConicHost, TSolidHost, TPlaneRulesHost, TPoincareHost,
                                 TSelCircHost> {
 public:
-    using TWindowCommandHost::Figure;
     using TWindowCommandHost::TWindowCommandHost;
-    const TFigureModel& Figure() const override { return w_.Figure(); }
 
     // --- shared ---
     TPlaneModel& Model() override { return w_.PlaneModel(); }

@@ -96,6 +96,7 @@ public:
         ASSERT_TRUE(writer.WriteBody());
         ASSERT_TRUE(writer.CloseFile());
     }
+    using TOLMWin::Open;
     void Open(const std::string& path) {
         SetFileName(path);
         ASSERT_EQ(ReadDocument(), 0);

@@ -85,7 +85,7 @@ TEST(MeasurePlaces, TheOtherHyperbolicModelKeepsEveryTextWhereItWas) {
     w.Figure().measures[7].xLeft = 0.05L;
     w.Figure().measures[7].yTop = -0.05L;
     // The point's text as its offset from the point's pixel.
-    auto fromPoint = [&w, a](std::vector<TRect> boxes) {
+    auto fromPoint = [&w](std::vector<TRect> boxes) {
         const TVec2 p = w.Figure().points[a];
         TRect& b = boxes[7];
         b = {b.left - w.PixelOfX(p.x), b.top - w.PixelOfY(p.y), b.right, b.bottom};

@@ -12,11 +12,21 @@
 
 namespace kv {
 
-template <class Window, class... Hosts> class TWindowCommandHost : public Hosts... {
+// The figure read without changing it, as some dialogs' hosts ask for it: every window
+// level's host answers both forms, so that neither hides the other.
+class TFigureReader {
+public:
+    virtual ~TFigureReader() = default;
+    virtual const TFigureModel& Figure() const = 0;
+};
+
+template <class Window, class... Hosts>
+class TWindowCommandHost : public virtual TFigureReader, public Hosts... {
 public:
     explicit TWindowCommandHost(Window& window) : w_(window) {}
 
     TFigureModel& Figure() override { return w_.Figure(); }
+    const TFigureModel& Figure() const override { return w_.Figure(); }
     THistory& History() override { return w_.History(); }
     TStepSite& StepSite() override { return w_.StepSite(); }
     TPenAttr StyleBoxPen() override { return w_.StyleBoxPen(); }

@@ -78,6 +78,7 @@ public:
 
     // A step of the given type and references run as a command through the window's
     // transaction: 0 committed, else the code (everything given back).
+    using TFigrPSWin::Command;
     int16_t Command(const kv::TStep& step) {
         kv::TStepTransaction txn = BeginSteps();
         History().BeginStep(step);
