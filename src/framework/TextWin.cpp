@@ -72,12 +72,20 @@ size_t EditorLength(std::string_view text) {
     return text.size() - pairs;
 }
 
-// UTF-16 and UTF-32 begin with a byte-order mark, or hold zero bytes among the
-// characters; only the zero bytes that close our own files may end a text.
-bool IsEightBitText(std::string_view bytes) {
-    if (bytes.starts_with("\xff\xfe") || bytes.starts_with("\xfe\xff")) return false;
+// Our own files are Windows-1252 text closed by zero bytes, with no zero before them.
+bool IsOwnTextFile(std::string_view bytes) {
     const size_t zero = bytes.find('\0');
-    return zero == std::string_view::npos || bytes.find_first_not_of('\0', zero) == std::string_view::npos;
+    return zero != std::string_view::npos && bytes.find_first_not_of('\0', zero) == std::string_view::npos;
+}
+
+// UTF-16 and UTF-32 begin with a byte-order mark, or hold zero bytes among the
+// characters; only the zero bytes that close our own files may end a text. Our own
+// file is taken first: a text that begins with "þÿ" or "ÿþ" is saved as the bytes of
+// a byte-order mark, and must open again as it was saved.
+bool IsEightBitText(std::string_view bytes) {
+    if (IsOwnTextFile(bytes)) return true;
+    if (bytes.starts_with("\xff\xfe") || bytes.starts_with("\xfe\xff")) return false;
+    return bytes.find('\0') == std::string_view::npos;
 }
 
 std::string CutText(std::string_view text) {

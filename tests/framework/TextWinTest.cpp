@@ -387,8 +387,10 @@ TEST(TextWin, ASavedTextOpensAsItWasSavedWhereItsBytesSpellUtf8) {
     QTemporaryDir dir;
     int n = 0;
     std::string path;
-    for (const std::string& text : {std::string("\xc3\xa7"), std::string("\xd0\x90\xd0"),
-                                    std::string("a\xc3\xa7\xc3"), std::string("\xe2\x82\xac")}) {
+    // "þÿ" and "ÿþx" are saved as the bytes of a UTF-16 byte-order mark.
+    for (const std::string& text :
+         {std::string("\xc3\xa7"), std::string("\xd0\x90\xd0"), std::string("a\xc3\xa7\xc3"),
+          std::string("\xe2\x82\xac"), std::string("\xfe\xff"), std::string("\xff\xfex")}) {
         path = (dir.path() + "/salvo" + QString::number(++n) + ".txt").toStdString();
         TTextWin win(nullptr, "texto", "", text, 0);
         Script().AnswerFile(path);
