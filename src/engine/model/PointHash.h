@@ -6,6 +6,7 @@
 // A geometry describes itself in a traits type T:
 //   T::Dim                       the number of coordinates, 2 or 3
 //   T::TVec                      its point type
+//   T::CellTolerances            a cell's width in tolerances (1 or more)
 //   T::Coord(p, a)               coordinate a of p
 //   T::PointOf(model, i)         point i of the model's table
 //   T::HasPoints(model)          whether the model has that table at all
@@ -53,10 +54,9 @@ public:
         farCount_ = 0;
         last_ = -1;
         tolerance_ = tolerance;
-        // Cells two tolerances wide: two points less than a tolerance apart in a
-        // coordinate lie in the same or neighbouring cells, with room for the rounding of
-        // the quotients.
-        const Real cellSize = 2 * tolerance;
+        // Two points less than a tolerance apart in a coordinate lie in the same or
+        // neighbouring cells, with room for the rounding of the quotients.
+        const Real cellSize = T::CellTolerances * tolerance;
         perCell_ = 1 / cellSize;
         scan_ = !(tolerance > 0) || !std::isfinite(cellSize) || !(cellSize > 0) || !std::isfinite(perCell_) ||
                 !T::HasPoints(model);
@@ -102,40 +102,39 @@ public:
         // A query far out may have neighbours on either side of the grid's edge.
         if (!CellOf(p, c, &f)) return T::Scan(model, p, tolerance_, definedOnly);
         const int last = std::min<int>(last_, model.LastPoint());
-        // A point within the tolerance lies at most half a cell across in each coordinate:
-        // in the next cell of an axis only on the side of the cell p lies nearer to (with
-        // an eighth of a cell to spare for the rounding of the quotients).
+        // A point within the tolerance lies at most 1 / CellTolerances of a cell across in
+        // each coordinate: in the next cell of an axis only on the side of the cell p lies
+        // nearer to (with an eighth of a cell to spare for the rounding of the quotients).
+        // Cells one tolerance wide take both neighbours of every axis.
+        constexpr Real Reach = 1 / static_cast<Real>(T::CellTolerances) + 0.125L;
         TCell lo, hi;
         for (int a = 0; a < Dim; ++a) {
-            lo[a] = f[a] < 0.625L ? -1 : 0;
-            hi[a] = f[a] > 0.375L ? 1 : 0;
+            lo[a] = f[a] < Reach ? -1 : 0;
+            hi[a] = f[a] > 1 - Reach ? 1 : 0;
         }
         const auto matches = [&](int j) {
             return (!definedOnly || model.defined[j]) && T::Near(T::PointOf(model, j), p, tolerance_);
         };
         int best = -1;
-        const auto probe = [&](uint64_t h) {
+        TCell d = lo;
+        for (;;) {
+            TCell n;
+            for (int a = 0; a < Dim; ++a)
+                n[a] = c[a] + d[a];
             // Chains run in increasing index: the first match is the bucket's lowest.
-            for (int j = head_[BucketOfHash(h)]; j >= 0 && j <= last; j = next_[j]) {
+            for (int j = head_[Bucket(n)]; j >= 0 && j <= last; j = next_[j]) {
                 if (best >= 0 && j >= best) break;
                 if (matches(j)) {
                     best = j;
                     break;
                 }
             }
-        };
-        // The neighbour cells in nested loops, each carrying the hash of its axes so far.
-        for (int64_t dx = lo[0]; dx <= hi[0]; ++dx) {
-            const uint64_t hx = HashStart(c[0] + dx);
-            for (int64_t dy = lo[1]; dy <= hi[1]; ++dy) {
-                const uint64_t hy = HashStep(hx, c[1] + dy, 1);
-                if constexpr (Dim == 2) {
-                    probe(hy);
-                } else {
-                    for (int64_t dz = lo[2]; dz <= hi[2]; ++dz)
-                        probe(HashStep(hy, c[2] + dz, 2));
-                }
+            int a = 0;
+            while (a < Dim && ++d[a] > hi[a]) {
+                d[a] = lo[a];
+                ++a;
             }
+            if (a == Dim) break;
         }
         for (int k = 0; k < farCount_; ++k) {
             const int j = far_[k];
@@ -156,7 +155,6 @@ public:
 
 private:
     using TCell = std::array<int64_t, Dim>;
-    static_assert(Dim == 2 || Dim == 3);
     static constexpr int Buckets = 16384; // a power of two, twice the point capacity
     static_assert(Buckets >= 2 * MaxPoints);
     // Cell coordinates stay below 2^52 in magnitude, where the product with the inverse
@@ -187,17 +185,14 @@ private:
         return true;
     }
 
-    static constexpr uint64_t Mix[3] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
-    static uint64_t HashStart(int64_t x) { return static_cast<uint64_t>(x) * Mix[0]; }
-    static uint64_t HashStep(uint64_t h, int64_t v, int axis) {
-        return h ^ (static_cast<uint64_t>(v) * Mix[axis] + (h << 6) + (h >> 2));
-    }
-    static int BucketOfHash(uint64_t h) { return static_cast<int>((h ^ (h >> 29)) & (Buckets - 1)); }
     static int Bucket(const TCell& c) {
-        uint64_t h = HashStart(c[0]);
+        static constexpr uint64_t Mix[3] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                            0x165667B19E3779F9ull};
+        static_assert(Dim >= 1 && Dim <= 3);
+        uint64_t h = static_cast<uint64_t>(c[0]) * Mix[0];
         for (int a = 1; a < Dim; ++a)
-            h = HashStep(h, c[a], a);
-        return BucketOfHash(h);
+            h ^= static_cast<uint64_t>(c[a]) * Mix[a] + (h << 6) + (h >> 2);
+        return static_cast<int>((h ^ (h >> 29)) & (Buckets - 1));
     }
 
     TFixedTable<int16_t> head_, tail_; // per bucket, -1 empty

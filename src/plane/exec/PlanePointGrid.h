@@ -13,10 +13,12 @@
 
 namespace kv {
 
-// The plane's points for the hash: a point is within the tolerance in x and in y.
+// The plane's points for the hash: cells two tolerances wide, a point within the
+// tolerance in x and in y.
 struct TPlanePointTraits {
     using TVec = TVec2;
     static constexpr int Dim = 2;
+    static constexpr int CellTolerances = 2;
     static Real Coord(TVec2 p, int a) { return a == 0 ? p.x : p.y; }
     static TVec2 PointOf(const TFigureModel& m, int i) { return m.points[i]; }
     static bool HasPoints(const TFigureModel&) { return true; }

@@ -12,10 +12,13 @@
 
 namespace kv {
 
-// Space's points for the hash: a point is within the taxicab tolerance.
+// Space's points for the hash: cells two tolerances wide (eight neighbour cells to
+// look at, with room for the rounding of the quotients), a point within the taxicab
+// tolerance.
 struct TSpacePointTraits {
     using TVec = TVec3;
     static constexpr int Dim = 3;
+    static constexpr int CellTolerances = 2;
     static Real Coord(const TVec3& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; }
     static TVec3 PointOf(const TFigureModel& m, int i) { return m.points3[i]; }
     static bool HasPoints(const TFigureModel& m) { return !m.points3.empty(); }
