@@ -503,6 +503,38 @@ TEST(TriangleCentres, CommonStartFailures) {
     EXPECT_EQ(ExecStrings().Get(435), "lado n\xe3o mostrado");
 }
 
+// A failed tangent-circles step keeps the slots of its three touch points and circles;
+// with the Soddy part also those the part would make: all it can make at a first
+// execution, what the step recorded at a replay.
+TEST(TriangleCentres, TangentCirclesFailuresKeepTheirSlots) {
+    TCentresWin w;
+    TFigureModel& f = w.Figure();
+    const int16_t a = w.Free(0, 0), c = w.Free(1, 3);
+    struct Case {
+        int16_t soddy;
+        int points, circles;
+    };
+    for (const Case& k : {Case{0, 3, 3}, Case{1, 3 + 8, 3 + 2}}) {
+        const int16_t lastPoint = f.LastPoint(), lastCircle = f.LastCircle();
+        EXPECT_EQ(w.Run(StepWithVariant(133, {a, 9000, c, k.soddy, 0, 0, 0})), 2) << k.soddy;
+        EXPECT_EQ(f.LastPoint(), lastPoint + k.points) << k.soddy;
+        EXPECT_EQ(f.LastCircle(), lastCircle + k.circles) << k.soddy;
+    }
+    TCentresWin r;
+    TFigureModel& g = r.Figure();
+    const int16_t p = r.Free(0, 0), q = r.Free(4, 0), s = r.Free(1, 3);
+    const int16_t lastPoint = g.LastPoint(), lastCircle = g.LastCircle();
+    ASSERT_EQ(r.RunStep(133, {p, q, s, 1, 0, 0}), 0);
+    TStep& step = r.History()[r.History().Count() - 1];
+    step.refs[1] = 9000;
+    // One Soddy circle recorded, with its centre and three touch points.
+    step.refs[10] = 1;
+    step.refs[11] = 4;
+    r.Replay();
+    EXPECT_EQ(g.LastPoint(), lastPoint + 3 + 4);
+    EXPECT_EQ(g.LastCircle(), lastCircle + 3 + 1);
+}
+
 // Descriptions, with text 1 rewritten at every execution from the current labels.
 TEST(TriangleCentres, DescriptionsFollowRenamedVertices) {
     TCentresWin w;

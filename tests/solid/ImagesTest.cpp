@@ -429,4 +429,36 @@ TEST(SolidPointGrid, GivesTheScansLowestIndexEverywhere) {
     }
 }
 
+// A grid built again answers for the points the table holds now, none of the build
+// before; points told one by one may leave gaps; a grid never built finds nothing.
+TEST(SolidPointGrid, ABuildAgainAnswersForThePointsHeldNow) {
+    TFigureModel m(TFigureCapacities::Solid());
+    constexpr Real tol = 0.01L;
+    const TVec3 q(1, 2, 3);
+    m.AddPoint3D(100, 0, 0, -1, -1);
+    m.AddPoint3D(q.x, q.y, q.z, -1, -1);
+    TPointGrid grid;
+    EXPECT_EQ(grid.Find(m, q), -1);
+    grid.Build(m, tol);
+    EXPECT_EQ(grid.Find(m, q), 1);
+    // Both slots now near q: the lower wins, and nothing stands where point 0 stood.
+    m.points3[0] = q;
+    m.points3[1] = q + TVec3(tol / 4, 0, 0);
+    grid.Build(m, tol);
+    EXPECT_EQ(grid.Find(m, q), 0);
+    EXPECT_EQ(grid.Find(m, TVec3(100, 0, 0)), -1);
+    // Point 2 is never told of; 3 is.
+    m.AddPoint3D(7, 7, 7, -1, -1);
+    m.AddPoint3D(8, 8, 8, -1, -1);
+    grid.Add(m, 3);
+    EXPECT_EQ(grid.Find(m, TVec3(7, 7, 7)), -1);
+    EXPECT_EQ(grid.Find(m, TVec3(8, 8, 8)), 3);
+    // Built again after the gap, over points that moved: every answer is the scan's.
+    m.points3[3] = q;
+    m.points3[0] = TVec3(8, 8, 8);
+    grid.Build(m, tol);
+    for (const TVec3& p : {q, TVec3(7, 7, 7), TVec3(8, 8, 8), TVec3(100, 0, 0)})
+        EXPECT_EQ(grid.Find(m, p), m.PointNear3D(p, tol));
+}
+
 } // namespace

@@ -287,6 +287,22 @@ TEST(SphereTangentCircles, AReplayWhoseAvoidedCircleMatchesNeitherMakesTheSecond
 // Hostile steps from a document: references outside their tables or the counts of a
 // replay out of range are refused (2 or 6), and the slots a replay claims are bounded
 // (0..8 points, 0..2 circles); nothing is dropped.
+// A failed first execution keeps the slots of the three touch points and circles
+// alone, whether the Soddy part is asked for or not.
+TEST(SphereTangentCircles, AFailedFirstExecutionKeepsTheSlotsOfItsOwnObjects) {
+    for (const int16_t soddy : {0, 1}) {
+        SCOPED_TRACE(soddy);
+        TSphereCentresRig rig;
+        TFigureModel& m = rig.Fig();
+        const int16_t a = rig.Point(TVec3(1, 0, 0)), b = rig.Point(TVec3(0, 1, 0));
+        TStep step(133, {a, b, 77, soddy});
+        const int lastPoint = m.LastPoint(), lastCircle = m.LastCircle();
+        EXPECT_EQ(rig.Execute(step, true), 2);
+        EXPECT_EQ(m.LastPoint(), lastPoint + 3);
+        EXPECT_EQ(m.LastCircle(), lastCircle + 3);
+    }
+}
+
 TEST(SphereTangentCircles, HostileStepsAreRefusedWithBoundedPlaceholders) {
     struct THostile {
         const char* what;

@@ -13,6 +13,8 @@
 
 namespace kv {
 
+struct TEngineModel;
+
 void WriteHeadBlocks(TBinaryWriter& w, std::span<const int16_t> settings, std::span<const uint8_t> flags,
                      std::span<const Real> reals);
 // A real that is not a number fails the read, unless the kind takes its reals as
@@ -25,17 +27,33 @@ void WriteAnimVars(TBinaryWriter& w, std::span<const TAnimVar> vars);
 void ReadAnimVars(TBinaryReader& r, std::span<TAnimVar> vars);
 
 // Where the plane's head layout (the plane and the spherical documents) keeps the
-// window values every construction kind has (TWindowValues): settings, flags, reals.
+// window values every construction kind has (TWindowValues) and the engine model's
+// state: settings, flags, reals.
 enum : int {
     HeadSlotDecimals = 0,
     HeadSlotMouseMode = 1,
+    HeadSlotPointSize = 2,
+    HeadSlotLabelsOpaque = 4,
+    HeadSlotDashedColor = 5,
+    HeadSlotLastPoint = 6,
     HeadSlotLabelPlacement = 8,
+    HeadSlotMacroFirst = 9,
+    HeadSlotMacroLast = 10,
     HeadSlotNumberWidth = 13, // written as the decimals + 2, never read
     HeadSlotFillMode = 24,
+    HeadSlotAnimationExtra = 26, // the animation variables stored, minus 3
+    HeadSlotProtection = 27,
     HeadSlotPrintThickness = 28,
 };
 enum : int {
     HeadFlagShowUnits = 0,
+    HeadFlagAutoExtend = 1,
+    HeadFlagSaveLabels = 2,
+    HeadFlagGridPoints = 3,
+    HeadFlagAxesShown = 4,
+    HeadFlagTickMarks = 5,
+    HeadFlagArrows = 6,
+    HeadFlagColorDashed = 8,
     HeadFlagSliderOpen = 10, // 10, 11, 12: the sliders of # $ @ are open
     HeadFlagToolbarOpen = 13,
     HeadFlagCopyAttributes = 14,
@@ -46,12 +64,29 @@ enum : int {
     HeadFlagClockwise = 23,
 };
 enum : int {
+    HeadRealCentreX = 0,
+    HeadRealCentreY = 1,
+    HeadRealHalfWidth = 2,
     HeadRealSpeed = 3,
+    HeadRealGridX = 4,
+    HeadRealGridY = 5,
+    HeadRealZoom = 6,
     HeadRealTime = 7,
     HeadRealTimeMax = 8, // stored minus 1
     HeadRealSliderSteps = 9,
     HeadRealSliderPage = 10,
 };
+
+// The engine model's part of the head: the view (its centre, half-width, grid, zoom and
+// point size), the axes' switches, the dashed-line option, the figure's last point, the
+// macro's steps, the history's label switch and the protection mask. Each block is the
+// kind's whole array.
+void PutEngineModelHead(const TEngineModel& m, std::span<int16_t> settings, std::span<uint8_t> flags,
+                        std::span<Real> reals);
+// The reverse, as stored, but for the view's centre and half-width (the kind places its
+// view) and the figure's last point and the protection mask (the body's reader takes them).
+void TakeEngineModelHead(std::span<const int16_t> settings, std::span<const uint8_t> flags,
+                         std::span<const Real> reals, TEngineModel& m);
 
 // THead holds the blocks as arrays settings, flags and reals, and dialogX, dialogY
 // and heading; the kind fills what is its own.
@@ -60,9 +95,11 @@ template <class THead> void PutWindowValuesHead(const TWindowValues& k, size_t h
     h.settings[HeadSlotMouseMode] = k.mouseMode;
     h.settings[HeadSlotLabelPlacement] = k.labelPlacement;
     h.settings[HeadSlotNumberWidth] = static_cast<int16_t>(k.decimals + 2);
+    h.settings[HeadSlotAnimationExtra] = WindowAnimationWritten - 3;
     h.settings[HeadSlotFillMode] = k.fillMode;
     h.settings[HeadSlotPrintThickness] = k.printThickness;
     h.flags[HeadFlagShowUnits] = FlagByte(k.showUnits);
+    h.flags[HeadFlagAutoExtend] = FlagByte(k.autoExtend);
     for (size_t i = 0; i < 3; ++i) {
         h.flags[HeadFlagSliderOpen + i] = FlagByte(k.slidersOpen[i]);
         h.flags[HeadFlagSliderClosed + i] = FlagByte(!k.lateSlidersOpen[i]);
@@ -92,6 +129,7 @@ template <class THead> void TakeWindowValuesHead(const THead& h, TWindowValues& 
     k.labelPlacement = h.settings[HeadSlotLabelPlacement];
     k.printThickness = h.settings[HeadSlotPrintThickness];
     k.showUnits = on(HeadFlagShowUnits);
+    k.autoExtend = on(HeadFlagAutoExtend);
     k.rightButtonDeletes = !on(HeadFlagNoRightDelete);
     k.copyAttributes = on(HeadFlagCopyAttributes);
     k.fillCopy = on(HeadFlagFillCopy);

@@ -40,6 +40,8 @@ struct TWindowValues {
     bool fillCopy = false;
     bool monitorTraces = false;
     bool counterClockwise = true;
+    // An intersection beyond a segment's end is taken, the segment growing to it.
+    bool autoExtend = false;
     // The sliders of # $ @ open, those of & % ? open, the mouse-mode toolbar open.
     std::array<bool, 3> slidersOpen{};
     std::array<bool, 3> lateSlidersOpen{};

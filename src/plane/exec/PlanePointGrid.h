@@ -9,39 +9,33 @@
 #include <cstdint>
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/PointHash.h"
 
 namespace kv {
+
+// The plane's points for the hash: cells two tolerances wide, a point within the
+// tolerance in x and in y.
+struct TPlanePointTraits {
+    using TVec = TVec2;
+    static constexpr int Dim = 2;
+    static constexpr int CellTolerances = 2;
+    static Real Coord(TVec2 p, int a) { return a == 0 ? p.x : p.y; }
+    static TVec2 PointOf(const TFigureModel& m, int i) { return m.points[i]; }
+    static bool HasPoints(const TFigureModel&) { return true; }
+    static bool Near(TVec2 a, TVec2 b, Real tol) { return fabsl(a.x - b.x) < tol && fabsl(a.y - b.y) < tol; }
+    static int16_t Scan(const TFigureModel& m, TVec2 p, Real tol, bool definedOnly);
+};
 
 class TPlanePointGrid {
 public:
     // Indexes points 0..last of the model for lookups within `tolerance`.
-    void Build(const TFigureModel& model, Real tolerance);
+    void Build(const TFigureModel& model, Real tolerance) { hash_.Build(model, tolerance); }
     // The lowest defined point whose x and y each differ from p's by less than the
     // tolerance, -1 when none: what model.PointNear(p.x, p.y, tolerance) answers.
     int16_t Find(const TFigureModel& model, TVec2 p);
 
 private:
-    struct TCell {
-        int64_t x, y;
-    };
-    // The cell of p, and where p lies across it (0 to 1) when asked; false beyond
-    // the cells.
-    bool CellOf(TVec2 p, TCell& cell, Real* fx = nullptr, Real* fy = nullptr) const;
-    static int Bucket(const TCell& cell);
-    // Indexes the points after the highest indexed one, up to the model's last.
-    void CatchUp(const TFigureModel& model);
-
-    TFixedTable<int16_t> head_, tail_; // per bucket, -1 empty
-    TFixedTable<int16_t> next_;        // per point, in increasing order along a chain
-    TFixedTable<int16_t> bucketOf_;    // per point, its bucket (-1 none), to empty them again
-    // Points too far out for a cell index, in increasing order: looked at one by one.
-    TFixedTable<int16_t> far_;
-    int farCount_ = 0;
-    Real tolerance_ = 0;
-    Real cellSize_ = 0, perCell_ = 0;
-    int16_t last_ = -1; // the highest indexed point
-    // The scan answers instead: a tolerance that is no length.
-    bool scan_ = true;
+    TPointHash<TPlanePointTraits> hash_;
 };
 
 } // namespace kv

@@ -36,11 +36,6 @@ Real Distance(const TFigureModel& m, TVec2 p, TVec2 q) {
     return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
 }
 
-// Room for the step's new points and circles.
-bool Fits(const TFigureModel& m, int points, int circles) {
-    return m.LastPoint() + points <= MaxPoints - 1 && m.LastCircle() + circles <= m.CircleCap();
-}
-
 // Adds the points in order; when one cannot be added (labels run out) the rest of
 // the slots are claimed and the answer is false.
 bool AddPoints(TFigureModel& m, const TVec2* p, int n, int16_t group, int circlesAfter) {
@@ -90,7 +85,7 @@ int16_t TrianglePoint(TExecContext& ctx, std::string* description, int16_t nameI
     TVec2 v[3], p;
     int16_t code = StepTriangle(ctx, tri, v, group);
     if (!code) code = compute(v, p);
-    if (!code && !Fits(m, 1, 0)) code = CodeNoRoom;
+    if (!code && !PointsAndCirclesFit(m, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 0);
     if (!AddPoints(m, &p, 1, group, 0)) return CodeNoRoom;
     DescribeTrianglePoint(ctx, description, nameId);
@@ -195,7 +190,7 @@ int16_t StepCentroid(TExecContext& ctx, std::string* description) {
     }
     if (!code && (n < 3 || (variant != 0 && variant != 2) || (m.IsHyperbolic() && (n != 3 || variant != 0))))
         code = CodeNothingToDo;
-    if (!code && !Fits(m, 1, 0)) code = CodeNoRoom;
+    if (!code && !PointsAndCirclesFit(m, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 0);
     TVec2 p;
     if (m.IsHyperbolic())
@@ -217,7 +212,7 @@ int16_t StepCircumcircle(TExecContext& ctx, std::string* description) {
     TVec2 v[3], p;
     int16_t code = StepTriangle(ctx, tri, v, group);
     if (!code) code = Circumcentre(m, v, p);
-    if (!code && !Fits(m, 1, 1)) code = CodeNoRoom;
+    if (!code && !PointsAndCirclesFit(m, 1, 1)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0, 1);
     if (!AddPoints(m, &p, 1, group, 1)) return CodeNoRoom;
     AddPlaneFullCircle(ctx, 4, m.LastPoint(), tri[0], tri[1], tri[2]);
@@ -349,49 +344,27 @@ TVec2 Flat(const TVec3& v) {
     return TVec2(v.x, v.y);
 }
 
+constexpr TTangentCirclesGeometry<TVec2> PlaneTangentCircles{
+    &PlaneTouching,
+    [](const TFigureModel& m, const int16_t p[3], TVec2 out[4]) -> int16_t {
+        TVec2 v[3];
+        for (int i = 0; i < 3; ++i)
+            v[i] = m.points[p[i]];
+        if (m.IsHyperbolic()) {
+            HypIncenter(m.hypModel, v, out, true);
+        } else {
+            Real side[3];
+            Vec2Incenter(v, out, side);
+        }
+        return 0;
+    },
+    // A first execution claims the Soddy part's largest count.
+    {.circles = 2, .points = 8},
+    4,
+    true};
+
 int16_t StepTangentCircles(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    const bool soddy = ctx.Ref(3) > 0;
-    int16_t p[3];
-    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? CodeNotFound : int16_t{0};
-    if (!code && !Fits(m, 3, 3)) code = CodeNoRoom;
-    if (code) {
-        if (!soddy) return ReserveAndFail(m, code, 3, 0, 3);
-        if (ctx.firstExecution) return ReserveAndFail(m, code, 3 + 8, 0, 3 + 2);
-        const TSoddyCounts stored = StoredSoddyCounts(ctx);
-        return ReserveAndFail(m, code, 3 + stored.points, 0, 3 + stored.circles);
-    }
-    TVec2 v[3], out[4];
-    for (int i = 0; i < 3; ++i)
-        v[i] = m.points[p[i]];
-    int16_t lines[3];
-    for (int i = 0; i < 3; ++i)
-        lines[i] = FindLineThrough(m, p[i], p[(i + 1) % 3]);
-    if (m.IsHyperbolic()) {
-        HypIncenter(m.hypModel, v, out, true);
-    } else {
-        Real side[3];
-        Vec2Incenter(v, out, side);
-    }
-    const int16_t group = GroupRule(m, p, 3);
-    if (!AddPoints(m, out + 1, 3, group, 3)) return CodeNoRoom;
-    const int16_t first = static_cast<int16_t>(m.LastPoint() - 2);
-    for (int i = 0; i < 3; ++i)
-        if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
-    for (int i = 0; i < 3; ++i)
-        ctx.step.refs[7 + i] = AddPlaneFullCircle(ctx, 4, p[i], static_cast<int16_t>(first + i),
-                                                  static_cast<int16_t>(first + (i + 2) % 3), -1);
-    int16_t created[2] = {-1, -1};
-    if (soddy) {
-        // The Soddy part reads the centres and the three new circles of this step.
-        const uint8_t variant = ctx.step.variant;
-        ctx.step.variant = 0;
-        code = RunSoddyCircles(ctx, created);
-        ctx.step.variant = variant;
-    }
-    const int16_t touch[3] = {first, static_cast<int16_t>(first + 1), static_cast<int16_t>(first + 2)};
-    DescribeTangentCircles(ctx, description, p, touch, 4, soddy && !code ? created : nullptr);
-    return code;
+    return RunTangentCircles(PlaneTangentCircles, ctx, description);
 }
 
 constexpr TExecutorRow Rows[] = {

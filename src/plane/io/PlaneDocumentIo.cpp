@@ -86,15 +86,9 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     TPlaneDocValues v;
     const TPlaneWindowValues& k = m.windowValues;
     const TAxesGridSettings& axes = m.axes;
-    const TViewState& view = m.view.State();
     PutWindowValuesHead(k, PlaneHeadingBytes, v);
-    v.settings[PsPointSize] = view.pointSize;
-    v.settings[PsLabelsOpaque] = axes.opaqueLabels ? 1 : 0;
-    v.settings[PsDashedColor] = m.dashed.color;
-    v.settings[PsLastPoint] = m.figure->LastPoint();
+    PutEngineModelHead(m, v.settings, v.flags, v.reals);
     v.settings[PsReservedWord] = m.reservedWord;
-    v.settings[PsMacroFirst] = m.macro.first;
-    v.settings[PsMacroLast] = m.macro.last;
     v.settings[PsAxesKind] = axes.axesKind;
     v.settings[PsTickSize] = axes.majorTickLength;
     v.settings[PsGridWord] = axes.gridFlags;
@@ -107,29 +101,17 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.settings[PsBounceSecond] = m.bounce.second;
     v.settings[PsBounceCount] = m.bounce.impacts;
     v.settings[PsPictexMode] = m.pictexMode;
-    v.settings[PsAnimationExtra] = PlaneAnimationWritten - 3;
-    v.settings[PsProtection] = m.protection.mask;
-    v.flags[PfAutoExtend] = FlagByte(k.autoExtend);
-    v.flags[PfSaveLabels] = FlagByte(m.history.saveLabels);
-    v.flags[PfAxisPoints] = FlagByte(axes.gridPoints);
-    v.flags[PfAxesShown] = FlagByte(axes.axesShown);
-    v.flags[PfTickMarks] = FlagByte(axes.tickMarks);
-    v.flags[PfArrows] = FlagByte(axes.arrows);
     v.flags[PfNoGraph] = FlagByte(!m.graphStored);
-    v.flags[PfColorDashed] = FlagByte(m.dashed.colorize);
     v.flags[PfNegativeHidden] = FlagByte(k.positiveAngles);
     v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
     v.flags[PfNoNotes] = FlagByte(!m.notesStored);
     v.flags[PfNoBitmap] = FlagByte(!m.pictureNamed);
     // The half-plane's view means nothing in the disk the document is kept in: the
     // disk's own view stands for it.
-    const bool halfPlane = IsHalfPlane(m);
-    v.reals[PrCentreX] = halfPlane ? 0 : view.centre.x;
-    v.reals[PrCentreY] = halfPlane ? 0 : view.centre.y;
-    v.reals[PrHalfWidth] = halfPlane ? DiskViewHalf : view.halfWidth;
-    v.reals[PrGridX] = view.tickIntervalX;
-    v.reals[PrGridY] = view.tickIntervalY;
-    v.reals[PrZoom] = view.zoomFactor;
+    if (IsHalfPlane(m)) {
+        v.reals[PrCentreX] = v.reals[PrCentreY] = 0;
+        v.reals[PrHalfWidth] = DiskViewHalf;
+    }
     std::fill(v.symbols.begin(), v.symbols.end(), 0);
     std::copy(k.symbols.begin(), k.symbols.end(), v.symbols.begin());
     v.markSizes = m.markSizes;
@@ -146,9 +128,9 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     TAxesGridSettings& axes = m.axes;
     TWorldView& view = m.view;
     TakeWindowValuesHead(v, k);
+    TakeEngineModelHead(v.settings, v.flags, v.reals, m);
     k.axisScaleWord = v.settings[PsAxisScale];
     k.fillMode = v.settings[PsFillMode];
-    k.autoExtend = FlagOn(v, PfAutoExtend);
     k.positiveAngles = FlagOn(v, PfNegativeHidden);
     std::copy_n(v.symbols.begin(), k.symbols.size(), k.symbols.begin());
     k.framesPerRange = static_cast<int32_t>(v.reals[PrSliderSteps]);
@@ -156,10 +138,6 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     for (size_t i = 0; i < k.animVars.size() && i < v.animVars.size(); ++i)
         k.animVars[i] = v.animVars[i];
 
-    view.SetPointSize(v.settings[PsPointSize]);
-    axes.opaqueLabels = v.settings[PsLabelsOpaque] != 0;
-    m.dashed.color = v.settings[PsDashedColor];
-    m.dashed.colorize = FlagOn(v, PfColorDashed);
     axes.axesKind = v.settings[PsAxesKind];
     axes.majorTickLength = v.settings[PsTickSize];
     axes.minorTickLength = static_cast<int16_t>(v.settings[PsTickSize] * 7 / 10);
@@ -168,13 +146,7 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     axes.decimalsY = v.settings[PsTickDecimalsY];
     axes.labelFrequencyX = v.settings[PsFrequencyX];
     axes.labelFrequencyY = v.settings[PsFrequencyY];
-    axes.gridPoints = FlagOn(v, PfAxisPoints);
-    axes.axesShown = FlagOn(v, PfAxesShown);
-    axes.tickMarks = FlagOn(v, PfTickMarks);
-    axes.arrows = FlagOn(v, PfArrows);
     axes.piChar = v.symbols[7];
-    view.SetZoomFactor(v.reals[PrZoom]);
-    view.SetTickIntervals(v.reals[PrGridX], v.reals[PrGridY]);
     if (IsHalfPlane(m)) {
         // The stored view is the disk's.
         SetDefaultHyperbolicView(view, true);
@@ -188,9 +160,6 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     m.reservedWord = v.settings[PsReservedWord];
     m.pictexMode = v.settings[PsPictexMode];
     m.markSizes = v.markSizes;
-    m.macro.first = v.settings[PsMacroFirst];
-    m.macro.last = v.settings[PsMacroLast];
-    m.history.saveLabels = FlagOn(v, PfSaveLabels);
     m.bounce = TPlaneBounce{};
     m.bounce.first = v.settings[PsBounceFirst];
     m.bounce.second = v.settings[PsBounceSecond];

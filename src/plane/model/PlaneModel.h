@@ -103,7 +103,6 @@ struct TPlaneWindowValues : TWindowValues {
     TPlaneWindowValues() : TWindowValues(0.1L) {}
 
     int16_t axisScaleWord = 0;
-    bool autoExtend = false;
     bool positiveAngles = false;
 };
 static_assert(PlaneAnimationWritten == WindowAnimationWritten);

@@ -8,35 +8,40 @@
 #include <cstdint>
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/PointHash.h"
 
 namespace kv {
+
+// Space's points for the hash: cells two tolerances wide (eight neighbour cells to
+// look at, with room for the rounding of the quotients), a point within the taxicab
+// tolerance.
+struct TSpacePointTraits {
+    using TVec = TVec3;
+    static constexpr int Dim = 3;
+    static constexpr int CellTolerances = 2;
+    static Real Coord(const TVec3& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; }
+    static TVec3 PointOf(const TFigureModel& m, int i) { return m.points3[i]; }
+    static bool HasPoints(const TFigureModel& m) { return !m.points3.empty(); }
+    static bool Near(const TVec3& a, const TVec3& b, Real tol) {
+        return fabsl(a.x - b.x) + fabsl(a.y - b.y) + fabsl(a.z - b.z) < tol;
+    }
+    static int16_t Scan(const TFigureModel& m, TVec3 p, Real tol, bool definedOnly);
+};
 
 class TPointGrid {
 public:
     // Indexes points 0..last of the model for lookups within `tolerance`.
-    void Build(const TFigureModel& model, Real tolerance);
+    void Build(const TFigureModel& model, Real tolerance) { hash_.Build(model, tolerance); }
     // Indexes point i, appended after the build (indices must grow).
-    void Add(const TFigureModel& model, int i);
+    void Add(const TFigureModel& model, int i) { hash_.Add(model, i); }
     // The lowest index within taxicab distance below the tolerance of p among the
     // indexed points, -1 when none; with definedOnly only defined points count.
-    int16_t Find(const TFigureModel& model, TVec3 p, bool definedOnly = false) const;
+    int16_t Find(const TFigureModel& model, TVec3 p, bool definedOnly = false) const {
+        return hash_.Find(model, p, definedOnly);
+    }
 
 private:
-    struct TCell {
-        int64_t x, y, z;
-    };
-    bool CellOf(TVec3 p, TCell& cell) const;
-    size_t Bucket(const TCell& cell) const;
-
-    TFixedTable<int16_t> head_, tail_; // per bucket, -1 empty
-    TFixedTable<int16_t> next_;        // per point, in increasing order along a chain
-    // Points too far out for a cell index, in increasing order: looked at one by one.
-    TFixedTable<int16_t> far_;
-    int farCount_ = 0;
-    Real tolerance_ = 0;
-    int16_t last_ = -1; // the highest indexed point
-    // The scan answers instead: a tolerance that is no length.
-    bool scan_ = false;
+    TPointHash<TSpacePointTraits> hash_;
 };
 
 } // namespace kv

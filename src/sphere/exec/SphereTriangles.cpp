@@ -25,11 +25,6 @@ namespace kv {
 
 namespace {
 
-// Room for the step's new points and circles.
-bool SphFits(const TFigureModel& m, int points, int circles) {
-    return m.LastPoint() + points <= MaxPoints - 1 && m.LastCircle() + circles <= m.CircleCap();
-}
-
 // Adds the points in order; when one cannot be added (the labels run out) the rest
 // of the slots and the circles that would follow are claimed and the answer is false.
 bool SphAddPoints(TExecContext& ctx, const TVec3* p, int n, int16_t group, int circlesAfter) {
@@ -80,7 +75,7 @@ int16_t SphTrianglePoint(TExecContext& ctx, std::string* description, int16_t na
     int16_t tri[3], group;
     TVec3 v[3], p;
     int16_t code = SphStepTriangle(ctx, tri, v, group);
-    if (!code && !SphFits(m, 1, circles)) code = CodeNoRoom;
+    if (!code && !PointsAndCirclesFit(m, 1, circles)) code = CodeNoRoom;
     if (!code) code = compute(v, p);
     if (code) {
         m.ReserveObjects(1, 0, circles, 0, 0);
@@ -187,57 +182,23 @@ bool SphSameCircle(const TFigureModel& m, int n, const TVec3 s[4]) {
            fabsl(SphDistance(s[0], s[1]) - radius) < SphTangencyTolerance;
 }
 
-// Three circles about the centres of references 0..2, touching pairwise at the touch
-// points of the centres' incircle; with reference 3 positive also their Soddy
-// circles (whose failure leaves the three circles standing).
-int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    const bool soddy = ctx.Ref(3) > 0;
-    int16_t p[3];
-    int16_t code = ctx.DefinedPointRefs(0, 3, p) ? CodeNotFound : int16_t{0};
-    if (!code && !SphFits(m, 3, 3)) code = CodeNoRoom;
-    TVec3 v[3], out[4];
-    if (!code) {
+constexpr TTangentCirclesGeometry<TVec3> SphereTangentCircles{
+    &SphereTouching,
+    [](const TFigureModel& m, const int16_t p[3], TVec3 out[4]) -> int16_t {
+        TVec3 v[3];
         for (int i = 0; i < 3; ++i)
             v[i] = SphUnitPoint(m, p[i]);
         SphIncenter(v, out);
         // Centres on one great circle (or two of them equal or opposite) have no
         // incircle: the kernel leaves zero vectors, which are no points of the sphere.
-        if (!SphAllUnit(out, 4)) code = CodeInconsistent;
-    }
-    if (code) {
-        // The Soddy part's slots as its first execution recorded them (none before).
-        const TSoddyCounts stored = soddy && !ctx.firstExecution ? StoredSoddyCounts(ctx) : TSoddyCounts{};
-        m.ReserveObjects(3 + stored.points, 0, 3 + stored.circles, 0, 0);
-        return code;
-    }
-    int16_t lines[3];
-    for (int i = 0; i < 3; ++i)
-        lines[i] = FindLineThrough(m, p[(i + 1) % 3], p[(i + 2) % 3]);
-    const int16_t group = GroupRule(m, p, 3);
-    if (!SphAddPoints(ctx, out + 1, 3, group, 3)) return CodeOutOfLabels;
-    const int16_t first = static_cast<int16_t>(m.LastPoint() - 2); // T1
-    for (int i = 0; i < 3; ++i)
-        if (lines[i] >= 0) InsertPointInLine(m, static_cast<int16_t>(first + i), lines[i]);
-    // Circle i touches the others on the two sides through centre i: at T(i+2) and T(i+1).
-    int16_t firstListed[3];
-    for (int i = 0; i < 3; ++i) {
-        firstListed[i] = static_cast<int16_t>(first + (i + 2) % 3);
-        ctx.step.refs[7 + i] =
-            AddSphereFullCircle(ctx, 4, p[i], firstListed[i], static_cast<int16_t>(first + (i + 1) % 3), -1);
-    }
-    int16_t created[2] = {-1, -1};
-    int16_t soddyCode = 0;
-    if (soddy) {
-        // The Soddy part reads the centres and the three new circles of this step.
-        const uint8_t variant = ctx.step.variant;
-        ctx.step.variant = 0;
-        soddyCode = RunSoddyCircles(ctx, created);
-        ctx.step.variant = variant;
-    }
-    DescribeTangentCircles(ctx, description, p, firstListed, TriangleTextNoStyle,
-                           soddy && !soddyCode ? created : nullptr);
-    return 0;
+        return SphAllUnit(out, 4) ? int16_t{0} : CodeInconsistent;
+    },
+    {},
+    TriangleTextNoStyle,
+    false};
+
+int16_t SphStepTangentCircles(TExecContext& ctx, std::string* description) {
+    return RunTangentCircles(SphereTangentCircles, ctx, description);
 }
 
 // "&Ponto > no &Triângulo ..." places no point on the sphere: its step makes nothing,

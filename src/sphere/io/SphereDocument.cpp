@@ -115,23 +115,24 @@ bool ReadSpherePoints(TBinaryReader& r, int last, TFigureModel& f) {
     return r.Ok();
 }
 
-// Settings kept "as stored" brought into the window's domains.
+// Values kept "as stored" brought into the window's domains.
 void ClampSphereSettings(TSphereHead& h) {
     for (const TSphereStoredDomain& d : SphereStoredDomains) {
         int16_t& v = h.settings[static_cast<size_t>(d.index)];
         v = std::clamp(v, d.low, d.high);
     }
+    if (h.reals[SrZoom] < SphereSmallestZoom) h.reals[SrZoom] = SphereFreshZoom;
 }
 
 // The head's values into the model, with the corrections a reader makes.
 void TakeSphereHead(const TSphereHead& h, TSphereModel& m) {
     TSphereWindowValues& k = m.windowValues;
     TakeWindowValuesHead(h, k);
+    TakeEngineModelHead(h.settings, h.flags, h.reals, m);
     k.fillMode = h.settings[SsFillMode] < SphereFillModeFirst || h.settings[SsFillMode] > SphereFillModeLast
                      ? SphereFillModeFirst
                      : h.settings[SsFillMode];
     k.pictexMode = h.settings[SsPictexMode];
-    k.autoExtend = h.On(SfAutoExtend);
     k.angleFold = h.On(SfAngleFold);
     if (!h.On(SfNoSymbols)) std::copy_n(h.symbols.begin(), k.symbols.size(), k.symbols.begin());
     const Real steps = h.reals[SrSliderSteps], page = h.reals[SrSliderPage];
@@ -144,62 +145,27 @@ void TakeSphereHead(const TSphereHead& h, TSphereModel& m) {
 
     // The 3-D view level keeps its options under the same name.
     TWorldView& view = static_cast<TViewModel&>(m).view;
-    view.SetPointSize(h.settings[SsPointSize]);
-    view.SetZoomFactor(h.reals[SrZoom] < SphereSmallestZoom ? SphereFreshZoom : h.reals[SrZoom]);
-    view.SetTickIntervals(h.reals[SrGridX], h.reals[SrGridY]);
     const TViewState& s = view.State();
     const Real ratio = s.halfWidth > 0 ? s.halfHeight / s.halfWidth : 1;
     view.SetViewCentreHalf(h.reals[SrCentreX], h.reals[SrCentreY], h.reals[SrHalfWidth],
                            h.reals[SrHalfWidth] * ratio, false);
-    TAxesGridSettings& axes = m.axes;
-    axes.opaqueLabels = h.settings[SsLabelsOpaque] != 0;
-    axes.gridPoints = h.On(SfGridPoints);
-    axes.axesShown = h.On(SfAxesShown);
-    axes.tickMarks = h.On(SfTickMarks);
-    axes.arrows = h.On(SfArrows);
-    if (!h.On(SfNoSymbols)) axes.piChar = h.symbols[7];
-    m.dashed.color = h.settings[SsDashedColor];
-    m.dashed.colorize = h.On(SfColorDashed);
+    if (!h.On(SfNoSymbols)) m.axes.piChar = h.symbols[7];
     m.options.axisLengths = h.axisLengths;
     // The camera needs an observer outside the sphere: another becomes the default.
     m.camera.observer = SphereObserverOrDefault(h.observer);
-    m.macro.first = h.settings[SsMacroFirst];
-    m.macro.last = h.settings[SsMacroLast];
-    m.history.saveLabels = h.On(SfSaveLabels);
 }
 
 TSphereHead SphereHeadOf(const TSphereModel& m) {
     TSphereHead h;
     const TSphereWindowValues& k = m.windowValues;
-    const TViewState& view = static_cast<const TViewModel&>(m).view.State();
     PutWindowValuesHead(k, SphereHeadingBytes, h);
-    h.settings[SsPointSize] = view.pointSize;
-    h.settings[SsLabelsOpaque] = m.axes.opaqueLabels ? 1 : 0;
-    h.settings[SsDashedColor] = m.dashed.color;
-    h.settings[SsLastPoint] = m.figure->LastPoint();
-    h.settings[SsMacroFirst] = m.macro.first;
-    h.settings[SsMacroLast] = m.macro.last;
+    PutEngineModelHead(m, h.settings, h.flags, h.reals);
     h.settings[SsPictexMode] = k.pictexMode;
-    h.settings[SsAnimationExtra] = SphereAnimationWritten - 3;
-    h.settings[SsProtection] = m.protection.mask;
-    h.flags[SfAutoExtend] = FlagByte(k.autoExtend);
-    h.flags[SfSaveLabels] = FlagByte(m.history.saveLabels);
-    h.flags[SfGridPoints] = FlagByte(m.axes.gridPoints);
-    h.flags[SfAxesShown] = FlagByte(m.axes.axesShown);
-    h.flags[SfTickMarks] = FlagByte(m.axes.tickMarks);
-    h.flags[SfArrows] = FlagByte(m.axes.arrows);
     h.flags[SfNoGraph] = FlagByte(!k.graphStored);
-    h.flags[SfColorDashed] = FlagByte(m.dashed.colorize);
     h.flags[SfAngleFold] = FlagByte(k.angleFold);
     h.flags[SfNoNotes] = FlagByte(!k.notesStored);
     for (int i = SfFiller; i < SphereFlagCount; ++i)
         h.flags[static_cast<size_t>(i)] = 1;
-    h.reals[SrCentreX] = view.centre.x;
-    h.reals[SrCentreY] = view.centre.y;
-    h.reals[SrHalfWidth] = view.halfWidth;
-    h.reals[SrGridX] = view.tickIntervalX;
-    h.reals[SrGridY] = view.tickIntervalY;
-    h.reals[SrZoom] = view.zoomFactor;
     std::copy(k.symbols.begin(), k.symbols.end(), h.symbols.begin());
     h.symbols[7] = m.axes.piChar;
     h.animVars = k.animVars;

@@ -28,7 +28,6 @@ struct TSphereWindowValues : TWindowValues {
     TSphereWindowValues() : TWindowValues(0.2L) {}
 
     int16_t pictexMode = 0;
-    bool autoExtend = false;
     bool angleFold = false;
     // Whether the document carries graph-window settings and notes.
     bool graphStored = false;
