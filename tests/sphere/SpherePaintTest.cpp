@@ -458,13 +458,10 @@ TEST(SpherePaintStrokes, KeptStrokesFollowTheFigureTheCameraTheViewAndTheMode) {
     }
 }
 
-// A large figure drawn from its kept strokes (sampled for the screen in double where
-// that gives the extended answers) and drawn anew in extended precision: the same
-// pieces and the same picture in every mode, as the view turns, comes nearer, zooms
-// in where curves leave it, and takes another area.
-TEST(SpherePaintStrokes, ALargeFigureDrawsTheSamePiecesFromItsKeptStrokes) {
-    TSpherePaintWin w;
-    std::mt19937 rng(17);
+// Pairs of random arcs (a third of them whole great circles) and circles (half of them
+// whole), drawn from one seed: the large figures of the tests below.
+void AddRandomCurves(TSpherePaintWin& w, unsigned seed, int pairs) {
+    std::mt19937 rng(seed);
     std::normal_distribution<double> g(0, 1);
     std::uniform_real_distribution<double> radius(0.02, 3.1), sweep(-360, 360);
     const auto any = [&] {
@@ -472,10 +469,19 @@ TEST(SpherePaintStrokes, ALargeFigureDrawsTheSamePiecesFromItsKeptStrokes) {
         Vec3Normalize(p);
         return p;
     };
-    for (int k = 0; k < 150; ++k) {
+    for (int k = 0; k < pairs; ++k) {
         w.Arc(any(), any(), k % 3 == 0);
         w.Circle(any(), radius(rng), k % 2 == 0 ? 360 : sweep(rng));
     }
+}
+
+// A large figure drawn from its kept strokes (sampled for the screen in double where
+// that gives the extended answers) and drawn anew in extended precision: the same
+// pieces and the same picture in every mode, as the view turns, comes nearer, zooms
+// in where curves leave it, and takes another area.
+TEST(SpherePaintStrokes, ALargeFigureDrawsTheSamePiecesFromItsKeptStrokes) {
+    TSpherePaintWin w;
+    AddRandomCurves(w, 17, 150);
     struct TStep {
         const char* what;
         std::function<void(TSpherePaintWin&)> change;
@@ -650,18 +656,7 @@ std::string SpherePictureDigest(const TBitmap& b) {
 TEST(SpherePaintStrokes, ALargeFigurePaintsThePicturesItPaintedBefore) {
     TSpherePaintWin w;
     w.ViewOptions().mode = SolidModeDotted;
-    std::mt19937 rng(23);
-    std::normal_distribution<double> g(0, 1);
-    std::uniform_real_distribution<double> radius(0.02, 3.1), sweep(-360, 360);
-    const auto any = [&] {
-        TVec3 p{g(rng), g(rng), g(rng)};
-        Vec3Normalize(p);
-        return p;
-    };
-    for (int k = 0; k < 200; ++k) {
-        w.Arc(any(), any(), k % 3 == 0);
-        w.Circle(any(), radius(rng), k % 2 == 0 ? 360 : sweep(rng));
-    }
+    AddRandomCurves(w, 23, 200);
     // The curves alone: no point marks, no labels.
     TFigureModel& f = w.Figure();
     for (int i = 0; i <= f.LastPoint(); ++i) {
