@@ -124,6 +124,15 @@ uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functio
     return 0;
 }
 
+uint16_t ReadUserFunctionsInto(TBinaryReader& r, TEngineModel& m, int* skipped) {
+    std::vector<TUserFunc> functions;
+    int left = 0;
+    if (ReadUserFunctionBlock(r, &functions, &left) != 0) return CodeCannotOpen;
+    m.userFunctions.functions = std::move(functions);
+    if (skipped) *skipped += left;
+    return 0;
+}
+
 // --- graph settings ------------------------------------------------------------------
 
 void WriteGraphSettingsBlock(TBinaryWriter& w, const TGraphSettings& s) {

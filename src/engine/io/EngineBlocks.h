@@ -55,6 +55,9 @@ bool WriteUserFunctionBlock(TBinaryWriter& w, std::span<const TUserFunc> functio
 // out and counted in *skipped (the window then shows CodeCannotUnderstand once).
 // Every record is still read, so the block's length does not change.
 uint16_t ReadUserFunctionBlock(TBinaryReader& r, std::vector<TUserFunc>* functions, int* skipped = nullptr);
+// The block as the document's functions: 0, or 11 with m's functions unchanged. The
+// functions left out are added to *skipped when it is given.
+uint16_t ReadUserFunctionsInto(TBinaryReader& r, TEngineModel& m, int* skipped = nullptr);
 
 // The text-label block is the view layer's (view/Labels.h: WriteLabelBlock, ReadLabelBlock).
 

@@ -99,12 +99,7 @@ int TFigr10Win::ReadHistory(TEngineModel& into) {
 int TFigr10Win::ReadUserFunctions(TEngineModel& into) {
     TBinaryReader* r = InFile();
     if (!r) return CodeCannotOpen;
-    std::vector<TUserFunc> functions;
-    int skipped = 0;
-    if (ReadUserFunctionBlock(*r, &functions, &skipped) != 0) return CodeCannotOpen;
-    into.userFunctions.functions = std::move(functions);
-    skippedFunctions_ += skipped;
-    return 0;
+    return ReadUserFunctionsInto(*r, into, &skippedFunctions_);
 }
 
 int TFigr10Win::ReadGraphSettings(TEngineModel& into) {

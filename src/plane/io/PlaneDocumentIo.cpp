@@ -205,11 +205,7 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     if (!ReadPlaneMarks(r, MaxPoints - 1, f.Capacities().segments, &v)) return CodeCannotOpen;
     if (!ReadPlaneConics(r, MaxPoints - 1, FlagOn(v, PfLegacyConics), &v)) return CodeCannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
-    std::vector<TUserFunc> functions;
-    int skipped = 0;
-    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CodeCannotOpen;
-    m.userFunctions.functions = std::move(functions);
-    if (skippedFunctions) *skippedFunctions += skipped;
+    if (ReadUserFunctionsInto(r, m, skippedFunctions) != 0) return CodeCannotOpen;
     if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
     const TGraphLook look = GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout);
     if (!ReadGraphAndNotes(r, !FlagOn(v, PfNoGraph), !FlagOn(v, PfNoNotes), graphDefaults, &look, m.graph,

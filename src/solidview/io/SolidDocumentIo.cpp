@@ -70,16 +70,6 @@ bool DocReadPointBlocks(TBinaryReader& r, int last, TFigureModel& f) {
     return r.Ok();
 }
 
-int DocReadHistoryInto(TBinaryReader& r, TEngineModel& m) {
-    std::vector<TStep> steps;
-    if (ReadHistoryBlock(r, &steps) != 0) return CodeCannotOpen;
-    THistory history;
-    if (history.Assign(std::move(steps)) != 0) return CodeCannotOpen;
-    history.saveLabels = m.history.saveLabels;
-    m.history = std::move(history);
-    return 0;
-}
-
 TSolidDocValues DocHeadOf(const TSolidDocModel& m) {
     TSolidDocValues v;
     const TSolidWindowValues& k = m.windowValues;
@@ -208,15 +198,11 @@ int ReadSolidDocument(TBinaryReader& r, TSolidDocModel& m, int* skippedFunctions
     m.protection.mask = mask;
     m.protection.unlocked = mask < 1 ? 1 : 0;
     if (mask != 0 && ReadProtectionBlock(r, &m.protection) != 0) return CodeCannotOpen;
-    if (DocReadHistoryInto(r, m) != 0) return CodeCannotOpen;
+    if (ReadHistoryInto(r, m) != 0) return CodeCannotOpen;
     if (m.traces.Read(r) != 0) return CodeCannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::TextLabels, &m.labels) != 0) return CodeCannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
-    std::vector<TUserFunc> functions;
-    int skipped = 0;
-    if (ReadUserFunctionBlock(r, &functions, &skipped) != 0) return CodeCannotOpen;
-    m.userFunctions.functions = std::move(functions);
-    if (skippedFunctions) *skippedFunctions += skipped;
+    if (ReadUserFunctionsInto(r, m, skippedFunctions) != 0) return CodeCannotOpen;
     if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
     if (!FlagSet(v, SfNoHighlights) && ReadHighlights(r, m.highlights) != 0) return CodeCannotOpen;
     const TGraphLook look = GraphLookOf(m.fonts, m.colors, windowZoom, m.printLayout);

@@ -196,9 +196,7 @@ int ReadSphereDocument(TBinaryReader& r, TSphereModel& m) {
     if (m.traces.Read(r) != 0) return CodeCannotOpen;
     if (ReadFillRegions(r, &f.fillRegions) != 0) return CodeCannotOpen;
     if (ReadLabelBlock(r, TLabelBlockKind::MeasurementTexts, &f.measures) != 0) return CodeCannotOpen;
-    std::vector<TUserFunc> functions;
-    if (ReadUserFunctionBlock(r, &functions) != 0) return CodeCannotOpen;
-    m.userFunctions.functions = std::move(functions);
+    if (ReadUserFunctionsInto(r, m) != 0) return CodeCannotOpen;
     if (ReadPictureBlock(r, &m.pictures) != 0) return CodeCannotOpen;
     if (!ReadGraphAndNotes(r, !h.On(SfNoGraph), !h.On(SfNoNotes), m.graph, nullptr, m.graph, m.notes))
         return CodeCannotOpen;
