@@ -11,6 +11,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepTypes.h"
 #include "engine/win/WindowCommandHost.h"
+#include "framework/ColWin.h"
 #include "framework/Dialogs.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
