@@ -23,12 +23,15 @@ std::string ProgramFolder() {
 
 const TPrintModule* LoadPrintModule() {
     // Installed, the module lies at a fixed place from the program's folder; in the
-    // build tree (the program and the test programs) where the build put it.
-    const std::string candidates[] = {ProgramFolder() + KORVANE_PRINT_MODULE_FROM_PROGRAM,
-                                      KORVANE_PRINT_MODULE_BUILT};
+    // build tree (the program and the test programs) where the build put it. An
+    // installed program never loads code from the folder it was built in.
+    const std::string folder = ProgramFolder();
+    const bool inBuildTree = folder.starts_with(KORVANE_BUILD_ROOT);
+    const std::string candidates[] = {folder + KORVANE_PRINT_MODULE_FROM_PROGRAM,
+                                      inBuildTree ? KORVANE_PRINT_MODULE_BUILT : ""};
     std::string error;
     for (const std::string& path : candidates) {
-        if (access(path.c_str(), R_OK) != 0) continue;
+        if (path.empty() || access(path.c_str(), R_OK) != 0) continue;
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = dlerror();
