@@ -103,6 +103,8 @@ public:
     int32_t ReadFormatVersion() const { return doc_.readVersion; }
     bool IsModified() const { return doc_.modified; }
     void SetModified(bool on = true) { doc_.modified = on; }
+    // The mark itself, for a document object that sets it with the steps it commits.
+    bool& ModifiedMark() { return doc_.modified; }
     bool IsNamed() const { return doc_.named; }
     bool IsHidden() const { return doc_.hidden; }
     // For the owner of a helper window that shows or hides it without HideWindow.

@@ -32,7 +32,7 @@ public:
     int16_t PointUnder(TVec2) const override { return -1; }
     TFigureModel& Figure() override { return figure; }
     THistory& History() override { return history; }
-    TStepTransaction BeginSteps() override { return TStepTransaction(*this); }
+    TStepSite& StepSite() override { return *this; }
     void InvalidateLayer(int) override { ++invalidated; }
     void ShowCode(int16_t) override {}
     bool Modified() const override { return modified; }

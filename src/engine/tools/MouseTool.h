@@ -41,17 +41,19 @@ public:
     // The point under the mouse: the first defined point within the window's hit
     // tolerance of the world point, -1 when none.
     virtual int16_t PointUnder(TVec2 at) const = 0;
-    virtual TFigureModel& Figure() = 0;
-    virtual THistory& History() = 0;
-    // A transaction over the window's figure and history for the steps a tool makes.
-    virtual TStepTransaction BeginSteps() = 0;
+    // The open document: its figure, history and modified mark, and the site the
+    // tools' step transactions commit to.
+    virtual TStepSite& StepSite() = 0;
+    TFigureModel& Figure() { return StepSite().Figure(); }
+    THistory& History() { return StepSite().History(); }
+    bool Modified() { return StepSite().Modified(); }
+    void SetModified(bool on) { StepSite().SetModified(on); }
+    // A transaction over the document for the steps a tool makes.
+    TStepTransaction BeginSteps() { return TStepTransaction(StepSite()); }
     // Layer n and those above it are drawn again; the window is repainted.
     virtual void InvalidateLayer(int layer) = 0;
     // Message 400 + code.
     virtual void ShowCode(int16_t code) = 0;
-    // The document's modified mark.
-    virtual bool Modified() const = 0;
-    virtual void SetModified(bool on) = 0;
 };
 
 // The layers of a construction window's picture.

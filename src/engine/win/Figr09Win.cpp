@@ -71,11 +71,13 @@ TFigr09Win::TFigr09Win(TWindow* owner, std::string title, const TFigureCapacitie
             lineStyleNames_[static_cast<size_t>(i)].resize(40);
     }
     Dialogs().Put(StyleBoxResource, std::make_unique<TCTSDlg>(*this))->SetRememberedPos(&styleBoxPos_);
+    Document().SetExecutorSupply(&executorSupply_);
 }
 
 TFigr09Win::~TFigr09Win() {
     // The box remembers its place in this level's members.
     Dialogs().Clear();
+    Document().SetExecutorSupply(nullptr);
 }
 
 TPenAttr TFigr09Win::StyleBoxPen() const {
@@ -118,26 +120,6 @@ void TFigr09Win::ReserveObjects(int points, int segments, int circles, int hyper
 
 int16_t TFigr09Win::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t code) {
     return Figure().AddPoint3D(x, y, z, group, code);
-}
-
-std::span<const TExecutorRow> TFigr09Win::EngineExecutorRows() {
-    return EngineCommonRows();
-}
-
-const TExecutorTable& TFigr09Win::Executors() {
-    if (!executors_) executors_ = std::make_unique<TExecutorTable>(EngineExecutorRows(), KindExecutorRows());
-    return *executors_;
-}
-
-TExecEnvironment& TFigr09Win::Environment() {
-    if (!environment_)
-        environment_.reset(new TExecEnvironment{Expr(), Random(), GeometryHooks(), PlacementHooks()});
-    return *environment_;
-}
-
-int16_t TFigr09Win::ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing) {
-    TExecContext ctx{Figure(), step, FirstExecution(), Environment(), listing};
-    return Executors().Execute(step.type, ctx, description);
 }
 
 int16_t TFigr09Win::ExecuteStep(std::string* description) {

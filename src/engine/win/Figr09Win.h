@@ -3,9 +3,10 @@
 // current-style box.
 //
 // The tables live in the figure model, allocated once by the window kind with its
-// capacities. Executors are rows of the window's executor table (the engine's
+// capacities. Executors are rows of the document's executor table (the engine's
 // rows with the kind's laid over them, built once on first use) and run over an
-// execution context made from the window's model, generator and geometry hooks.
+// execution context made from the document's model and the window's generator and
+// geometry hooks, which this level supplies.
 
 #include <array>
 #include <cstdint>
@@ -97,12 +98,12 @@ public:
     void CmCurrentStyle();
 
     // --- dispatch ---
-    // The window's executor table, built on first use.
-    const TExecutorTable& Executors();
-    // The engine's common rows (basic steps, labels, library polyhedra, transformations).
-    static std::span<const TExecutorRow> EngineExecutorRows();
-    // Runs a step's executor over the window's model and generator.
-    int16_t ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing = nullptr);
+    // The document's executor table, built on first use.
+    const TExecutorTable& Executors() { return Document().Executors(); }
+    // Runs a step's executor over the document's model and the window's generator.
+    int16_t ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing = nullptr) {
+        return Document().ExecuteStep(step, description, listing);
+    }
     // The pending step's executor.
     int16_t ExecuteStep(std::string* description) override;
     // The geometry of the window kind. Base: the defaults, with library polyhedra
@@ -113,7 +114,7 @@ public:
     virtual TPlacementHooks& PlacementHooks() { return placements_; }
     // The window's evaluator, generator, geometry and placements, which its steps run
     // with (built on first use, when the kind's hooks are in place).
-    TExecEnvironment& Environment();
+    TExecEnvironment& Environment() { return Document().Environment(); }
     // Builds a library solid (the solid window's work). Base: nothing, 0.
     virtual int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                               std::string* description);
@@ -142,10 +143,23 @@ private:
         TFigr09Win& window_;
     };
 
+    // What the document's executor table and environment are made from.
+    class TWindowExecutors : public TExecutorSupply {
+    public:
+        explicit TWindowExecutors(TFigr09Win& window) : window_(window) {}
+        std::span<const TExecutorRow> KindRows() override { return window_.KindExecutorRows(); }
+        TExecEnvironment Environment() override {
+            return TExecEnvironment{window_.Expr(), window_.Random(), window_.GeometryHooks(),
+                                    window_.PlacementHooks()};
+        }
+
+    private:
+        TFigr09Win& window_;
+    };
+
     TWindowGeometry geometry_{*this};
     TPlacementHooks placements_;
-    std::unique_ptr<TExecEnvironment> environment_;
-    std::unique_ptr<TExecutorTable> executors_;
+    TWindowExecutors executorSupply_{*this};
     std::array<std::string, 6> lineStyleNames_;
     TDlgPos styleBoxPos_;
 };

@@ -185,7 +185,7 @@ int TFigr10Win::ReadBody(TDocumentModel& into) {
     TKindDocument* kind = KindDocument();
     if (!kind) return CodeCannotOpen;
     auto& m = static_cast<TEngineModel&>(into);
-    ++documentCounts_.bodyReads;
+    Document().CountBodyRead();
     // Nothing of a later format is read.
     const int32_t version = OpenDocumentForRead(into);
     if (version <= 0 || version > FormatVersion()) return CodeCannotOpen;
@@ -210,7 +210,7 @@ int TFigr10Win::CompleteModel(TDocumentModel& model) {
     kind->PrepareReplay(m);
     const std::unique_ptr<TModelHooks> hooks = kind->Hooks(m);
     replayFailures_.clear();
-    ++documentCounts_.replays;
+    Document().CountReplay();
     // A step that names an object its figure never made before it refuses the file.
     if (ReplayModel(m, Executors(), *hooks, &replayFailures_, KindStepShapes()) < 0) return CodeCannotOpen;
     // Lists beside the history written before they followed the point table may name

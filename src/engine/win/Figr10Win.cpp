@@ -192,16 +192,12 @@ struct TFigr10Win::THosts {
         int16_t PointUnder(TVec2 at) const override {
             return w_.PointNear(at.x, at.y, CoordsAtMousePixels * w_.ViewState().unitsPerPixelX);
         }
-        TFigureModel& Figure() override { return w_.Figure(); }
-        THistory& History() override { return w_.History(); }
-        TStepTransaction BeginSteps() override { return w_.BeginSteps(); }
+        TStepSite& StepSite() override { return w_.Document(); }
         void InvalidateLayer(int layer) override {
             w_.InvalidateBuffer(layer);
             w_.Invalidate();
         }
         void ShowCode(int16_t code) override { w_.ShowCode(code); }
-        bool Modified() const override { return w_.IsModified(); }
-        void SetModified(bool on) override { w_.SetModified(on); }
         TLabelHit TextLabelAt(TPoint pixel) const override { return w_.HitTestLabels(pixel); }
         int16_t PointLabelAt(TPoint pixel) const override { return w_.LabelAtPixel(pixel); }
         int MeasureAt(TPoint pixel) const override { return w_.MeasureAtPixel(pixel); }
@@ -264,11 +260,14 @@ TFigr10Win::TFigr10Win(TWindow* owner, std::string title, const TFigureCapacitie
                        std::unique_ptr<TEngineModel> model)
     : TFigr09Win(owner, std::move(title), capacities, std::move(model)),
       hosts_(std::make_unique<THosts>(*this)), fills_(hosts_->fills), temporaryTrace_(hosts_->temporaryTrace),
-      menuState_(hosts_->menu), animation_(hosts_->animation), traceCommands_(hosts_->traces) {}
+      menuState_(hosts_->menu), animation_(hosts_->animation), traceCommands_(hosts_->traces) {
+    Document().SetListener(&documentView_);
+}
 
 TFigr10Win::~TFigr10Win() {
     // The dialogs hold this level's hosts.
     Dialogs().Clear();
+    Document().SetListener(nullptr);
 }
 
 TFigureToolHost& TFigr10Win::FigureToolHost() {
@@ -290,23 +289,13 @@ int16_t TFigr10Win::ResetObjectTables() {
     return Figure().ResetObjectTables();
 }
 
-TReplayer& TFigr10Win::Replayer() {
-    // The replayer holds the figure it rebuilds: a document that replaced the model
-    // brings a new figure.
-    if (!replayer_ || replayerFigure_ != &Figure()) {
-        replayer_ = std::make_unique<TReplayer>(Figure(), Executors(), Environment());
-        replayerFigure_ = &Figure();
-    }
-    return *replayer_;
-}
-
 void TFigr10Win::ReplayHistory(std::string* listing, int replayFlag) {
     ReplayHistoryUpTo(listing, replayFlag, -1);
 }
 
 int TFigr10Win::ReplayHistoryUpTo(std::string* listing, int replayFlag, int lastPosition, bool slowMotion) {
     TReplayer& replayer = Replayer();
-    if (lastPosition < 0) ++documentCounts_.replays;
+    if (lastPosition < 0) Document().CountReplay();
     const int oldFlag = ReplayFlag();
     SetReplayFlag(replayFlag);
     ResetObjectTables();
@@ -355,17 +344,9 @@ int TFigr10Win::WaitReplayKey() {
     }
 }
 
-int16_t TFigr10Win::TWindowStepSite::Execute(TStep& step, bool first) {
-    const bool old = window_.FirstExecution();
-    if (first) window_.SetFirstExecution(true);
-    const int16_t code = window_.ExecuteStepOf(step, nullptr);
-    window_.SetFirstExecution(old);
-    return code;
-}
-
 int16_t TFigr10Win::RunPendingStep(bool firstExecution) {
     if (!History().HasPending()) return 0;
-    return stepSite_.Execute(History().Pending(), firstExecution);
+    return Document().Execute(History().Pending(), firstExecution);
 }
 
 void TFigr10Win::ShowCommittedStep(TCommitPolicy policy) {
@@ -383,14 +364,6 @@ void TFigr10Win::ShowCommittedStep(TCommitPolicy policy) {
     }
     Invalidate();
     if (policy == TCommitPolicy::FitView) FitViewToFigure(true);
-}
-
-bool TFigr10Win::CommitAndFitView() {
-    return BeginSteps().Commit(TCommitPolicy::FitView);
-}
-
-bool TFigr10Win::CommitAndRedraw() {
-    return BeginSteps().Commit(TCommitPolicy::RedrawAtOnce);
 }
 
 } // namespace kv

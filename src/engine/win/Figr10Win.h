@@ -64,18 +64,13 @@ public:
     // Returns how many steps ran.
     int ReplayHistoryUpTo(std::string* listing, int replayFlag, int lastPosition, bool slowMotion = false);
     // Whether the last slow replay was left early.
-    bool SlowMotionFinished() const { return replayer_ && replayer_->SlowMotionFinished(); }
+    bool SlowMotionFinished() const { return Document().SlowMotionFinished(); }
 
     // --- the command protocol ---
-    // Commits the pending step and fits the view to the figure; false when refused.
-    bool CommitAndFitView();
-    // Commits a step built by the mouse or a dialog and repaints at once.
-    virtual bool CommitAndRedraw();
-    // Every command makes its steps through a transaction over this window: it
+    // Every command makes its steps through a transaction over the open document: it
     // records the tables' ends, runs the pending step and commits it under a policy,
-    // or gives back everything the step left.
-    TStepTransaction BeginSteps() { return TStepTransaction(stepSite_); }
-    TStepSite& StepSite() override { return stepSite_; }
+    // or gives back everything the step left. The window hears of each commit once.
+    TStepTransaction BeginSteps() { return TStepTransaction(Document()); }
     // Runs the pending step's executor directly, without a description; with
     // `firstExecution` the first-execution flag is set while it runs.
     int16_t RunPendingStep(bool firstExecution);
@@ -187,11 +182,8 @@ public:
     std::optional<TDocumentPrintValues> DocumentPrintValues(const TDocumentModel& model) const override;
     // Bodies read and figures rebuilt whole (by a document's replay or the window's
     // own) since the window was made.
-    struct TDocumentCounts {
-        int bodyReads = 0;
-        int replays = 0;
-    };
-    const TDocumentCounts& DocumentCounts() const { return documentCounts_; }
+    using TDocumentCounts = TConstructionDocument::TCounts;
+    const TDocumentCounts& DocumentCounts() const { return Document().Counts(); }
     // The steps the last document's replay could not make again.
     const std::vector<TReplayFailure>& ReplayFailures() const { return replayFailures_; }
 
@@ -293,26 +285,24 @@ protected:
     virtual void ProjectTakenFigure() {}
     // A kind's own body reader counts the user functions it left out.
     void CountSkippedUserFunctions(int n) { skippedFunctions_ += n; }
-    // The replayer over the window's figure (made again when a document replaced it).
-    TReplayer& Replayer();
+    // The document's replayer (made again when a read document replaced the model).
+    TReplayer& Replayer() { return Document().Replayer(); }
 
     std::vector<TDataSample> dataSamples_;
     std::array<std::unique_ptr<TTextWin>, 5> listWindows_;
 
 private:
-    // What the step transactions and the replay reach the window through.
-    class TWindowStepSite : public TStepSite {
+    // What the open document tells the window: a commit refreshes the menu and shows
+    // the step as its policy asks; steps given back rebuild the figure.
+    class TDocumentView : public TDocumentListener {
     public:
-        explicit TWindowStepSite(TFigr10Win& window) : window_(window) {}
-        TFigureModel& Figure() override { return window_.Figure(); }
-        THistory& History() override { return window_.History(); }
-        bool Modified() const override { return window_.IsModified(); }
-        void SetModified(bool on) override { window_.SetModified(on); }
-        int16_t Execute(TStep& step, bool first) override;
-        int16_t CommitPending() override { return window_.CommitStep(); }
-        void Committed(TCommitPolicy policy) override { window_.ShowCommittedStep(policy); }
+        explicit TDocumentView(TFigr10Win& window) : window_(window) {}
+        void StepCommitted(TCommitPolicy policy) override {
+            window_.UpdateMenu(1);
+            window_.ShowCommittedStep(policy);
+        }
+        void RebuildFigure() override { window_.ReplayHistory(nullptr, 0); }
         void ShowCode(int16_t code) override { window_.ShowCode(code); }
-        void Rebuild() override { window_.ReplayHistory(nullptr, 0); }
 
     private:
         TFigr10Win& window_;
@@ -334,7 +324,7 @@ private:
     static constexpr int TraceUpdateTimer = 0x4B54;
 
     TCommandState state_;
-    TWindowStepSite stepSite_{*this};
+    TDocumentView documentView_{*this};
 
     // The window as its modules, the engine's mouse tools and the do/undo dialogs see
     // it (Figr10Win.cpp); then the modules, each over its host.
@@ -354,14 +344,11 @@ private:
     Real paintedHalfWidth_ = 0, paintedHalfHeight_ = 0;
 
     // Replay.
-    std::unique_ptr<TReplayer> replayer_;
-    const TFigureModel* replayerFigure_ = nullptr;
     TStringListing listing_;
     TWindowSlowMotion slowMotion_{*this};
 
     int skippedFunctions_ = 0;
     std::vector<TReplayFailure> replayFailures_;
-    TDocumentCounts documentCounts_;
     bool modifiedBySavedContent_ = false;
     std::vector<uint8_t> savedContent_;
 };

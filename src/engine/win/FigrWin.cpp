@@ -325,7 +325,7 @@ int16_t TFigrWin::RenamePointAt(TPoint pixel) {
     if (code < 0) return 1;
     // The commit marks the document and refreshes the menu; the labels are drawn on
     // the figure layer.
-    const int16_t result = RenamePoint(StepSite(), p, code);
+    const int16_t result = RenamePoint(document_, p, code);
     if (result == CodeLabelInUse || result == CodeCalculationsTooLong || result == CodeNoRoom) {
         ShowCode(result);
         return result;
@@ -337,7 +337,7 @@ int16_t TFigrWin::RenamePointAt(TPoint pixel) {
 }
 
 int16_t TFigrWin::SwapLabels(std::string_view textA, std::string_view textB) {
-    const int16_t result = kv::SwapLabels(StepSite(), textA, textB);
+    const int16_t result = kv::SwapLabels(document_, textA, textB);
     if (result != 0) return result;
     InvalidateBuffer(FigureLayer);
     Invalidate();
@@ -905,14 +905,6 @@ int16_t TFigrWin::DoRelativeCoords(int, const std::string&, const std::string&, 
 
 // --- history ---------------------------------------------------------------------------------------
 
-int16_t TFigrWin::CommitStep() {
-    const int16_t code = History().CommitStep();
-    if (code != 0) return code;
-    SetModified(true);
-    UpdateMenu(1);
-    return 0;
-}
-
 bool TFigrWin::UndoRedo(int kind) {
     const int16_t code = History().UndoRedo(kind, Figure(), undoHost_);
     if (code > 0) ShowCode(code);
@@ -1081,6 +1073,7 @@ void TFigrWin::ModelReplaced() {
     // is written into the new one.
     mouseTool_.reset();
     TFuncWin::ModelReplaced();
+    document_.Adopt(EngineModel());
     ForgetMeasurePlaces();
 }
 

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/commands/OptionIds.h"
+#include "engine/doc/ConstructionDocument.h"
 #include "engine/exec/LabelSteps.h"
 #include "engine/tools/FigureTools.h"
 #include "engine/win/FuncWin.h"
@@ -52,9 +53,13 @@ public:
     // Tests seed it to draw the same figures.
     void SetRandomSeed(uint64_t seed) { random_.Seed(seed); }
 
+    // --- the open document: the model, its history, executors and replayer ---
+    TConstructionDocument& Document() { return document_; }
+    const TConstructionDocument& Document() const { return document_; }
+
     // --- engine state kept by the window ---
-    bool FirstExecution() const { return firstExecution_; }
-    void SetFirstExecution(bool on) { firstExecution_ = on; }
+    bool FirstExecution() const { return document_.FirstExecution(); }
+    void SetFirstExecution(bool on) { document_.SetFirstExecution(on); }
     int ReplayFlag() const { return replayFlag_; }
     void SetReplayFlag(int flag) { replayFlag_ = flag; }
     // The figure's description, in documents' encoding like every text of the figure.
@@ -220,10 +225,9 @@ public:
     bool ExecDialogCommand(int type, const TDialogArgs& args);
 
     // --- history ---
-    // 0, or 4 when the history is full (the step stays pending).
-    int16_t CommitStep();
-    // What the step transactions work on (the level with the transaction gives it).
-    virtual TStepSite& StepSite() = 0;
+    // The pending step into the document: 0, or 4 when the history is full (the step
+    // stays pending).
+    int16_t CommitStep() { return document_.CommitPending(); }
     // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
     bool UndoRedo(int kind);
     // Takes committed step `index` out of the history and rebuilds the figure
@@ -376,8 +380,8 @@ private:
     void DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int halfSize);
 
     TRandom random_;
+    TConstructionDocument document_{EngineModel(), ModifiedMark()};
     TUndoHost undoHost_{*this};
-    bool firstExecution_ = false;
     int replayFlag_ = 0;
     std::string description_;
     int16_t measureLineHeight_ = 12;

@@ -1,6 +1,6 @@
 #pragma once
 // The part of a command module's host that every window level answers the same way:
-// the window's figure, history, step site and style, its codes, dialogs, layers and
+// the window's figure, history, open document (the step site) and style, its codes, dialogs, layers and
 // menu. A level's hosts derive from this over the module hosts they serve and add
 // only what their topics need.
 //
@@ -28,7 +28,7 @@ public:
     TFigureModel& Figure() override { return w_.Figure(); }
     const TFigureModel& Figure() const override { return w_.Figure(); }
     THistory& History() override { return w_.History(); }
-    TStepSite& StepSite() override { return w_.StepSite(); }
+    TStepSite& StepSite() override { return w_.Document(); }
     TPenAttr StyleBoxPen() override { return w_.StyleBoxPen(); }
     void ShowCode(int16_t code) override { w_.ShowCode(code); }
     TWindow* DialogParent() override { return &w_; }
