@@ -6,7 +6,7 @@ order, lowest first:
 
     model/                              records and values
     io/, exec/                          the document blocks, the step executors
-    doc/                                the kind's document adapter
+    doc/                                the kind's document adapter, the engine's open document
     paint/, tools/, commands/, dialogs/ painters, mouse tools, command modules, dialogs
     the window level files              the folder's top, the engine's win/
 
@@ -116,6 +116,8 @@ GOOD_FIXTURE = {
     "engine/model/Model.h": '#pragma once\n#include "engine/ExprEngine.h"\n',
     "engine/exec/Steps.cpp": '#include "engine/model/Model.h"\n#include "kernel/Vec2.h"\n',
     "engine/commands/LineCommands.cpp": '#include "engine/exec/Steps.h"\n#include "engine/commands/OptionIds.h"\n',
+    "engine/doc/ConstructionDocument.h": '#pragma once\n#include "engine/exec/Steps.h"\n#include "engine/model/Model.h"\n',
+    "engine/tools/FigureTools.cpp": '#include "engine/doc/ConstructionDocument.h"\n',
     "engine/win/FigrWin.h": '#pragma once\n#include "engine/commands/LineCommands.h"\n',
     "plane/FigrEWin.h": '#pragma once\n#include "plane/doc/PlaneKindDocument.h"\n#include "engine/win/FigrWin.h"\n',
     "plane/doc/PlaneKindDocument.cpp": '#include "plane/io/PlaneDocumentIo.h"\n#include "plane/exec/PlaneHooks.h"\n',
@@ -127,6 +129,8 @@ BAD_FIXTURE = dict(GOOD_FIXTURE)
 BAD_FIXTURE.update({
     "engine/ExprEngine.cpp": '#include "engine/ExprEngine.h"\n#include "engine/io/Blocks.h"\n',
     "engine/commands/ListCommands.cpp": '#include "engine/model/Model.h"\n#include "engine/win/OptionCommands.h"\n',
+    "engine/doc/ConstructionDocument.cpp": '#include "engine/doc/ConstructionDocument.h"\n#include "engine/win/Figr10Win.h"\n',
+    "engine/exec/Replay.cpp": '#include "engine/doc/ConstructionDocument.h"\n',
     "plane/model/Marks.h": '#pragma once\n#include "plane/io/PlaneBlocks.h"\n',
     "plane/exec/Steps.cpp": '#include "plane/doc/PlaneKindDocument.h"\n#include "plane/model/Marks.h"\n',
     "plane/paint/MarkPaint.cpp": '#include "plane/paint/MarkPaint.h"\n#include "plane/FigrC2Win.h"\n',
@@ -140,6 +144,8 @@ BAD_FAULTS = [
     ("engine/ExprEngine.cpp", 2, "the model floor includes engine/io/Blocks.h from the io/exec floor"),
     ("engine/commands/ListCommands.cpp", 2,
      "the paint/tools/commands/dialogs floor includes engine/win/OptionCommands.h from the window floor"),
+    ("engine/doc/ConstructionDocument.cpp", 2, "the doc floor includes engine/win/Figr10Win.h from the window floor"),
+    ("engine/exec/Replay.cpp", 1, "the io/exec floor includes engine/doc/ConstructionDocument.h from the doc floor"),
     ("plane/dialogs/MarkDlg.cpp", 2, "a dialog includes the command module plane/commands/MarkCommands.h"),
     ("plane/exec/Steps.cpp", 1, "the io/exec floor includes plane/doc/PlaneKindDocument.h from the doc floor"),
     ("plane/model/Marks.h", 2, "the model floor includes plane/io/PlaneBlocks.h from the io/exec floor"),

@@ -122,11 +122,6 @@ int16_t TFigr09Win::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t co
     return Figure().AddPoint3D(x, y, z, group, code);
 }
 
-int16_t TFigr09Win::ExecuteStep(std::string* description) {
-    if (!History().HasPending()) return 0;
-    return ExecuteStepOf(History().Pending(), description);
-}
-
 int16_t TFigr09Win::BuildPolyhedronFromTables(TExecContext&, const TPolyhedronCall&, std::string*) {
     return 0;
 }

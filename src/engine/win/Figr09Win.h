@@ -104,8 +104,6 @@ public:
     int16_t ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing = nullptr) {
         return Document().ExecuteStep(step, description, listing);
     }
-    // The pending step's executor.
-    int16_t ExecuteStep(std::string* description) override;
     // The geometry of the window kind. Base: the defaults, with library polyhedra
     // handed to BuildPolyhedronFromTables.
     virtual TGeometryHooks& GeometryHooks() { return geometry_; }

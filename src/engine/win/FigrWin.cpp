@@ -905,6 +905,11 @@ int16_t TFigrWin::DoRelativeCoords(int, const std::string&, const std::string&, 
 
 // --- history ---------------------------------------------------------------------------------------
 
+int16_t TFigrWin::ExecuteStep(std::string* description) {
+    if (!History().HasPending()) return 0;
+    return document_.ExecuteStep(History().Pending(), description);
+}
+
 bool TFigrWin::UndoRedo(int kind) {
     const int16_t code = History().UndoRedo(kind, Figure(), undoHost_);
     if (code > 0) ShowCode(code);
@@ -963,9 +968,6 @@ void TFigrWin::ViewAfterUndoRedo() {
         ProjectPoints(-1);
     else
         FitViewToFigure(true);
-}
-int16_t TFigrWin::ExecuteStep(std::string*) {
-    return 0;
 }
 void TFigrWin::DrawTraces(TDeviceContext&) {}
 

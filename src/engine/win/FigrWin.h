@@ -228,6 +228,8 @@ public:
     // The pending step into the document: 0, or 4 when the history is full (the step
     // stays pending).
     int16_t CommitStep() { return document_.CommitPending(); }
+    // Runs the pending step's executor through the document (0 without a pending step).
+    int16_t ExecuteStep(std::string* description);
     // 0 undo, -1 redo, a type: undo only a step of that type. True when done.
     bool UndoRedo(int kind);
     // Takes committed step `index` out of the history and rebuilds the figure
@@ -298,8 +300,6 @@ public:
     virtual int16_t DoPointOnPolygon(const std::string&, const std::string&, int option);
     virtual int16_t DoRelativeCoords(int count, const std::string&, const std::string&, const std::string&,
                                      const std::string&);
-    // Runs the current (pending) step's executor. Base: nothing, 0.
-    virtual int16_t ExecuteStep(std::string* description);
     virtual void DrawTraces(TDeviceContext& dc);
 
     // --- overrides ---
