@@ -44,7 +44,8 @@ public:
     // --- the model ---
     virtual TFigureModel& Figure() = 0;
     virtual THistory& History() = 0;
-    // What the step transactions of the commands work on.
+    // What the step transactions of the commands commit to: a window's open document
+    // (engine/doc/ConstructionDocument.h), a test's rig in its place.
     virtual TStepSite& StepSite() = 0;
     // The style new lines and circles are drawn in.
     virtual TPenAttr StyleBoxPen() = 0;
