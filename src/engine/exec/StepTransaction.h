@@ -33,7 +33,8 @@ enum class TCommitPolicy : uint8_t {
     Quiet,
 };
 
-// What a transaction works on: a window or a window-free rig.
+// What a transaction works on: a window's open document (TConstructionDocument in
+// engine/doc) or a window-free rig in its place.
 class TStepSite {
 public:
     virtual ~TStepSite() = default;
@@ -46,9 +47,10 @@ public:
     // with `first` the first-execution flag is set while it runs.
     virtual int16_t Execute(TStep& step, bool first) = 0;
     // Appends the pending step to the history: 0, or the refusal (the step stays
-    // pending). A window also marks the document and refreshes its menu.
+    // pending). The document also sets its modified mark.
     virtual int16_t CommitPending();
-    // After a commit: what the policy asks of the window (redraw, fit the view).
+    // Once per committed transaction: what the policy asks of the window (its menu,
+    // a redraw, the view fitted).
     virtual void Committed(TCommitPolicy) {}
     // A commit the history refused is reported.
     virtual void ShowCode(int16_t) {}

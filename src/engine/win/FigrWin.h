@@ -2,7 +2,8 @@
 // TFigrWin: points and labels of a construction window, its history and step dispatch.
 //
 // The figure (points, labels, objects, measurement texts) and the history live in
-// the window's TEngineModel; this level gives the window's operations on them:
+// the window's TEngineModel, which the open document (TConstructionDocument, held
+// here) reaches and commits steps to; this level gives the window's operations on them:
 // label lists and texts, mouse hit tests, the point and label painter with its
 // PiCTeX form, the measurement texts, the dialog commands and commit, undo and redo.
 // Mouse handling is event-driven: a press looks the mouse mode up in the tool rows
