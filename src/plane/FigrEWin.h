@@ -176,10 +176,6 @@ public:
     void DrawFigureLayer(TDeviceContext& dc) override;
     // The curves with the conics, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
-    void DrawHypercycles(TDeviceContext& dc);
-    void DrawHorocycles(TDeviceContext& dc);
-    void DrawHypercycle(TDeviceContext& dc, int i);
-    void DrawHorocycle(TDeviceContext& dc, int i);
     // The model filled in colour slot 10 with a black rim (hyperbolic windows only).
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.
