@@ -146,16 +146,21 @@ TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
     return dc;
 }
 
+void TFigrEWin::EvSize(int width, int height) {
+    TFigrDWin::EvSize(width, height);
+    // Until the first paint the sizes are the window settling: the model's default
+    // view follows each of them, so that it fits the area the figure first shows in.
+    if (!modelViewPending_) return;
+    if (PaintedOnce() || !IsHyperbolic()) {
+        modelViewPending_ = false;
+        return;
+    }
+    SetDefaultHyperbolicView();
+    InvalidateBuffer(LayerFigure);
+}
+
 void TFigrEWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
-    // A parameter moved by a slider leaves one sample to take, once.
-    if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
-    if (modelViewPending_ && IsHyperbolic()) {
-        modelViewPending_ = false;
-        SyncView();
-        SetDefaultHyperbolicView();
-        InvalidateBuffer(LayerFigure);
-    }
     PaintWindowContents(dc);
     if (macroWindow_ || TMacWin::IsMacroWindow()) {
         SetCaption(MacroCaption());
