@@ -27,5 +27,19 @@ TEST(SpherePaintTwice, PaintingTwiceDrawsTheSamePictureAndChangesNothing) {
     EXPECT_EQ(t.after, t.before);
 }
 
+// A slider's change leaves a data sample due; the spherical window takes it once the
+// figure follows, while data are collected, as the other kinds do.
+TEST(SpherePaintTwice, ASliderStepTakesTheDueDataSampleOnce) {
+    kvtest::TSphereTestWin w;
+    w.AddMeasure("2+3", 0, true);
+    w.CommandState().dataCollection = true;
+    w.AnimSettings().parameterChanged = true;
+    w.AfterParameterStep();
+    EXPECT_EQ(w.DataSamples().size(), 1u);
+    EXPECT_FALSE(w.AnimSettings().parameterChanged);
+    w.AfterParameterStep();
+    EXPECT_EQ(w.DataSamples().size(), 1u);
+}
+
 } // namespace
 } // namespace kv
