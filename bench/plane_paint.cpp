@@ -11,6 +11,8 @@
 #include "PixelFloor.h"
 #include "kernel/Capacities.h"
 #include "plane/FigrEWin.h"
+#include "plane/paint/CirclePaint.h"
+#include "plane/paint/SegmentPaint.h"
 #include "platform/DcRecording.h"
 #include "platform/PaintDc.h"
 
@@ -77,8 +79,8 @@ void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All
     for (auto _ : state) {
         auto dc = kv::MakeBitmapDc(bitmap);
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-        if (part != TPart::Circles) w.DrawSegments(*dc);
-        if (part != TPart::Segments) w.DrawCircles(*dc);
+        if (part != TPart::Circles) kv::DrawSegments(w.PaintContext(*dc));
+        if (part != TPart::Segments) kv::DrawCircles(w.PaintContext(*dc));
         benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
     }
 }
@@ -112,8 +114,8 @@ BENCHMARK(BM_PlaneFigureLayerHyperbolicFitted)->Unit(benchmark::kMillisecond);
 // The lines the layer hands to the device, two ends each.
 std::vector<kv::TPoint> RecordedLines(TBenchPlaneWin& w) {
     kv::TRecordingDc rec;
-    w.DrawSegments(rec);
-    w.DrawCircles(rec);
+    kv::DrawSegments(w.PaintContext(rec));
+    kv::DrawCircles(w.PaintContext(rec));
     std::vector<kv::TPoint> ends;
     for (const kv::TDcRecord& r : rec.Records()) {
         if (r.op == kv::TDcOp::Polyline) {
@@ -150,8 +152,8 @@ void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
             {
                 auto dc = kv::MakeBitmapDc(bitmap);
                 dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-                w.DrawSegments(*dc);
-                w.DrawCircles(*dc);
+                kv::DrawSegments(w.PaintContext(*dc));
+                kv::DrawCircles(w.PaintContext(*dc));
             }
             benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
         },

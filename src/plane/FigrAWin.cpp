@@ -20,11 +20,13 @@ TPlanePaint TFigrAWin::PaintContext(TDeviceContext& dc) {
     p.lists = &PlaneModel();
     p.expr = &Expr();
     p.hyperbolic = IsHyperbolic();
+    p.model = HypModel();
     p.slowMotion = CommandState().slowMotion;
     p.emptyHistory = History().Count() == 0;
     p.positiveAngles = CommandState().positiveAngles;
     p.counterClockwise = CommandState().counterClockwise;
     p.solidArrows = AxesSettings().solidArrows;
+    p.hideLines = HideLines();
     p.screenWidth = ScreenWidth();
     return p;
 }

@@ -90,18 +90,11 @@ public:
 
     // --- painting (PlanePaint.cpp) ---
     // The figure layer of a Euclidean window: with an empty history only the axes and
-    // the grid; else the axes and grid, the segments, rays and lines, the circles.
+    // the grid; else the axes and grid, the segments, rays and lines, the circles
+    // (paint/SegmentPaint, paint/CirclePaint).
     void DrawFigureLayer(TDeviceContext& dc) override;
     // The curves alone, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
-    // Each shown record not of style 5, in table order; no line at all while the
-    // lines are hidden.
-    void DrawSegments(TDeviceContext& dc);
-    void DrawCircles(TDeviceContext& dc);
-    // One record with its pen; keepPen leaves the pen selected for the next record
-    // (the loops above restore the pen they found).
-    void DrawLineRecord(TDeviceContext& dc, int i, bool keepPen = false);
-    void DrawCircleRecord(TDeviceContext& dc, int i, bool keepPen = false);
     // A straight object a-b with its own pen, extended beyond a and b as asked: in
     // the Euclidean plane to the edges of the view, in the hyperbolic plane along its
     // model curve to the boundary.
@@ -135,14 +128,7 @@ public:
 protected:
     void SetupCommands(TCommandTable& table) override;
 
-protected:
-    // The pen of an object selected for one drawing, with its PiCTeX line style.
-    class TObjectPen;
-
 private:
-    // The straight object with the pen already selected.
-    void DrawLineShape(TFillContext& ctx, const TVec2& a, const TVec2& b, bool extendedA, bool extendedB,
-                       const TModelCurve* curve);
     int16_t AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic);
 
     bool autoExtend_ = false;

@@ -176,10 +176,6 @@ public:
     void DrawFigureLayer(TDeviceContext& dc) override;
     // The curves with the conics, for whole-figure traces.
     void DrawShapes(TDeviceContext& dc) override;
-    void DrawHypercycles(TDeviceContext& dc);
-    void DrawHorocycles(TDeviceContext& dc);
-    void DrawHypercycle(TDeviceContext& dc, int i);
-    void DrawHorocycle(TDeviceContext& dc, int i);
     // The model filled in colour slot 10 with a black rim (hyperbolic windows only).
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.
@@ -194,14 +190,17 @@ public:
     // The metafile picture (area, fonts and flag set by the caller): the background
     // only when colours are kept, then the traces, the bounce path and the figure.
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
-    // Nothing while printing; a pending data sample is collected first; a macro
-    // window keeps its macro caption, any other its document title.
+    // Nothing while printing; a macro window keeps its macro caption, any other its
+    // document title.
     void Paint(TDeviceContext& dc) override;
 
 protected:
     void SetupWindow() override;
     // Then the dialogs of a document read during the set-up.
     void ShowWidget() override;
+    // The sizes after the set-up, up to the first paint, set the model's default view
+    // again.
+    void EvSize(int width, int height) override;
     // The modeless dialogs go first, then the levels below (which keep the settings).
     void CleanupWindow() override;
     void SetupCommands(TCommandTable& table) override;
@@ -234,8 +233,9 @@ private:
     // Settings kept for the commands of later levels.
     TPlaneSettings kept_;
     bool toolbarWanted_ = false;
-    // The model's default view is set again at the first paint, when the client
-    // area has its real size (at set-up it may be a sliver that widens the view).
+    // The model's default view is set again at each size event before the first paint,
+    // until the client area has its real size (at set-up it may be a sliver that widens
+    // the view).
     bool modelViewPending_ = false;
     // The document's values the engine's levels keep in the window: into the model
     // before a save, and from it when a document is taken.

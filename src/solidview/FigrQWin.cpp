@@ -157,6 +157,11 @@ struct TFigrQWin::THosts {
         TSolidOptions& SolidOptions() override { return w_.SolidViewModel().options; }
         TAxesGridSettings& Axes() override { return w_.MutableAxesSettings(); }
         bool Spherical() override { return w_.IsSphericalVariant(); }
+        void RedrawLayer(int layer) override {
+            // The mode and the options decide which points are seen.
+            w_.UpdateAllPointVisibility();
+            TWindowCommandHost::RedrawLayer(layer);
+        }
     };
 
     class TRotation final : public TWindowCommandHost<TFigrQWin, TRotationHost> {
@@ -315,10 +320,15 @@ bool TFigrQWin::IsPointVisible(int point) const {
 
 void TFigrQWin::UpdateAllPointVisibility() {
     TSolidViewContext ctx = ViewContext();
-    TVisibilityGrid grid;
-    grid.Build(ctx);
-    ctx.grid = &grid;
+    visibilityGrid_.Build(ctx);
+    ctx.grid = &visibilityGrid_;
     kv::UpdateAllPointVisibility(ctx, Figure());
+}
+
+void TFigrQWin::ProjectPoints(int index) {
+    TFigrPSWin::ProjectPoints(index);
+    // A moved point or eye changes what hides what.
+    UpdateAllPointVisibility();
 }
 
 // --- highlighted segments --------------------------------------------------------------------
@@ -476,8 +486,6 @@ void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
     BuildEdgeList();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
-    // The drawing's screen grid serves the points' visible flags too.
-    kv::UpdateAllPointVisibility(ctx, Figure());
     DrawScene(dc, ctx);
     DrawAxes3D(dc);
     // Over a ray-traced picture the curves came with its highlights already.
@@ -497,6 +505,9 @@ void TFigrQWin::DrawWholePicture(TDeviceContext& dc) {
 }
 
 void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
+    // A printout's or a metafile's area sees the points at its own resolution; the
+    // window's flags come back afterwards.
+    const std::vector<uint8_t> shown(Figure().visible.begin(), Figure().visible.end());
     UpdateAllPointVisibility();
     BuildEdgeList();
     TVisibilityGrid grid;
@@ -510,6 +521,7 @@ void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
     DrawMeasures(dc, colors.indices[MeasureColorSlot]);
     DrawLabels(dc, 0);
     DrawPictures(dc);
+    std::copy(shown.begin(), shown.end(), Figure().visible.begin());
 }
 
 void TFigrQWin::DrawShapes(TDeviceContext& dc) {

@@ -27,6 +27,7 @@
 #include "solidview/paint/RayCaster.h"
 #include "solidview/paint/Scene.h"
 #include "solidview/paint/ViewContext.h"
+#include "solidview/paint/Visibility.h"
 
 namespace kv {
 
@@ -76,7 +77,12 @@ public:
 
     // --- visibility ---
     bool IsPointVisible(TVec3 p) const;
+    // The points' visible flags for the figure, the eye, the mode and the area as they
+    // stand: brought up to date where one of them changes (the points projected, the
+    // mode or an option switched), so that a drawing only reads them.
     virtual void UpdateAllPointVisibility();
+    // The points' places in the picture, then their visible flags.
+    void ProjectPoints(int index) override;
 
     // --- the scene by display mode (forwarders to the display commands) ---
     void SetDisplayMode(int16_t mode) { display_.SetDisplayMode(mode); }
@@ -264,6 +270,7 @@ private:
     bool spherical_;
     // Kept between drawings, so that a redraw allocates nothing new.
     TDepthOrder depth_;
+    TVisibilityGrid visibilityGrid_;
     TRayCaster caster_;
     std::unique_ptr<TRayTracePool> rayPool_;
     int rayThreads_ = 0;

@@ -300,8 +300,6 @@ TDeviceContext& TFigrRWin::DrawToMetafile(TDeviceContext& dc) {
 void TFigrRWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
     if (TCoordDlg* dlg = CoordDialog(); dlg && dlg->ScrollPending()) dlg->TakeScroll();
-    // A parameter moved by a slider leaves one sample to take, once.
-    if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
     PaintWindowContents(dc);
     DrawCurvedHighlight(dc);
     if (IsMacroWindow()) {
@@ -597,8 +595,9 @@ int TFigrRWin::THosts::TDlgHosts::SliderPage() {
 }
 
 void TFigrRWin::THosts::TDlgHosts::PointMoved() {
-    // The next paint takes a data sample when data are collected.
+    // The moved point gives a data sample when data are collected.
     w_.AnimSettings().parameterChanged = true;
+    w_.AfterParameterStep();
     w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
     w_.Invalidate();
 }

@@ -1,7 +1,8 @@
 // Painting of the spherical window: the cached layers, the one-pass picture for
 // printing, the metafile and PiCTeX, and the fill regions cut at the limb. The
-// painters (paint/) read the figure, the limb and the circles' frames, which the
-// steps and the replay keep; painting changes nothing of the document.
+// painters (paint/) read the figure, the limb, the circles' frames and the points'
+// visible flags, which the steps, the replay and the projection keep; painting
+// changes nothing of the document.
 
 #include <vector>
 
@@ -53,7 +54,6 @@ void TFigrSWin::DrawCircles(TDeviceContext& dc) {
 }
 
 void TFigrSWin::DrawFigureLayer(TDeviceContext& dc) {
-    UpdateAllPointVisibility();
     if (DisplayMode() == SolidModePainted && !CommandState().slowMotion) DrawFillRegions(dc);
     DrawAxes3D(dc);
     DrawArcs(dc);
@@ -76,7 +76,6 @@ void TFigrSWin::DrawTopLayer(TDeviceContext& dc, int point) {
 
 void TFigrSWin::DrawFigure(TDeviceContext& dc) {
     const TColorSlots& colors = Colors();
-    UpdateAllPointVisibility();
     DrawSphereOutline(dc);
     DrawAxes3D(dc);
     if (DisplayMode() == SolidModePainted) DrawFillRegions(dc);
@@ -91,7 +90,6 @@ void TFigrSWin::DrawFigure(TDeviceContext& dc) {
 bool TFigrSWin::RenderForPrint(TDeviceContext* dc) {
     return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
         const TColorSlots& colors = Colors();
-        UpdateAllPointVisibility();
         DrawSphereOutline(d);
         if (DisplayMode() == SolidModePainted) DrawFillRegions(d);
         DrawAxes3D(d);

@@ -223,23 +223,28 @@ TEST(PlaneOutput, AnotherProgramReadsTheLinesAndTheCircleOfTheMetafile) {
     EXPECT_EQ(w.AreaWidth(), 500);
 }
 
-// A slider that moved a parameter leaves one data sample, which the next paint takes
-// while data collection is on; with collection off the request waits.
-TEST(PlaneOutput, APaintTakesThePendingDataSampleOnce) {
+// A slider that moved a parameter leaves one data sample, which the window takes once
+// the figure follows the parameter while data collection is on; with collection off
+// the request waits. A paint takes none.
+TEST(PlaneOutput, AParameterStepTakesThePendingDataSampleOnce) {
     TPlaneTestWin w;
     w.Line(w.Point(-1, 0), w.Point(1, 0));
     ASSERT_EQ(w.RunStep(111, {0, 1, 0, 0, 0}), 0);
     w.AddMeasure("2+3", 0, true);
     w.AnimSettings().parameterChanged = true;
     TRecordingDc dc;
-    w.Paint(dc);
+    w.AfterParameterStep();
     EXPECT_TRUE(w.DataSamples().empty());
     EXPECT_TRUE(w.AnimSettings().parameterChanged);
 
     w.CommandState().dataCollection = true;
     w.Paint(dc);
+    EXPECT_TRUE(w.DataSamples().empty());
+    EXPECT_TRUE(w.AnimSettings().parameterChanged);
+    w.AfterParameterStep();
     EXPECT_EQ(w.DataSamples().size(), 1u);
     EXPECT_FALSE(w.AnimSettings().parameterChanged);
+    w.AfterParameterStep();
     w.Paint(dc);
     EXPECT_EQ(w.DataSamples().size(), 1u);
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "framework/Palette.h"
+#include "plane/paint/CirclePaint.h"
+#include "plane/paint/HypercyclePaint.h"
+#include "plane/paint/SegmentPaint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 
@@ -42,14 +45,14 @@ TEST(PlanePaintCases, ACircleThatIsNoLongerCurvedIsItsChordOrNothing) {
     w.Figure().circles[c].curved = 0;
     {
         TRecordingDc dc;
-        w.DrawCircleRecord(dc, c);
+        DrawCircleRecord(w.PaintContext(dc), c);
         EXPECT_TRUE(Polylines(w, dc).empty()) << "one listed point: nothing";
     }
     const int16_t middle = w.Point(1.5L, 1), last = w.Point(2, 2);
     ASSERT_EQ(w.Figure().circles[c].AddPoint(middle), 1);
     ASSERT_EQ(w.Figure().circles[c].AddPoint(last), 1);
     TRecordingDc dc;
-    w.DrawCircleRecord(dc, c);
+    DrawCircleRecord(w.PaintContext(dc), c);
     const auto lines = Polylines(w, dc);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 2u);
@@ -72,7 +75,7 @@ TEST(PlanePaintCases, HyperbolicLinesOnADiameterAreStraight) {
         const int16_t s = w.Line(w.Point(-0.5L, 0), w.Point(0.3L, 0), k.first, k.last);
         ASSERT_EQ(w.Figure().segmentCurves[s].kind, 1);
         TRecordingDc dc;
-        w.DrawLineRecord(dc, s);
+        DrawSegmentRecord(w.PaintContext(dc), s);
         const auto lines = Polylines(w, dc);
         ASSERT_EQ(lines.size(), 1u);
         const Real pixel = w.ViewState().unitsPerPixelX;
@@ -135,7 +138,7 @@ TEST(PlanePaintCases, AHypercycleAboutAVerticalHalfPlaneLineIsARayFromItsFoot) {
         f.hypercycles[0].pen = {4, 1, 0};
         f.HypercycleCurve(0, base, own);
         TRecordingDc dc;
-        w.DrawHypercycle(dc, 0);
+        DrawHypercycle(w.PaintContext(dc), 0);
         const auto lines = Polylines(w, dc);
         ASSERT_FALSE(lines.empty());
         const Real pixel = w.ViewState().unitsPerPixelX;

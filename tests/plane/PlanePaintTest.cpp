@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "plane/paint/CirclePaint.h"
+#include "plane/paint/HypercyclePaint.h"
+#include "plane/paint/SegmentPaint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
 
@@ -139,7 +142,7 @@ TEST(PlanePaint, GeodesicArcsLieOnCirclesOrthogonalToTheModel) {
         std::hypot(static_cast<double>(m.points[0].x - o.x), static_cast<double>(m.points[0].y - o.y));
     EXPECT_NEAR(o.x * o.x + o.y * o.y, r * r + 1, 1e-12);
     TRecordingDc dc;
-    disk.DrawSegments(dc);
+    DrawSegments(disk.PaintContext(dc));
     const Real pixel = disk.ViewState().unitsPerPixelX;
     for (TVec2 p : DrawnPoints(disk, dc))
         EXPECT_NEAR(std::hypot(static_cast<double>(p.x - o.x), static_cast<double>(p.y - o.y)), r, 2 * pixel);
@@ -148,7 +151,7 @@ TEST(PlanePaint, GeodesicArcsLieOnCirclesOrthogonalToTheModel) {
     half.SetDefaultHyperbolicView();
     half.Line(half.Point(-1, 1), half.Point(1, 1), true, true);
     TRecordingDc upper;
-    half.DrawSegments(upper);
+    DrawSegments(half.PaintContext(upper));
     const std::vector<TVec2> drawn = DrawnPoints(half, upper);
     ASSERT_FALSE(drawn.empty());
     const Real hp = half.ViewState().unitsPerPixelX;
@@ -173,7 +176,7 @@ TEST(PlanePaint, ANegativeHyperbolicArcKeepsItsSign) {
         TVec2 m;
         ASSERT_EQ(HypCircleToModel(THypModel::Disk, f.points[c], f.points[s], m), 1);
         TRecordingDc dc;
-        w.DrawCircles(dc);
+        DrawCircles(w.PaintContext(dc));
         const std::vector<TVec2> drawn = DrawnPoints(w, dc);
         ASSERT_GT(drawn.size(), 3u);
         int wrongSide = 0;
@@ -216,7 +219,7 @@ TEST(PlanePaint, AHypercycleOnItsCentresSideIsTheMajorArc) {
         ASSERT_EQ(m.kind, 0);
         const TVec2 p = f.points[own[k]];
         TRecordingDc dc;
-        w.DrawHypercycle(dc, k);
+        DrawHypercycle(w.PaintContext(dc), k);
         const std::vector<TVec2> drawn = DrawnPoints(w, dc);
         ASSERT_FALSE(drawn.empty());
         // The drawn arc passes through the hypercycle's own point.
@@ -272,8 +275,8 @@ TEST(PlanePaint, DrawersGiveThePenBack) {
     dc.SelectPen(mine);
     w.DrawFigureLayer(dc);
     EXPECT_EQ(dc.State().pen, mine);
-    w.DrawLineRecord(dc, 0);
-    w.DrawCircleRecord(dc, 0);
+    DrawSegmentRecord(w.PaintContext(dc), 0);
+    DrawCircleRecord(w.PaintContext(dc), 0);
     w.DrawLineItem(dc, {0, 0}, {0.1L, 0.1L}, false, true, {5, 1, 0}, nullptr);
     EXPECT_EQ(dc.State().pen, mine);
     // The objects were drawn in their own pens.

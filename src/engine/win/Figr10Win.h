@@ -94,6 +94,8 @@ public:
     // cleared, points projected, labels rescaled, layers rebuilt), then PaintFigure
     // and the menu.
     void PaintWindowContents(TDeviceContext& dc);
+    // Whether the window has been painted at a client size yet.
+    bool PaintedOnce() const { return paintedWidth_ >= 0; }
     // The text labels keep their place at the next size change (once).
     void SuppressLabelRescale() { suppressRescale_ = true; }
     // The point the top layer highlights, -1 for none; the top layer follows.

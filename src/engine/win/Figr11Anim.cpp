@@ -85,6 +85,10 @@ private:
     TFigr11Win& window_;
 };
 
+void TFigr11Win::AfterParameterStep() {
+    if (CommandState().dataCollection && TakeParameterChange()) CollectDataSample();
+}
+
 void TFigr11Win::SetupAnimCommands(TCommandTable& table) {
     TAnimationCommands::Register(table, [](TCommandTarget& t) -> TAnimationCommands& {
         return static_cast<TFigr11Win&>(t).Animation();

@@ -167,6 +167,9 @@ public:
     // "&Botões > &Barra de ferramentas": made on first use, then shown.
     void ShowToolbar();
     int CollectDataSample() { return lists_.CollectDataSample(); }
+    // A parameter moved by a slider or a typed value leaves one data sample, taken
+    // here once the figure follows it while data are collected (it waits otherwise).
+    void AfterParameterStep() override;
     // Puts a text (Windows-1252) into one of the list windows with its title and file
     // name and shows it; the window is made when the set-up has not made it.
     void ShowListWindow(TListWindow which, std::string_view text, const std::string& title,

@@ -6,6 +6,7 @@
 
 #include "engine/ExprEngine.h"
 #include "plane/model/Conics.h"
+#include "plane/paint/SegmentPaint.h"
 #include "platform/DeviceContext.h"
 #include "view/Arc.h"
 #include "view/Pens.h"

@@ -8,6 +8,12 @@
 
 namespace kv {
 
+TPlaneLoopPen::TPlaneLoopPen(TDeviceContext& dc) : dc_(dc), old_(dc.State().pen) {}
+
+TPlaneLoopPen::~TPlaneLoopPen() {
+    if (!(dc_.State().pen == old_)) dc_.SelectPen(old_);
+}
+
 TPlaneObjectPen::TPlaneObjectPen(const TFillContext& ctx, TPenAttr attr)
     : dc_(*ctx.dc), writer_(ctx.pictex), old_(ctx.dc->State().pen) {
     // Objects of one style follow each other in a layer: an equal pen is not
@@ -41,11 +47,6 @@ void DrawExtendedLine(TFillContext& ctx, TVec2 a, TVec2 b, bool extendedA, bool 
     if (extendedA) a = a - d * reach;
     if (extendedB) b = b + d * reach;
     DrawClippedSegment(ctx, a, b);
-}
-
-void DrawLineItem(const TPlanePaint& p, TVec2 a, TVec2 b, bool extendedA, bool extendedB, TPenAttr pen) {
-    TPlaneObjectPen selected(*p.fill, pen);
-    DrawExtendedLine(*p.fill, a, b, extendedA, extendedB);
 }
 
 } // namespace kv

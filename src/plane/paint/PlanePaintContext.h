@@ -7,10 +7,12 @@
 #include <cstdint>
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/StyleBox.h"
 #include "kernel/PenAttr.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/DcTypes.h"
 #include "view/Fill.h"
+#include "view/Hyperbolic.h"
 
 namespace kv {
 
@@ -26,6 +28,8 @@ struct TPlanePaint {
     // Evaluates the directrix conics' eccentricity formulas.
     TExprEngine* expr = nullptr;
     bool hyperbolic = false;
+    // The hyperbolic model the figure's points are in.
+    THypModel model = THypModel::Disk;
     // Conics and marks wait while the history is replayed slowly or is empty.
     bool slowMotion = false;
     bool emptyHistory = false;
@@ -34,6 +38,8 @@ struct TPlanePaint {
     bool counterClockwise = false;
     // Arrowheads are filled ("setas sólidas" of the axes).
     bool solidArrows = false;
+    // The window's lines are hidden: no segment, ray or line is drawn.
+    bool hideLines = false;
     // Mark sizes are tenths of a per cent of the screen's width in pixels.
     int screenWidth = 0;
 
@@ -44,6 +50,25 @@ struct TPlanePaint {
     const TFigureModel& Figure() const { return *figure; }
     // Conics and marks are drawn in a Euclidean window with a history, at full speed.
     bool ShowsPlaneLists() const { return !hyperbolic && !slowMotion && !emptyHistory; }
+};
+
+// A record is drawn when it is shown and its style is not the invisible one.
+inline bool DrawnRecord(bool shown, TPenAttr pen) {
+    return shown && pen.style != LineStyleInvisible;
+}
+
+// A drawing loop's pen: whatever the objects select, the context gets the pen it
+// had before the loop back.
+class TPlaneLoopPen {
+public:
+    explicit TPlaneLoopPen(TDeviceContext& dc);
+    ~TPlaneLoopPen();
+    TPlaneLoopPen(const TPlaneLoopPen&) = delete;
+    TPlaneLoopPen& operator=(const TPlaneLoopPen&) = delete;
+
+private:
+    TDeviceContext& dc_;
+    TPen old_;
 };
 
 // An object's pen (and its PiCTeX line style) selected for the lifetime of the
@@ -67,7 +92,5 @@ private:
 // The Euclidean straight object a-b with the pen already selected, extended beyond
 // a and b as asked to the edges of the view.
 void DrawExtendedLine(TFillContext& ctx, TVec2 a, TVec2 b, bool extendedA, bool extendedB);
-// The same with its own pen.
-void DrawLineItem(const TPlanePaint& p, TVec2 a, TVec2 b, bool extendedA, bool extendedB, TPenAttr pen);
 
 } // namespace kv

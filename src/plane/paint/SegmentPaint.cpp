@@ -1,0 +1,62 @@
+#include "plane/paint/SegmentPaint.h"
+
+#include "platform/DeviceContext.h"
+#include "view/Arc.h"
+#include "view/Strokes.h"
+
+namespace kv {
+
+void DrawSegments(const TPlanePaint& p) {
+    if (p.hideLines) return;
+    const TFigureModel& f = p.Figure();
+    TPlaneLoopPen loop(p.Dc());
+    for (int i = 0; i <= f.LastSegment(); ++i)
+        if (DrawnRecord(f.segments[i].shown, f.segments[i].pen)) DrawSegmentRecord(p, i, true);
+}
+
+void DrawSegmentRecord(const TPlanePaint& p, int i, bool keepPen) {
+    const TFigureModel& f = p.Figure();
+    const TSegmentRec& r = f.segments[i];
+    const int16_t a = r.points[0], b = r.LastPoint();
+    if (r.count < 2 || !f.IsPointIndex(a) || !f.IsPointIndex(b)) return;
+    const TModelCurve* curve = f.segmentCurves.empty() ? nullptr : &f.segmentCurves[i];
+    TFillContext& ctx = *p.fill;
+    // A close view of a large tiling leaves thousands of segments wholly beside it:
+    // on the screen they are passed over before their pen is made (a printer's or a
+    // metafile's pens are written out, and stay as they were).
+    if (ctx.target == TDrawTarget::Screen && !ctx.pictex && !r.extendedFirst && !r.extendedLast &&
+        (!p.hyperbolic || !curve) &&
+        ((CommonPointSides(ctx, &f.points[0], a, b) & PointFarBeside) != 0 ||
+         ClippedSegmentBesideView(ctx, f.points[a], f.points[b])))
+        return;
+    TPlaneObjectPen selected(ctx, r.pen);
+    if (keepPen) selected.Keep();
+    DrawLineShape(p, f.points[a], f.points[b], r.extendedFirst != 0, r.extendedLast != 0, curve);
+}
+
+void DrawLineShape(const TPlanePaint& p, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
+                   const TModelCurve* curve) {
+    TFillContext& ctx = *p.fill;
+    if (!p.hyperbolic || !curve) {
+        DrawExtendedLine(ctx, a, b, extendedA, extendedB);
+        return;
+    }
+    if (curve->kind != 0) {
+        DrawClippedSegment(ctx, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
+        return;
+    }
+    const TVec2& centre = curve->points[2];
+    if (extendedA && extendedB) {
+        DrawArcOrdered(ctx, centre, curve->points[0], curve->points[1]);
+    } else {
+        DrawArcBetween(ctx, centre, extendedA ? curve->points[0] : a, extendedB ? curve->points[1] : b);
+    }
+}
+
+void DrawLineItem(const TPlanePaint& p, TVec2 a, TVec2 b, bool extendedA, bool extendedB, TPenAttr pen,
+                  const TModelCurve* curve) {
+    TPlaneObjectPen selected(*p.fill, pen);
+    DrawLineShape(p, a, b, extendedA, extendedB, curve);
+}
+
+} // namespace kv

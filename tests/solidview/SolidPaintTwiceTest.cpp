@@ -1,0 +1,42 @@
+// A solid window painted twice draws the same picture and changes nothing. The cube's
+// far corner is hidden unless the mode shows hidden lines: the window flags it where
+// the eye, the points or the mode change, before any paint, and the paints only read
+// the flags.
+
+#include <gtest/gtest.h>
+
+#include "solidview/support/SolidViewTestWin.h"
+#include "support/PaintTwice.h"
+
+namespace kv {
+namespace {
+
+TEST(SolidPaintTwice, PaintingTwiceDrawsTheSamePictureAndChangesNothing) {
+    struct TCase {
+        int16_t mode;
+        uint8_t cornerSeen;
+    };
+    // Hidden lines shown: every point is seen.
+    const TCase cases[] = {{SolidModePainted, 0}, {SolidModeDotted, 0}, {SolidModeShown, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        kvtest::TSolidViewTestWin w;
+        w.UnitCube();
+        ASSERT_EQ(w.PointXYZ("3", "3", "3"), 0);
+        w.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
+        w.SetDisplayMode(c.mode);
+        // The corner at the origin lies behind the cube; the others of the top face
+        // and the point beside it are seen.
+        EXPECT_EQ(w.Figure().visible[0], c.cornerSeen);
+        EXPECT_EQ(w.Figure().visible[7], 1);
+        EXPECT_EQ(w.Figure().visible[8], 1);
+        const kvtest::TTwoPaints t = kvtest::PaintTwice(w);
+        EXPECT_TRUE(t.drawn);
+        EXPECT_TRUE(t.samePicture);
+        EXPECT_EQ(t.between, t.before);
+        EXPECT_EQ(t.after, t.before);
+    }
+}
+
+} // namespace
+} // namespace kv
