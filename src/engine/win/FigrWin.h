@@ -321,12 +321,6 @@ protected:
     void SetupWindow() override;
     // The kind's tool for the mode; `found` false when the kind has no row for it.
     virtual std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found);
-
-private:
-    // The mode's tool: the kind's row, else the engine's; none when neither has one.
-    std::unique_ptr<TMouseTool> MakeModeTool(int16_t mode);
-
-protected:
     // What the engine's tools reach the window through (the level with the step
     // transaction gives it).
     virtual TFigureToolHost& FigureToolHost() = 0;
@@ -336,6 +330,9 @@ public:
     void ShowCode(int16_t code);
 
 private:
+    // The mode's tool: the kind's row, else the engine's; none when neither has one.
+    std::unique_ptr<TMouseTool> MakeModeTool(int16_t mode);
+
     // What undo and redo need from the window.
     class TUndoHost : public TUndoRedoHost {
     public:
