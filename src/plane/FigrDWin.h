@@ -30,21 +30,16 @@ public:
     void SetDefaultHyperbolicView();
 
     // --- the mouse (PlaneMouse.cpp; the tools themselves in plane/tools) ---
-    // Reach of the right-button point tool in pixels (x and y each).
-    static constexpr int PickPixels = 4;
-    // What PickOrAddPoint answers for an existing point: this plus its index.
-    static constexpr int16_t PickedPointBase = 1000;
-
     // Whether a tool that changes the figure or the texts is under way (the
     // coordinates only shown do not count).
     bool MouseToolActive() const {
         return CurrentMouseTool() && CurrentMouseTool()->Subject() != TToolSubject::Coordinates;
     }
 
-    // The right button of the drawing modes: 1000 + index of the point within 4
-    // pixels; else a point on the objects under the mouse or a free point, and 0;
-    // 116 without a free label, 4 with a full point table. Outside the hyperbolic
-    // model nothing happens (0).
+    // The drawing modes' pick or add at the position (plane/tools' PickOrAddPoint
+    // with the point within PickPixels): 1000 + that point's index; else a point on
+    // the objects under the mouse or a free point, and 0; 116 without a free label,
+    // 4 with a full point table. Outside the hyperbolic model nothing happens (0).
     int16_t PickOrAddPoint(TVec2 at);
     // An intersection of the two objects under the mouse, or a movable point on the
     // one object: -1 when nothing was hit or the point could not be made (nothing
@@ -108,12 +103,15 @@ public:
     // then the engine's). Moves with the button down drive the tool, the release
     // ends it; each move replays the figure and repaints once.
     void EvLButtonDown(const TMouseInfo& mouse) override;
+    // The right press goes to the mode's tool (the plane's rows, then the engine's).
     void EvRButtonDown(const TMouseInfo& mouse) override;
     // The tool's preview over the top layer.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
 
 protected:
     void SetupCommands(TCommandTable& table) override;
+    // What the plane's tools reach the window through, for a kind's own tools.
+    TPlaneToolHost& PlaneTools() { return planeToolHost_; }
     // The plane's tool rows.
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
@@ -121,10 +119,6 @@ private:
     // After points moved outside a step: one replay, the layers, the trace and graph
     // marks, one repaint with the point highlighted, a data sample.
     void FollowMovedPoints(int point);
-    // The first defined point within `pixels` of the world position in x and in y.
-    int16_t PointWithinPixels(TVec2 at, Real pixels) const;
-    // A free point at the position, committed: its index, or -1 (the code shown).
-    int16_t AddFreePointAt(TVec2 at);
 
     // What the plane's tools reach the window through.
     class TPlaneHost : public TPlaneToolHost {
@@ -156,11 +150,17 @@ private:
         bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
         int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
         int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
-        int16_t AddFreePointAt(TVec2 at) override { return w_.AddFreePointAt(at); }
         void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) override {
             w_.DrawBandPreview(dc, mode, s, q);
         }
+        void ToggleLabelAt(TPoint pixel) override { w_.ToggleLabelAt(pixel); }
+        void RecentreViewAt(TPoint pixel) override { w_.RecentreViewAt(pixel); }
+        void SetRotationCentreAt(TVec2 at) override { w_.SetRotationCentreAt(at); }
+        int16_t PointOnObjectsAt(TVec2 at) override { return w_.PointOnObjectsAt(at); }
+        int16_t EditPointCoordinates(int point) override { return w_.EditPointCoordinates(point); }
+        bool KeepsPoint(int point) const override { return w_.KeepsPoint(point); }
+        int16_t MouseDeletePoint(int point) override { return w_.MouseDeletePoint(point); }
 
     private:
         TFigrDWin& w_;

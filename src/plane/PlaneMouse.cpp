@@ -1,7 +1,7 @@
-// The mouse of the plane window (TFigrDWin): the left button's look-up of the
-// mode's tool (the tools are in plane/tools), what the tools ask of the window (where
-// a dragged point may go on its object, the rubber band's preview), the
-// right-button point tool and the coordinates editor of points made by coordinates.
+// The mouse of the plane window (TFigrDWin): the buttons' look-up of the mode's tool
+// (the tools are in plane/tools), what the tools ask of the window (where a dragged
+// point may go on its object, the points built on the objects under the mouse, the
+// rubber band's preview) and the coordinates editor of points made by coordinates.
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +32,6 @@ constexpr Real PolygonCentroidReach = 1e-13L;
 constexpr Real PolygonPerimeterFloor = 1e-16L;
 // A horocycle point this close (in turns) to the ideal point stays where it is.
 constexpr Real IdealPointReach = 1e-12L;
-
-bool IsDrawingMode(int16_t mode) {
-    return mode == MouseModeSegments || mode == MouseModeCircles || mode == MouseModeRays ||
-           mode == MouseModeLines;
-}
 
 Real Taxicab(TVec2 a, TVec2 b) {
     return fabsl(a.x - b.x) + fabsl(a.y - b.y);
@@ -100,53 +95,12 @@ void TFigrDWin::TPlaneHost::SetDraggedPoint(int point) {
 }
 
 void TFigrDWin::EvRButtonDown(const TMouseInfo& mouse) {
-    TFigrC2Win::EvRButtonDown(mouse);
-    if (CurrentMouseTool()) return;
-    const TPoint pixel{mouse.x, mouse.y};
-    TVec2 at;
-    PixelToWorld(pixel, &at);
-    if (TextModeRightClick(pixel)) return;
-    const int16_t mode = MouseMode();
-    switch (mode) {
-    case MouseModeDragPoints:
-        ToggleLabelAt(pixel);
-        return;
-    case MouseModeCoordinates:
-        RecentreViewAt(pixel);
-        return;
-    case MouseModeRotation:
-        SetRotationCentreAt(at);
-        return;
-    default:
-        break;
-    }
-    if (!IsDrawingMode(mode)) return;
-    const int16_t picked = PickOrAddPoint(at);
-    int16_t code = picked;
-    if (picked >= PickedPointBase) {
-        const int point = picked - PickedPointBase;
-        code = EditPointCoordinates(point);
-        if (code == CodeNotEditable && !KeepsPoint(point)) {
-            const int16_t deleted = MouseDeletePoint(point);
-            if (deleted >= 0) code = deleted;
-        }
-    }
-    if (code > 0) ShowCode(code);
+    PressRightTool(MouseMode(), TPoint{mouse.x, mouse.y});
 }
 
 void TFigrDWin::SetRotationCentreAt(TVec2 at) {
     const int16_t p = PointNear(at.x, at.y, HitTolerance());
     SetRotationCentre(p >= 0 ? Figure().points[p] : at);
-}
-
-int16_t TFigrDWin::PointWithinPixels(TVec2 at, Real pixels) const {
-    const TFigureModel& f = Figure();
-    const Real tx = pixels * ViewState().unitsPerPixelX;
-    const Real ty = pixels * ViewState().unitsPerPixelY;
-    for (int i = 0; i <= f.LastPoint(); ++i)
-        if (f.defined[i] && fabsl(f.points[i].x - at.x) < tx && fabsl(f.points[i].y - at.y) < ty)
-            return static_cast<int16_t>(i);
-    return -1;
 }
 
 // --- moving points -----------------------------------------------------------------------
@@ -300,39 +254,12 @@ bool TFigrDWin::ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter
     return false;
 }
 
-// --- free points by the mouse ------------------------------------------------------------------
-
-int16_t TFigrDWin::AddFreePointAt(TVec2 at) {
-    // The free point takes the position waiting in its slot.
-    const int16_t point = AddFreePoint([at](TFigureModel& f, int slot) { f.points[slot] = at; });
-    if (point >= 0 && OrderedPointMode()) RoundPoints(point);
-    return point;
-}
-
-// --- the right button's points ----------------------------------------------------------------
+// --- the drawing modes' points ---------------------------------------------------------------
 
 int16_t TFigrDWin::PickOrAddPoint(TVec2 at) {
-    const int16_t existing = PointWithinPixels(at, PickPixels);
-    if (existing >= 0) return static_cast<int16_t>(PickedPointBase + existing);
-    if (IsHyperbolic()) {
-        if (IsHalfPlane()) {
-            if (at.y < Eps) return 0;
-        } else {
-            const Real q = at.x * at.x + at.y * at.y;
-            const Real r = q < Eps ? 0 : sqrtl(q);
-            if (r + Eps > 1) return 0;
-        }
-    }
-    TFigureModel& f = Figure();
-    if (f.LastPoint() >= MaxPoints - 1) return CodeNoRoom;
-    if (f.FreeLabelCode() < 0) return CodeOutOfLabels;
-    const int16_t built = PointOnObjectsAt(at);
-    if (built < 0)
-        AddFreePointAt(at);
-    else if (built > 0)
-        ShowCode(built);
-    UpdateMenu(1);
-    return 0;
+    TToolInput in{{}, at};
+    in.point = kv::PointWithinPixels(planeToolHost_, at, PickPixels);
+    return kv::PickOrAddPoint(planeToolHost_, in);
 }
 
 int16_t TFigrDWin::PointOnObjectsAt(TVec2 at) {

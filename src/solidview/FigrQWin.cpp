@@ -614,12 +614,7 @@ void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
 }
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {
-    if (rotation_.Running()) return;
-    if (MouseMode() == MouseModeDragPoints && !CurrentMouseTool()) {
-        EditClickedPoint(TPoint{mouse.x, mouse.y});
-        return;
-    }
-    TFigrPSWin::EvRButtonDown(mouse);
+    PressRightTool(MouseMode(), TPoint{mouse.x, mouse.y});
 }
 
 void TFigrQWin::SetupCommands(TCommandTable& table) {
@@ -740,7 +735,7 @@ void TFigrQWin::THosts::TView::ShowLibraryDialog() {
 std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
     if (mode == MouseModeDragPoints) {
         found = true;
-        return nullptr;
+        return WithRightPress(nullptr, [this](const TToolInput& in) { EditTypedPointAt(in.pixel); });
     }
     return TFigrPSWin::MakeKindTool(mode, found);
 }

@@ -127,7 +127,12 @@ public:
 
     // --- commands (forwarders to the view commands) ---
     int16_t EditPointXYZ(int point) { return commands_.EditPointXYZ(point); }
-    virtual void EditClickedPoint(TPoint pixel) { commands_.EditClickedPoint(pixel); }
+    void EditClickedPoint(TPoint pixel) { commands_.EditClickedPoint(pixel); }
+    // Mode 122's right press: the typed point's formulas edited, not while the
+    // figure turns.
+    void EditTypedPointAt(TPoint pixel) {
+        if (!rotation_.Running()) EditClickedPoint(pixel);
+    }
     void NewRegularPolygon() override { commands_.NewRegularPolygon(); }
     int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
         return commands_.AddLibrarySolidStep(type, edge, colour, mirror);
@@ -234,6 +239,7 @@ public:
     void DrawFigure(TDeviceContext& dc) override;
     void DrawShapes(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
+    // The right press goes to the mode's tool (the kind's rows, then the engine's).
     void EvRButtonDown(const TMouseInfo& mouse) override;
 
 protected:
@@ -245,7 +251,8 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;
     // The left button of mode 122 moves points in space, which the solid window's
-    // mouse gives; the plane's drag tool does not serve here.
+    // mouse gives; the plane's drag tool does not serve here. Its right press edits
+    // a typed point's formulas.
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:

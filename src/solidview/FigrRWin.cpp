@@ -190,6 +190,8 @@ struct TFigrRWin::THosts {
         explicit TSolidMouseHost(TFigrRWin& window) : w_(window) {}
         TFigureToolHost& Base() override { return w_.FigureToolHost(); }
         void ShowCoordDialog(int point) override { w_.ShowCoordDialog(point); }
+        void EditTypedPointAt(TPoint pixel) override { w_.EditTypedPointAt(pixel); }
+        void RecentreViewAt(TPoint pixel) override { w_.RecentreViewAt(pixel); }
 
     private:
         TFigrRWin& w_;
@@ -877,16 +879,6 @@ std::unique_ptr<TMouseTool> TFigrRWin::MakeKindTool(int16_t mode, bool& found) {
     if (!row) return TFigrQWin::MakeKindTool(mode, found);
     found = true;
     return row->make(hosts_->mouse, mode);
-}
-
-void TFigrRWin::EvRButtonDown(const TMouseInfo& mouse) {
-    // The 3-D level edits the typed coordinates of mode 122.
-    TFigrQWin::EvRButtonDown(mouse);
-    if (CurrentMouseTool()) return;
-    const TPoint pixel{mouse.x, mouse.y};
-    if (TextModeRightClick(pixel)) return;
-    // Reprojects every point and repaints.
-    if (MouseMode() == MouseModeCoordinates) RecentreViewAt(pixel);
 }
 
 } // namespace kv

@@ -167,15 +167,11 @@ public:
         return cuts_.CutByPointAndLines(r, point, line, line2, parallel) == 0;
     }
 
-    // --- the mouse (SolidMouse.cpp) ---
-    // The right button: mode 122 edits a typed point's formulas (the 3-D level), 123
-    // renames the point whose label is under the mouse, else attaches the measurement
-    // text there, else edits or writes a text label; 124 edits or pastes a picture;
-    // 125 recentres the view at the mouse.
-    void EvRButtonDown(const TMouseInfo& mouse) override;
-
 protected:
-    // The solid window's tool rows over the engine's.
+    // The solid window's tool rows over the engine's. The right press of each mode is
+    // its tool's: 122 edits a typed point's formulas, 125 recentres the view (the
+    // solid's rows); 123 and 124 rename, attach or edit texts and pictures (the
+    // engine's).
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.

@@ -14,7 +14,6 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SiteMark = 1;
 constexpr int16_t BlackPaletteIndex = 0;
 
 bool HoldsMoreThanTheSites(const TEngineModel& model) {
@@ -39,9 +38,23 @@ public:
     bool HasBackgroundPicture() const override { return w_.BackgroundPicture() != nullptr; }
 };
 
+class TFigrVWin::TSiteHost final : public TVoronoiToolHost {
+public:
+    explicit TSiteHost(TFigrVWin& window) : w_(window) {}
+    TPlaneToolHost& Plane() override { return w_.PlaneTools(); }
+    int16_t SiteAtPixel(TPoint pixel) const override { return w_.PointAtPixel(pixel, PickPixels); }
+    void CellsChanged() override {
+        w_.InvalidateBuffer(LayerBackground);
+        w_.Invalidate();
+    }
+
+private:
+    TFigrVWin& w_;
+};
+
 TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false), host_(std::make_unique<THost>(*this)),
-      voronoi_(*host_) {
+      siteHost_(std::make_unique<TSiteHost>(*this)), voronoi_(*host_) {
     AssignMenu("VORMENU");
     AssignAccelerators("VORMENU");
     SetDocumentKind(DocKindVoronoi, PlaneFormatVersion);
@@ -164,39 +177,13 @@ int TFigrVWin::CheckReplayedModel(const TEngineModel& model) {
 }
 
 void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
-    if (CurrentMouseTool()) return;
-    const TPoint pixel{mouse.x, mouse.y};
-    int16_t hit = PointAtPixel(pixel, PickPixels);
-    int16_t code = 0;
-    switch (TVoronoiCommands::RightClick(hit, Figure().LastPoint())) {
-    case TVoronoiClick::Full:
-        code = CodeNoRoom;
-        break;
-    case TVoronoiClick::AddSite: {
-        TVec2 at;
-        PixelToWorld(pixel, &at);
-        const int16_t before = Figure().LastPoint();
-        const int16_t picked = PickOrAddPoint(at);
-        if (picked >= PickedPointBase) {
-            // The pick's own reach found a site after all.
-            hit = static_cast<int16_t>(picked - PickedPointBase);
-            code = MouseDeletePoint(hit);
-        } else if (picked > 0) {
-            code = picked;
-        } else if (Figure().LastPoint() > before) {
-            const int16_t point = Figure().LastPoint();
-            Figure().attrs[point].labelShown = 0;
-            Figure().attrs[point].mark = SiteMark;
-        }
-        break;
-    }
-    case TVoronoiClick::DeleteSite:
-        code = MouseDeletePoint(hit);
-        break;
-    }
-    if (code > 0) ShowCode(code);
-    InvalidateBuffer(LayerBackground);
-    Invalidate();
+    PressRightTool(MouseModeDragPoints, TPoint{mouse.x, mouse.y});
+}
+
+std::unique_ptr<TMouseTool> TFigrVWin::MakeKindTool(int16_t mode, bool& found) {
+    if (mode != MouseModeDragPoints) return TFigrEWin::MakeKindTool(mode, found);
+    found = true;
+    return MakeSiteTool(*siteHost_, mode);
 }
 
 } // namespace kv

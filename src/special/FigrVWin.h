@@ -13,6 +13,7 @@
 #include "special/SpecialDocuments.h"
 #include "special/voronoi/VoronoiCells.h"
 #include "special/voronoi/VoronoiCommands.h"
+#include "special/voronoi/VoronoiTools.h"
 
 namespace kv {
 
@@ -45,7 +46,8 @@ public:
     bool RenderForPrint(TDeviceContext* dc) override;
     // The left button drags a site whatever the mouse mode.
     void EvLButtonDown(const TMouseInfo& mouse) override;
-    // Deletes the site within reach, else adds one while the point table has room.
+    // The right press goes to the site tool whatever the mouse mode: it deletes the
+    // site within reach, else adds one while the point table has room.
     void EvRButtonDown(const TMouseInfo& mouse) override;
     // A document whose point table goes past the 24 sites is refused with 11: the
     // cells would leave the rest out unseen, and saving would drop them.
@@ -54,12 +56,16 @@ public:
 protected:
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
+    // The site tool (voronoi/VoronoiTools.h) in the drag mode the buttons use.
+    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // A band `thickness` pixels wide along the inside of the cell's border.
     void OutlineCell(TDeviceContext& dc, const TVoronoiCell& cell, TColorRef colour, int32_t thickness);
     class THost;
+    class TSiteHost;
     std::unique_ptr<THost> host_;
+    std::unique_ptr<TSiteHost> siteHost_;
     TVoronoiCommands voronoi_;
     std::array<TVec2, 4> corners_{};
     static TFigrVWin& OfVoronoi(TCommandTarget& target);

@@ -114,15 +114,15 @@ public:
     int16_t FindPointNear(TVec3 p, Real tol) const;
     Real HitTolerance() const { return SphereModel().hitTolerance; }
     TVec3 RotationCentre() const { return SphereModel().rotationCentre; }
-    // The right button in the drawing modes: 1000 + the hit point; else a point on
-    // the objects there, or a free point (0); 116 with no free label, 4 at a full
-    // table; 0 off the sphere.
+    // The drawing modes' pick or add at the pixel (sphere/tools' PickOrAddPoint):
+    // 1000 + the hit point; else a point on the objects there, or a free point (0);
+    // 116 with no free label, 4 at a full table; 0 off the sphere.
     int16_t PointClick(TPoint pixel);
     // The point at the click: its point type advances when its label is hidden, then
     // its label is shown or hidden.
-    bool ToggleLabelAt(TPoint pixel) override;
+    bool ToggleLabelAt(TPoint pixel);
     // The coordinates editor of a point made with no group (by coordinates).
-    void EditClickedPoint(TPoint pixel) override;
+    void EditClickedPoint(TPoint pixel);
     void AddFillPointAt(TPoint pixel) override;
     // The rotation centre: the point at the click, else the clicked sphere point; the
     // index of the point, -1.
@@ -132,7 +132,6 @@ public:
     // The left button hands the click to the fill dialog when it wants clicks;
     // otherwise the mode's tool takes it (the sphere's rows, then the engine's).
     void EvLButtonDown(const TMouseInfo& mouse) override;
-    void EvRButtonDown(const TMouseInfo& mouse) override;
 
     // --- the document (SphereWinDocument.cpp) ---
     // The window's state into the document's values, and back after a read.
@@ -166,8 +165,6 @@ protected:
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
-    // A free point at the sphere point, committed: its index, or -1 (the code shown).
-    int16_t AddFreePointAt(TVec3 at);
     // After points moved outside a step: one replay, the layers, the marks, one
     // repaint with the points from `point` on in the moving colour, a data sample.
     void FollowMovedPoints(int point);
@@ -195,11 +192,15 @@ private:
         bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
         int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
         int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
-        int16_t AddFreePointAt(TVec3 at) override { return w_.AddFreePointAt(at); }
         void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) override {
             w_.DrawBandPreview(dc, mode, a, q);
         }
+        void ToggleLabelAt(TPoint pixel) override { w_.ToggleLabelAt(pixel); }
+        void EditClickedPoint(TPoint pixel) override { w_.EditClickedPoint(pixel); }
+        void SetRotationCentre(TPoint pixel) override { w_.SetRotationCentre(pixel); }
+        int16_t PlacePointAtClick(TVec3 at) override { return w_.PlacePointAtClick(at); }
+        int16_t MouseDeletePoint(int point) override { return w_.MouseDeletePoint(point); }
 
     private:
         TFigrSWin& w_;

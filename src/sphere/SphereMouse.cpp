@@ -1,7 +1,8 @@
 // The mouse of the spherical window (TFigrSWin): the pixel turned into a point of the
 // sphere, the left button's look-up of the mode's tool (the tools are in
-// sphere/tools), what the tools ask of the window (a free point, the rubber band's
-// preview, one replay and repaint per move), and the right button's operations.
+// sphere/tools), what the tools ask of the window (the rubber band's preview, one
+// replay and repaint per move), and what the right press's tools ask of it (a label
+// shown, a point edited, the rotation centre).
 
 #include <cmath>
 #include <string>
@@ -21,12 +22,7 @@ namespace kv {
 
 namespace {
 
-constexpr int16_t SpherePickedPointBase = 1000;
 constexpr int SphereBandSamples = 101;
-
-bool IsSphereDrawingMode(int16_t mode) {
-    return mode == MouseModeSegments || mode == MouseModeCircles || mode == MouseModeLines;
-}
 
 } // namespace
 
@@ -59,56 +55,8 @@ std::unique_ptr<TMouseTool> TFigrSWin::MakeKindTool(int16_t mode, bool& found) {
     return MakeToolFromRows(SphereToolRows(), sphereToolHost_, mode, found);
 }
 
-void TFigrSWin::EvRButtonDown(const TMouseInfo& mouse) {
-    // The 3-D level's right button edits points of the solid's drag mode: the sphere
-    // decides every mode itself.
-    TFigrPSWin::EvRButtonDown(mouse);
-    if (CurrentMouseTool()) return;
-    const TPoint pixel{mouse.x, mouse.y};
-    if (TextModeRightClick(pixel)) return;
-    const int16_t mode = MouseMode();
-    switch (mode) {
-    case MouseModeDragPoints:
-        ToggleLabelAt(pixel);
-        return;
-    case MouseModeCoordinates:
-        EditClickedPoint(pixel);
-        return;
-    case MouseModeRotation:
-        SetRotationCentre(pixel);
-        return;
-    default:
-        break;
-    }
-    if (!IsSphereDrawingMode(mode)) return;
-    int16_t code = PointClick(pixel);
-    if (code >= SpherePickedPointBase) {
-        // Deletes only while the mouse may delete (-1 otherwise, nothing shown).
-        code = MouseDeletePoint(code - SpherePickedPointBase);
-    }
-    if (code > 0) ShowCode(code);
-}
-
 int16_t TFigrSWin::PointClick(TPoint pixel) {
-    TVec3 q;
-    if (!MouseToSphere(pixel, q)) return 0;
-    const int16_t hit = FindPointNear(q, HitTolerance());
-    if (hit >= 0) return static_cast<int16_t>(SpherePickedPointBase + hit);
-    if (FreeLabelCode() < 0) return CodeOutOfLabels;
-    if (Figure().LastPoint() >= MaxPoints - 1) return CodeNoRoom;
-    const int16_t placed = PlacePointAtClick(q);
-    if (placed < 0) {
-        AddFreePointAt(q);
-    } else if (placed > 0) {
-        ShowCode(placed);
-    }
-    UpdateMenu(1);
-    return 0;
-}
-
-int16_t TFigrSWin::AddFreePointAt(TVec3 at) {
-    // The free point takes the coordinates waiting in its slot.
-    return AddFreePoint([at](TFigureModel& f, int slot) { f.points3[slot] = at; });
+    return PickOrAddPoint(sphereToolHost_, TToolInput{pixel, {}});
 }
 
 bool TFigrSWin::ToggleLabelAt(TPoint pixel) {

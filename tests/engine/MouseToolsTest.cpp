@@ -1,7 +1,8 @@
 // The engine's common mouse tools without a window: the text mode's drags and the
-// picture drag over a host that records what they ask of it.
+// picture drag, and their right presses, over a host that records what they ask of it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/model/FigureModel.h"
@@ -24,6 +25,9 @@ public:
     TPoint pictureGrab{5, 4};
     std::vector<TPoint> picturesMoved, pastes;
     int invalidated = 0;
+    // The text mode's right press: what is under the mouse, and what it was asked.
+    bool pointLabelThere = false, measureThere = false;
+    std::vector<std::string> asked;
 
     TVec2 WorldAt(TPoint p) const override { return {Real(p.x), Real(-p.y)}; }
     TPoint PixelAt(TVec2 at) const override {
@@ -58,6 +62,15 @@ public:
     void MovePicture(int32_t, TPoint topLeft) override { picturesMoved.push_back(topLeft); }
     void EditPicture(TPoint pixel) override { pastes.push_back(pixel); }
     void DrawPointCoordinates(TDeviceContext&, int16_t, TPoint) override {}
+    bool RenamePointAt(TPoint) override {
+        asked.push_back("rename");
+        return pointLabelThere;
+    }
+    bool AttachMeasureAt(TPoint) override {
+        asked.push_back("attach");
+        return measureThere;
+    }
+    void EditTextLabel(TPoint) override { asked.push_back("text label"); }
 };
 
 TToolInput At(int x, int y) {
@@ -120,4 +133,53 @@ TEST(EngineMouseTools, APictureLandsWhereTheButtonIsReleasedInsideTheArea) {
     host.pictureUnder = -1;
     EXPECT_FALSE(MakePictureTool(host, MouseModePaste)->Press(At(60, 70)));
     EXPECT_EQ(host.pastes, (std::vector<TPoint>{{60, 70}}));
+}
+
+TEST(EngineMouseTools, TheTextModesRightPressRenamesElseAttachesElseEditsATextLabel) {
+    struct {
+        bool label, measure;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {true, true, {"rename"}},
+        {true, false, {"rename"}},
+        {false, true, {"rename", "attach"}},
+        {false, false, {"rename", "attach", "text label"}},
+    };
+    for (const auto& c : cases) {
+        THostStub host;
+        host.pointLabelThere = c.label;
+        host.measureThere = c.measure;
+        MakeTextModeTool(host, MouseModeText)->PressRight(At(20, 30));
+        EXPECT_EQ(host.asked, c.asked) << c.label << c.measure;
+        EXPECT_EQ(host.invalidated, 0);
+    }
+}
+
+TEST(EngineMouseTools, ThePasteModesRightPressEditsOrPastesEvenOverAPicture) {
+    THostStub host;
+    host.pictureUnder = 7;
+    MakePictureTool(host, MouseModePaste)->PressRight(At(15, 14));
+    EXPECT_EQ(host.pastes, (std::vector<TPoint>{{15, 14}}));
+    EXPECT_TRUE(host.picturesMoved.empty());
+}
+
+TEST(EngineMouseTools, AToolWithItsOwnRightPressKeepsItsLeftButton) {
+    THostStub host;
+    host.pictureUnder = 7;
+    std::vector<TPoint> rights;
+    std::unique_ptr<TMouseTool> tool = WithRightPress(
+        MakePictureTool(host, MouseModePaste), [&](const TToolInput& in) { rights.push_back(in.pixel); });
+    tool->PressRight(At(3, 4));
+    EXPECT_EQ(rights, (std::vector<TPoint>{{3, 4}}));
+    EXPECT_TRUE(host.pastes.empty()) << "the inner tool's own right press is replaced";
+    ASSERT_TRUE(tool->Press(At(15, 14)));
+    EXPECT_EQ(tool->Subject(), TToolSubject::Picture);
+    EXPECT_EQ(tool->Held(), 7);
+    tool->Move(At(25, 24));
+    tool->Release(At(25, 24));
+    EXPECT_EQ(host.picturesMoved, (std::vector<TPoint>{{20, 20}}));
+    // No inner tool: the left press holds nothing.
+    std::unique_ptr<TMouseTool> rightOnly = WithRightPress(nullptr, [](const TToolInput&) {});
+    EXPECT_FALSE(rightOnly->Press(At(1, 1)));
+    EXPECT_EQ(rightOnly->Subject(), TToolSubject::None);
 }

@@ -175,6 +175,33 @@ TEST(SolidMouse, TheMovePointsModesRightButtonEditsATypedPoint) {
     EXPECT_TRUE(SolidMouseNear(w.Figure().points3[p].x, 4, 1e-18L));
 }
 
+// While the figure turns, mode 122's right button edits nothing; the other modes'
+// right buttons act as ever (the coordinates mode recentres the view).
+TEST(SolidMouse, WhileTheFigureTurnsOnlyTheMovePointsModesRightButtonRests) {
+    struct Case {
+        int16_t mode;
+        bool asked, recentred;
+    };
+    const Case cases[] = {
+        {MouseModeDragPoints, false, false},
+        {MouseModeCoordinates, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TSolidMouseWin w;
+        w.Mode(c.mode);
+        const int16_t p = w.ClickablePoint(true);
+        ASSERT_GE(p, 0);
+        ASSERT_TRUE(w.Rotation().Start());
+        Script().AnswerDialog("XYZEDIT").Press(IdCancel);
+        const TViewState before = w.ViewState();
+        w.RightClick(w.PixelOfPoint(p));
+        EXPECT_EQ(SolidMouseAsked("XYZEDIT"), c.asked);
+        EXPECT_EQ(w.ViewState().xmin != before.xmin || w.ViewState().ymin != before.ymin, c.recentred);
+        w.Rotation().Stop();
+    }
+}
+
 // --- mode 125 ------------------------------------------------------------------------------------
 
 TEST(SolidMouse, TheCoordinatesModeShowsThePointsCoordinatesWhileHeld) {

@@ -20,6 +20,8 @@ TPoint TopLeftOf(TPoint a, TPoint b) {
 // Mode 123: what is under the press decides what moves, in this order: a free text
 // label (its box follows the mouse and the label lands at the release), a point's
 // label (its offset follows every move) or a measurement text (it follows every move).
+// The right press renames the point whose label is under the mouse, else attaches
+// the measurement text there, else edits or writes a free text label.
 class TTextModeTool : public TMouseTool {
 public:
     explicit TTextModeTool(TFigureToolHost& host) : host_(host) {}
@@ -51,6 +53,10 @@ public:
             return true;
         }
         return false;
+    }
+
+    void PressRight(const TToolInput& in) override {
+        if (!host_.RenamePointAt(in.pixel) && !host_.AttachMeasureAt(in.pixel)) host_.EditTextLabel(in.pixel);
     }
 
     void Move(const TToolInput& in) override {
@@ -121,7 +127,8 @@ private:
 };
 
 // Mode 124: the picture under the press follows the mouse as a dotted box and lands
-// where the button is released inside the drawing area.
+// where the button is released inside the drawing area. The right press edits the
+// picture under the mouse, or pastes one, as a left press on none does.
 class TPictureTool : public TMouseTool {
 public:
     explicit TPictureTool(TFigureToolHost& host) : host_(host) {}
@@ -138,6 +145,8 @@ public:
         host_.InvalidateLayer(ToolLayerTop);
         return true;
     }
+
+    void PressRight(const TToolInput& in) override { host_.EditPicture(in.pixel); }
 
     void Move(const TToolInput& in) override {
         const TPoint p = TopLeftOf(in.pixel, grab_);

@@ -46,6 +46,12 @@ public:
     virtual void MovePicture(int32_t sequenceId, TPoint topLeft) = 0;
     // The paste mode's own click: the picture dialog, or the clipboard's picture.
     virtual void EditPicture(TPoint pixel) = 0;
+    // The text mode's right press: renames the point whose label holds the pixel
+    // (false when no label is there), attaches the measurement text there (false
+    // when none), or edits the free text label there or writes a new one.
+    virtual bool RenamePointAt(TPoint pixel) = 0;
+    virtual bool AttachMeasureAt(TPoint pixel) = 0;
+    virtual void EditTextLabel(TPoint pixel) = 0;
     // The point's coordinates as the window writes them, beside the pixel.
     virtual void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) = 0;
 };

@@ -8,9 +8,11 @@
 // mode up in the tool rows (the kind's rows first, then the engine's common rows);
 // the row's factory makes the tool and the tool's Press decides whether it holds
 // the mouse. Moves and the release go to the held tool; Escape, a new document or
-// a document read into the window cancel it.
+// a document read into the window cancel it. The right press is looked up the same
+// way while no tool holds the mouse: the tool acts at once and is let go.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -26,9 +28,12 @@ class THistory;
 class TFigureModel;
 
 // One mouse event as a tool sees it: the client pixel and the world point under it.
+// A right press that needs the point under the mouse looks it up once, by its
+// mode's reach, and carries it on in `point` (-1 when none or not looked up).
 struct TToolInput {
     TPoint pixel;
     TVec2 at;
+    int16_t point = -1;
 };
 
 // What every tool may ask of its window.
@@ -79,6 +84,9 @@ public:
     virtual void Move(const TToolInput&) {}
     // The left button's release ends the tool.
     virtual void Release(const TToolInput&) {}
+    // The right press, while no tool holds the mouse: it acts at once and holds
+    // nothing. Most modes do nothing with it.
+    virtual void PressRight(const TToolInput&) {}
     // Ends the tool without effect: what it changed since the press is as it was.
     virtual void Cancel() {}
     // Over the top layer while the tool runs (a preview, a box, a text).
@@ -118,5 +126,20 @@ std::unique_ptr<TMouseTool> MakeToolFromRows(std::span<const TToolRow<THost>> ro
 // shows at once: kept on 0 and below (a remark), else given back with what it made
 // and its code shown (4 when the history refused it). True when kept.
 bool CommitToolStep(TMouseToolHost& host, bool firstExecution);
+
+// The tool `inner` (its left press, moves and release; none: it takes no left
+// press) whose right press is `right`'s: how a row gives a shared tool the kind's
+// own right press.
+std::unique_ptr<TMouseTool> WithRightPress(std::unique_ptr<TMouseTool> inner,
+                                           std::function<void(const TToolInput&)> right);
+
+// --- free points by the mouse ---
+// The label of one more point: -1 with the refusal in `code` when the labels are
+// used up (116) or the point table is full (4), in that order; else the label.
+int16_t FreePointLabel(TFigureModel& f, int16_t& code);
+// The free point labelled `label` (room and label checked) whose position waits in
+// the next point slot: its step run and committed as a mouse step, through the
+// window's transaction. Its index, or -1 (a refusal shown).
+int16_t CommitFreePoint(TMouseToolHost& host, int16_t label);
 
 } // namespace kv

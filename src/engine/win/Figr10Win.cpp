@@ -223,6 +223,9 @@ struct TFigr10Win::THosts {
         void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) override {
             w_.DrawCoordsAtMouse(dc, point, pixel);
         }
+        bool RenamePointAt(TPoint pixel) override { return w_.RenamePointAt(pixel) != RenameNoLabelThere; }
+        bool AttachMeasureAt(TPoint pixel) override { return w_.AttachMeasureAt(pixel); }
+        void EditTextLabel(TPoint pixel) override { w_.EditLabel(pixel); }
 
     private:
         TFigr10Win& w_;

@@ -172,23 +172,6 @@ int16_t TFigrWin::LabelAtPixel(TPoint pixel) const {
     return -1;
 }
 
-// --- free points by the mouse ------------------------------------------------------------------
-
-int16_t TFigrWin::FreePointLabel() {
-    const int16_t label = FreeLabelCode();
-    if (Figure().LastPoint() >= MaxPoints - 1 || label < 0) {
-        ShowCode(label < 0 ? CodeOutOfLabels : CodeNoRoom);
-        return -1;
-    }
-    return label;
-}
-
-int16_t TFigrWin::CommitFreePoint(int16_t label) {
-    History().BeginStep(StepTypeFreePoint, {label});
-    if (!CommitToolStep(FigureToolHost(), true)) return -1;
-    return Figure().LastPoint();
-}
-
 // --- labels and the mouse ---------------------------------------------------------------------
 
 bool TFigrWin::ToggleLabelAt(TPoint pixel) {
@@ -219,19 +202,6 @@ bool TFigrWin::TextModeClick(TPoint pixel) {
     return (mode == MouseModeText || mode == MouseModePaste) && StartMouseTool(mode, pixel);
 }
 
-bool TFigrWin::TextModeRightClick(TPoint pixel) {
-    switch (MouseMode()) {
-    case MouseModeText:
-        if (RenamePointAt(pixel) == RenameNoLabelThere && !AttachMeasureAt(pixel)) EditLabel(pixel);
-        return true;
-    case MouseModePaste:
-        EditPicture(pixel);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void TFigrWin::ShowCoordsAtMouse(TPoint pixel) {
     if (mouseTool_) EndMouseTool(pixel);
     std::unique_ptr<TMouseTool> tool = MakeCoordinatesTool(FigureToolHost(), MouseMode());
@@ -247,8 +217,7 @@ std::unique_ptr<TMouseTool> TFigrWin::MakeKindTool(int16_t, bool& found) {
     return nullptr;
 }
 
-bool TFigrWin::StartMouseTool(int16_t mode, TPoint pixel) {
-    if (mouseTool_) EndMouseTool(pixel);
+std::unique_ptr<TMouseTool> TFigrWin::MakeModeTool(int16_t mode) {
     bool found = false;
     std::unique_ptr<TMouseTool> tool = MakeKindTool(mode, found);
     if (!found) {
@@ -256,12 +225,28 @@ bool TFigrWin::StartMouseTool(int16_t mode, TPoint pixel) {
         if (const TToolRow<TFigureToolHost>* row = FindToolRow(EngineToolRows(), mode))
             tool = row->make(host, mode);
     }
+    return tool;
+}
+
+bool TFigrWin::StartMouseTool(int16_t mode, TPoint pixel) {
+    if (mouseTool_) EndMouseTool(pixel);
+    std::unique_ptr<TMouseTool> tool = MakeModeTool(mode);
     if (!tool) return false;
     TToolInput in{pixel, {}};
     PixelToWorld(pixel, &in.at);
     if (!tool->Press(in)) return false;
     mouseTool_ = std::move(tool);
     return true;
+}
+
+void TFigrWin::PressRightTool(int16_t mode, TPoint pixel) {
+    // A tool that holds the mouse keeps it: the right button does nothing meanwhile.
+    if (mouseTool_) return;
+    std::unique_ptr<TMouseTool> tool = MakeModeTool(mode);
+    if (!tool) return;
+    TToolInput in{pixel, {}};
+    PixelToWorld(pixel, &in.at);
+    tool->PressRight(in);
 }
 
 void TFigrWin::EndMouseTool(TPoint pixel) {

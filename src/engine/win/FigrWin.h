@@ -119,17 +119,6 @@ public:
     // The first shown point label whose box holds the pixel; -1 when none.
     int16_t LabelAtPixel(TPoint pixel) const;
 
-    // --- free points by the mouse ---
-    // A free point whose position `place(figure, slot)` writes into the next point slot,
-    // committed as a step: its index, or -1 with the refusal shown (no room, no free
-    // label, or the step refused).
-    template <class Place> int16_t AddFreePoint(Place&& place) {
-        const int16_t label = FreePointLabel();
-        if (label < 0) return -1;
-        place(Figure(), Figure().LastPoint() + 1);
-        return CommitFreePoint(label);
-    }
-
     // --- labels and the mouse ---
     // 1 shows every label, -1 hides them, 0 gives all the opposite of the last point's.
     void ShowAllLabels(int mode);
@@ -137,10 +126,6 @@ public:
     // starts a drag (in that order); mode 124 a picture (elsewhere it pastes). True
     // when the mode's tool holds the mouse.
     bool TextModeClick(TPoint pixel);
-    // The right button of mode 123 renames the point whose label is under the mouse,
-    // else attaches the measurement text there, else edits or writes a text label;
-    // that of mode 124 edits the picture there or pastes one. False in other modes.
-    bool TextModeRightClick(TPoint pixel);
     // While the left button is held: the coordinates of the point within 5 pixels
     // beside the mouse, drawn over the figure until the release.
     void ShowCoordsAtMouse(TPoint pixel);
@@ -156,6 +141,9 @@ public:
     // The mode's row among the kind's tool rows, else among the engine's: its tool
     // takes the press. True when the tool holds the mouse until the release.
     bool StartMouseTool(int16_t mode, TPoint pixel);
+    // The right press goes to the mode's tool, looked up as the left press's is,
+    // unless a tool holds the mouse; the tool acts at once and holds nothing.
+    void PressRightTool(int16_t mode, TPoint pixel);
     // The release: the tool finishes (the tool is let go first, so that what it
     // does at the release starts nothing new).
     void EndMouseTool(TPoint pixel);
@@ -239,8 +227,11 @@ public:
     void FreeRedoStack() { History().FreeRedoStack(); }
     void FreeHistory() { History().FreeHistory(); }
 
+    // The text mode's right press over a measurement text: the point it is attached
+    // to is asked for; false when no measurement text is there.
+    bool AttachMeasureAt(TPoint pixel);
+
     // --- virtual operations ---
-    virtual bool AttachMeasureAt(TPoint pixel);
     virtual void PaintFigure(TDeviceContext& dc, int point);
     virtual void RenderFrame();
     virtual void CopyPoint();
@@ -265,7 +256,11 @@ public:
     virtual void ViewAfterUndoRedo();
     // Shows a hidden label (its mark moves on to the next of 0..4) or hides a shown
     // one, for the point within 3 pixels in x and y. False when none is there.
-    virtual bool ToggleLabelAt(TPoint pixel);
+    bool ToggleLabelAt(TPoint pixel);
+    // The point whose label is under the pixel renamed (the text mode's right press):
+    // -1 when no label is under the mouse; -2 cancelled or unchanged; 1 unreadable;
+    // 118 label in use (shown); 142 shown when a measurement text is too long.
+    int16_t RenamePointAt(TPoint pixel);
     virtual void ResetMeasurePositions();
     // The dialog commands; each returns 0 or a code. Base: nothing, 0.
     virtual int16_t DoPointByXYZ(const std::string&, const std::string&, const std::string&,
@@ -276,9 +271,6 @@ public:
     virtual int16_t DoAttachRegularPolygon(const std::string&, const std::string&);
     virtual int16_t DoIntersection(const std::string&, const std::string&);
     virtual int16_t DoReflection(const std::string&, const std::string&);
-    // -1 when no label is under the mouse; -2 cancelled or unchanged; 1 unreadable;
-    // 118 label in use (shown); 142 shown when a measurement text is too long.
-    virtual int16_t RenamePointAt(TPoint pixel);
     virtual int16_t DoPointByXY(const std::string&, const std::string&);
     virtual int16_t DoAngle(const std::string&, const std::string&);
     virtual int16_t DoLineThroughPoint(const std::string&, const std::string&, int kind);
@@ -341,12 +333,11 @@ protected:
 public:
     // Shows message 400 + code with the "hmm..." caption.
     void ShowCode(int16_t code);
-    // AddFreePoint's two halves: the label of the new point (-1 with the refusal shown),
-    // and the step that makes the point waiting in its slot.
-    int16_t FreePointLabel();
-    int16_t CommitFreePoint(int16_t label);
 
 private:
+    // The mode's tool: the kind's row, else the engine's; none when neither has one.
+    std::unique_ptr<TMouseTool> MakeModeTool(int16_t mode);
+
     // What undo and redo need from the window.
     class TUndoHost : public TUndoRedoHost {
     public:

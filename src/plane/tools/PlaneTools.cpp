@@ -9,6 +9,8 @@
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
 #include "engine/tools/HeldPointTool.h"
+#include "kernel/Capacities.h"
+#include "kernel/MessageCodes.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -43,6 +45,8 @@ public:
     static bool IsPolygonPoint(const TFigureModel& f, const TPointDef& def) {
         return def.parent < 0 && def.secondParent < 0 && f.IsFaceIndex(def.polygon);
     }
+
+    void PressRight(const TToolInput& in) override { h_.ToggleLabelAt(in.pixel); }
 
     bool Press(const TToolInput& in) override {
         const int16_t point = b_.PointUnder(in.at);
@@ -177,6 +181,8 @@ class TRotationDrag : public THeldPointTool {
 public:
     explicit TRotationDrag(TPlaneToolHost& host) : THeldPointTool(host) {}
 
+    void PressRight(const TToolInput& in) override { h_.SetRotationCentreAt(in.at); }
+
     bool Press(const TToolInput& in) override {
         const int16_t point = b_.PointUnder(in.at);
         if (point < 0) return false;
@@ -239,6 +245,8 @@ class TRubberBand : public TRubberBandTool<TPlaneToolHost, TVec2> {
 public:
     TRubberBand(TPlaneToolHost& host, int16_t mode) : TRubberBandTool(host, mode) {}
 
+    void PressRight(const TToolInput& in) override { PointClick(h_, in); }
+
 private:
     bool Locate(const TToolInput& in, TVec2& q) const override {
         q = in.at;
@@ -296,7 +304,7 @@ private:
         if (e == s) return;
         if (e < 0) {
             if (h_.IsHyperbolic() && h_.IsOutsideDomain(q_, -1)) return;
-            e = h_.AddFreePointAt(q_);
+            e = AddFreePointAt(h_, q_);
             if (e < 0) return;
         }
         FinishCircleOrDelete(h_, s, e);
@@ -304,7 +312,8 @@ private:
 };
 
 std::unique_ptr<TMouseTool> CoordinatesRow(TPlaneToolHost& host, int16_t mode) {
-    return MakeCoordinatesTool(host.Base(), mode);
+    return WithRightPress(MakeCoordinatesTool(host.Base(), mode),
+                          [&host](const TToolInput& in) { host.RecentreViewAt(in.pixel); });
 }
 
 constexpr TToolRow<TPlaneToolHost> PlaneRows[] = {
@@ -315,6 +324,83 @@ constexpr TToolRow<TPlaneToolHost> PlaneRows[] = {
 };
 
 } // namespace
+
+int16_t PointWithinPixels(TPlaneToolHost& host, TVec2 at, Real pixels) {
+    const TFigureModel& f = host.Base().Figure();
+    const Real tx = pixels * host.View().unitsPerPixelX;
+    const Real ty = pixels * host.View().unitsPerPixelY;
+    for (int i = 0; i <= f.LastPoint(); ++i)
+        if (f.defined[i] && fabsl(f.points[i].x - at.x) < tx && fabsl(f.points[i].y - at.y) < ty)
+            return static_cast<int16_t>(i);
+    return -1;
+}
+
+namespace {
+
+// The free point labelled `label` at the position; in the ordered-point mode it
+// is rounded like every point the mouse places.
+int16_t AddLabelledPointAt(TPlaneToolHost& h, int16_t label, TVec2 at) {
+    TFigureModel& f = h.Base().Figure();
+    f.points[f.LastPoint() + 1] = at;
+    const int16_t point = CommitFreePoint(h.Base(), label);
+    if (point >= 0 && h.OrderedPointMode()) h.RoundPoints(point);
+    return point;
+}
+
+bool OutsideModel(const TPlaneToolHost& h, TVec2 at) {
+    if (!h.IsHyperbolic()) return false;
+    if (h.HypModel() == THypModel::HalfPlane) return at.y < Eps;
+    const Real q = at.x * at.x + at.y * at.y;
+    const Real r = q < Eps ? 0 : sqrtl(q);
+    return r + Eps > 1;
+}
+
+} // namespace
+
+int16_t AddFreePointAt(TPlaneToolHost& host, TVec2 at) {
+    int16_t code = 0;
+    const int16_t label = FreePointLabel(host.Base().Figure(), code);
+    if (label < 0) {
+        host.Base().ShowCode(code);
+        return -1;
+    }
+    return AddLabelledPointAt(host, label, at);
+}
+
+int16_t PickOrAddPoint(TPlaneToolHost& host, const TToolInput& in) {
+    if (in.point >= 0) return static_cast<int16_t>(PickedPointBase + in.point);
+    if (OutsideModel(host, in.at)) return 0;
+    TFigureModel& f = host.Base().Figure();
+    // A full table is told before missing labels.
+    if (f.LastPoint() >= MaxPoints - 1) return CodeNoRoom;
+    int16_t code = 0;
+    const int16_t label = FreePointLabel(f, code);
+    if (label < 0) return code;
+    const int16_t built = host.PointOnObjectsAt(in.at);
+    if (built < 0) {
+        AddLabelledPointAt(host, label, in.at);
+    } else if (built > 0) {
+        host.Base().ShowCode(built);
+    }
+    return 0;
+}
+
+void PointClick(TPlaneToolHost& host, const TToolInput& press) {
+    // The point under the mouse is looked up once and carried on.
+    TToolInput in = press;
+    in.point = PointWithinPixels(host, in.at, PickPixels);
+    int16_t code = 0;
+    if (in.point < 0) {
+        code = PickOrAddPoint(host, in);
+    } else {
+        code = host.EditPointCoordinates(in.point);
+        if (code == CodeNotEditable && !host.KeepsPoint(in.point)) {
+            const int16_t deleted = host.MouseDeletePoint(in.point);
+            if (deleted >= 0) code = deleted;
+        }
+    }
+    if (code > 0) host.Base().ShowCode(code);
+}
 
 std::unique_ptr<TMouseTool> MakePointDrag(TPlaneToolHost& host, int16_t) {
     return std::make_unique<TPointDrag>(host);

@@ -2,6 +2,9 @@
 // The plane window's mouse tools: the point drag (mode 122), the rotation drag
 // (126) and the rubber band of the drawing modes (120 segments, 121 circles, 127
 // rays, 128 lines), and the plane's tool rows, laid over the engine's common rows.
+// The right press of each mode is its tool's: the point drag shows or hides a
+// label, the coordinates mode recentres the view, the rotation drag sets the
+// centre, and the drawing modes pick or add a point.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +18,11 @@
 namespace kv {
 
 struct TViewState;
+
+// Reach of the drawing modes' right press in pixels (x and y each).
+inline constexpr int PickPixels = 4;
+// What PickOrAddPoint answers for an existing point: this plus its index.
+inline constexpr int16_t PickedPointBase = 1000;
 
 // What the plane's tools ask of the plane window beyond the engine's host.
 class TPlaneToolHost {
@@ -64,12 +72,46 @@ public:
     virtual bool MouseDeleteAllowed() const = 0;
     virtual int16_t MouseDeleteLine(int a, int b, int line) = 0;
     virtual int16_t DeleteCircle(int circle) = 0;
-    // A free point at the position, committed: its index, or -1 (the code shown).
-    virtual int16_t AddFreePointAt(TVec2 at) = 0;
     virtual void RefreshObjectDialogs() = 0;
     // The rubber band's preview from s to q in the mode, black, over the top layer.
     virtual void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) = 0;
+
+    // --- the right press ---
+    // Mode 122: shows or hides the label of the point at the pixel.
+    virtual void ToggleLabelAt(TPoint pixel) = 0;
+    // Mode 125: the view's centre moves to the pixel.
+    virtual void RecentreViewAt(TPoint pixel) = 0;
+    // Mode 126: the rotation centre is the point within the hit tolerance of the
+    // position, else the position itself.
+    virtual void SetRotationCentreAt(TVec2 at) = 0;
+    // The drawing modes: an intersection of the two objects under the mouse or a
+    // movable point on the one object; -1 when nothing was hit or the point could
+    // not be made, else the code of what was built (0 success).
+    virtual int16_t PointOnObjectsAt(TVec2 at) = 0;
+    // The coordinates step of the point edited: 0, 18 when the point was not made
+    // by coordinates, or the evaluator's code.
+    virtual int16_t EditPointCoordinates(int point) = 0;
+    // Points the kind keeps as they are: the mouse neither edits nor deletes them.
+    virtual bool KeepsPoint(int point) const = 0;
+    // The point deleted when the mouse may delete: the code, or -1 when it may not.
+    virtual int16_t MouseDeletePoint(int point) = 0;
 };
+
+// The first defined point within `pixels` of the world position in x and in y, -1.
+int16_t PointWithinPixels(TPlaneToolHost& host, TVec2 at, Real pixels);
+// A free point at the position, committed: its index, or -1 (the code shown). Room
+// and a free label are checked here.
+int16_t AddFreePointAt(TPlaneToolHost& host, TVec2 at);
+// The drawing modes' right press at `in.at`, where `in.point` is the point within
+// PickPixels (looked up by the caller): 1000 + that point; else, with room (4
+// otherwise) and a free label (116 otherwise), a point on the objects under the
+// mouse or a free point, and 0. Outside the hyperbolic model nothing happens (0).
+// Room and label are checked once; the menu follows the commit.
+int16_t PickOrAddPoint(TPlaneToolHost& host, const TToolInput& in);
+// The whole right press of the drawing modes: the point under the mouse picked
+// (its coordinates edited, or deleted when it cannot be and the mouse may delete)
+// or a point added; a code is shown.
+void PointClick(TPlaneToolHost& host, const TToolInput& in);
 
 std::unique_ptr<TMouseTool> MakePointDrag(TPlaneToolHost& host, int16_t mode);
 std::unique_ptr<TMouseTool> MakeRotationDrag(TPlaneToolHost& host, int16_t mode);

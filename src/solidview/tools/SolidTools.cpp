@@ -26,6 +26,7 @@ public:
         host_.ShowCoordDialog(p);
         return false;
     }
+    void PressRight(const TToolInput& in) override { host_.EditTypedPointAt(in.pixel); }
     TToolSubject Subject() const override { return TToolSubject::None; }
 
 private:
@@ -33,7 +34,8 @@ private:
 };
 
 std::unique_ptr<TMouseTool> SolidCoordinatesRow(TSolidToolHost& host, int16_t mode) {
-    return MakeCoordinatesTool(host.Base(), mode);
+    return WithRightPress(MakeCoordinatesTool(host.Base(), mode),
+                          [&host](const TToolInput& in) { host.RecentreViewAt(in.pixel); });
 }
 
 constexpr TToolRow<TSolidToolHost> SolidRows[] = {

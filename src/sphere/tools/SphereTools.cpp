@@ -9,6 +9,8 @@
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
 #include "engine/tools/HeldPointTool.h"
+#include "kernel/Capacities.h"
+#include "kernel/MessageCodes.h"
 #include "kernel/SphereMeasure.h"
 #include "sphere/model/SphereArcs.h"
 
@@ -59,6 +61,8 @@ protected:
 class TSpherePointDrag : public TSphereHeldTool {
 public:
     explicit TSpherePointDrag(TSphereToolHost& host) : TSphereHeldTool(host) {}
+
+    void PressRight(const TToolInput& in) override { h_.ToggleLabelAt(in.pixel); }
 
     bool Press(const TToolInput& in) override {
         const int16_t point = PointAtPixel(in.pixel);
@@ -139,6 +143,8 @@ class TSphereRotationDrag : public TSphereHeldTool {
 public:
     explicit TSphereRotationDrag(TSphereToolHost& host) : TSphereHeldTool(host) {}
 
+    void PressRight(const TToolInput& in) override { h_.SetRotationCentre(in.pixel); }
+
     bool Press(const TToolInput& in) override {
         const int16_t point = PointAtPixel(in.pixel);
         if (point < 0) return false;
@@ -187,6 +193,14 @@ class TSphereRubberBand : public TRubberBandTool<TSphereToolHost, TVec3> {
 public:
     TSphereRubberBand(TSphereToolHost& host, int16_t mode) : TRubberBandTool(host, mode) {}
 
+    // The point picked is deleted while the mouse may delete (-1 otherwise, nothing
+    // shown); else a point is added.
+    void PressRight(const TToolInput& in) override {
+        int16_t code = PickOrAddPoint(h_, in);
+        if (code >= SpherePickedPointBase) code = h_.MouseDeletePoint(code - SpherePickedPointBase);
+        if (code > 0) b_.ShowCode(code);
+    }
+
 private:
     bool Locate(const TToolInput& in, TVec3& q) const override { return h_.MouseToSphere(in.pixel, q); }
     int16_t PointAt(TVec3 q) const override { return h_.PointNear(q); }
@@ -208,14 +222,15 @@ private:
     // The circle about the start point through the end point (a free point made
     // where the mouse was let go over none), or its deletion when it exists.
     void FinishCircle(int16_t e) override {
-        if (e < 0) e = h_.AddFreePointAt(q_);
+        if (e < 0) e = AddFreePointAt(h_, q_);
         if (e < 0 || e == start_) return;
         FinishCircleOrDelete(h_, start_, e);
     }
 };
 
 std::unique_ptr<TMouseTool> SphereCoordinatesRow(TSphereToolHost& host, int16_t mode) {
-    return MakeCoordinatesTool(host.Base(), mode);
+    return WithRightPress(MakeCoordinatesTool(host.Base(), mode),
+                          [&host](const TToolInput& in) { host.EditClickedPoint(in.pixel); });
 }
 
 constexpr TToolRow<TSphereToolHost> SphereRows[] = {
@@ -224,7 +239,40 @@ constexpr TToolRow<TSphereToolHost> SphereRows[] = {
     {MouseModeCoordinates, SphereCoordinatesRow}, {MouseModeRotation, MakeSphereRotationDrag},
 };
 
+int16_t AddLabelledPointAt(TSphereToolHost& h, int16_t label, TVec3 at) {
+    TFigureModel& f = h.Base().Figure();
+    f.points3[f.LastPoint() + 1] = at;
+    return CommitFreePoint(h.Base(), label);
+}
+
 } // namespace
+
+int16_t AddFreePointAt(TSphereToolHost& host, TVec3 at) {
+    int16_t code = 0;
+    const int16_t label = FreePointLabel(host.Base().Figure(), code);
+    if (label < 0) {
+        host.Base().ShowCode(code);
+        return -1;
+    }
+    return AddLabelledPointAt(host, label, at);
+}
+
+int16_t PickOrAddPoint(TSphereToolHost& host, const TToolInput& in) {
+    TVec3 q;
+    if (!host.MouseToSphere(in.pixel, q)) return 0;
+    const int16_t hit = host.PointNear(q);
+    if (hit >= 0) return static_cast<int16_t>(SpherePickedPointBase + hit);
+    int16_t code = 0;
+    const int16_t label = FreePointLabel(host.Base().Figure(), code);
+    if (label < 0) return code;
+    const int16_t placed = host.PlacePointAtClick(q);
+    if (placed < 0) {
+        AddLabelledPointAt(host, label, q);
+    } else if (placed > 0) {
+        host.Base().ShowCode(placed);
+    }
+    return 0;
+}
 
 bool SlideTargetOnSegment(const TFigureModel& f, int segment, TVec3 q, TVec3& at, Real& parameter) {
     if (!f.IsSegmentIndex(segment) || segment >= static_cast<int>(f.segmentGreatCircles.size())) return false;

@@ -1,7 +1,10 @@
 #pragma once
 // The spherical window's mouse tools: the rubber band of the drawing modes (120
 // segments, 121 circles, 128 great circles), the point drag (122) and the rotation
-// drag (126), and the sphere's tool rows, laid over the engine's common rows. Every
+// drag (126), and the sphere's tool rows, laid over the engine's common rows. The
+// right press of each mode is its tool's: the point drag shows or hides a label,
+// the coordinates mode edits a point typed by coordinates, the rotation drag sets
+// the centre, and the drawing modes pick (to delete) or add a point. Every
 // position is a point of the sphere: a press or move whose pixel misses the sphere's
 // disc is ignored, and a drag keeps the last point that hit it.
 
@@ -15,6 +18,10 @@
 #include "view/MouseModes.h"
 
 namespace kv {
+
+// What the drawing modes' right press answers for an existing point: this plus its
+// index.
+inline constexpr int16_t SpherePickedPointBase = 1000;
 
 // What the sphere's tools ask of the spherical window beyond the engine's host.
 class TSphereToolHost {
@@ -49,12 +56,35 @@ public:
     virtual bool MouseDeleteAllowed() const = 0;
     virtual int16_t MouseDeleteLine(int a, int b, int line) = 0;
     virtual int16_t DeleteCircle(int circle) = 0;
-    // A free point at the sphere point, committed: its index, or -1 (the code shown).
-    virtual int16_t AddFreePointAt(TVec3 at) = 0;
     virtual void RefreshObjectDialogs() = 0;
     // The rubber band's preview from a to q in the mode, black, over the top layer.
     virtual void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) = 0;
+
+    // --- the right press ---
+    // Mode 122: the point at the pixel advances its mark when its label is hidden,
+    // then its label is shown or hidden.
+    virtual void ToggleLabelAt(TPoint pixel) = 0;
+    // Mode 125: the coordinates editor of the point at the pixel, when it was made
+    // by coordinates.
+    virtual void EditClickedPoint(TPoint pixel) = 0;
+    // Mode 126: the rotation centre is the point at the pixel, else the sphere point.
+    virtual void SetRotationCentre(TPoint pixel) = 0;
+    // The drawing modes: a point placed on the objects at the sphere point; -1 when
+    // none is there, else the code of what was built (0 success).
+    virtual int16_t PlacePointAtClick(TVec3 at) = 0;
+    // The point deleted when the mouse may delete: the code, or -1 when it may not.
+    virtual int16_t MouseDeletePoint(int point) = 0;
 };
+
+// A free point at the sphere point, committed: its index, or -1 (the code shown).
+// Room and a free label are checked here.
+int16_t AddFreePointAt(TSphereToolHost& host, TVec3 at);
+// The drawing modes' pick or add at the pixel: 1000 + the point near the sphere
+// point under it; else, with a free label (116 otherwise) and room (4 otherwise), a
+// point placed on the objects there or a free point, and 0; 0 off the sphere's disc.
+// The point under the mouse is looked up once; room and label are checked once and
+// the menu follows the commit.
+int16_t PickOrAddPoint(TSphereToolHost& host, const TToolInput& in);
 
 // Where a point dragged towards q lands on its segment or circle and its parameter
 // there; false when the foot lies off the drawn arc (the point stays).
