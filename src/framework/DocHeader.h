@@ -104,9 +104,9 @@ void WriteStyleBlock(TBinaryWriter& w, const TDocHeader& header, const TDocStyle
 // open command's check and every document reader decide through it.
 uint16_t ReadDocHeader(TBinaryReader& r, int32_t kind, TDocHeader* header, int32_t maxVersion = INT32_MAX);
 
-// Reads and checks header (ReadDocHeader) and style block: 10 fonts with terminated face names, 15 colour
-// slots, at most 25 palette bytes per channel, nothing cut short. Returns 0 and fills both outputs, or 11 and
-// leaves them untouched.
+// Reads and checks header (ReadDocHeader) and style block: 10 fonts with terminated
+// face names, 15 colour slots, at most 25 palette bytes per channel, nothing cut short.
+// Returns 0 and fills both outputs, or 11 and leaves them untouched.
 uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, TDocStyleBlock* style,
                             int32_t maxVersion = INT32_MAX);
 

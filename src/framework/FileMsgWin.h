@@ -248,8 +248,9 @@ protected:
     // Asks for the document password ("ASKPW"); true when it was given, which unlocks
     // the window. A wrong one shows 27; cancelling refuses silently.
     virtual bool AskPassword();
-    // CheckDocumentFile, then ReadDocument, both on one read of the file; `ours` tells whether the file
-    // passed the check (so a failure is a damaged document rather than a missing or foreign file).
+    // CheckDocumentFile, then ReadDocument, both on one read of the file; `ours` tells
+    // whether the file passed the check (so a failure is a damaged document rather than
+    // a missing or foreign file).
     int LoadChosenDocument(bool* ours);
     // A reader that can say more than the code's message about a refused file
     // (a limit it names) leaves its text here: opening shows it in place of the code's.
