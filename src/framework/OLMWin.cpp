@@ -17,7 +17,6 @@
 #include "kernel/StringIds.h"
 #include "platform/Clipboard.h"
 #include "platform/DeviceContext.h"
-#include "platform/FileIO.h"
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"

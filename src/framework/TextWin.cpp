@@ -11,7 +11,6 @@
 #include "kernel/Text.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
-#include "platform/FileIO.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
