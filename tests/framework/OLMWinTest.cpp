@@ -320,9 +320,9 @@ TEST_F(OLMWinDocument, AFileChangedAfterItsCheckIsReadAsChecked) {
     kvtest::PutI32(newer, 4, 8);
     Bytes otherKind = checked;
     kvtest::PutI32(otherKind, 0, KindHyperbolic);
-    for (const auto& [label, replacement] : {std::pair{"other notes", otherNotes},
-                                             std::pair{"newer version", newer},
-                                             std::pair{"other kind", otherKind}}) {
+    for (const auto& [label, replacement] :
+         {std::pair{"other notes", otherNotes}, std::pair{"newer version", newer},
+          std::pair{"other kind", otherKind}}) {
         SCOPED_TRACE(label);
         const std::string path = Path("mudado.kv2");
         WriteFileBytes(path, checked);
