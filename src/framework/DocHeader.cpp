@@ -107,8 +107,7 @@ void WriteStyleBlock(TBinaryWriter& w, const TDocHeader& header, const TDocStyle
     }
 }
 
-uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, TDocStyleBlock* style,
-                            int32_t maxVersion) {
+uint16_t ReadDocHeader(TBinaryReader& r, int32_t kind, TDocHeader* header, int32_t maxVersion) {
     TDocHeader h;
     int32_t* fields[] = {&h.kind,
                          &h.version,
@@ -133,6 +132,14 @@ uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, 
     for (int32_t* field : fields)
         *field = r.I32();
     if (!r.Ok() || h.kind != kind || h.version < 1 || h.version > maxVersion) return CodeCannotOpen;
+    *header = h;
+    return 0;
+}
+
+uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, TDocStyleBlock* style,
+                            int32_t maxVersion) {
+    TDocHeader h;
+    if (ReadDocHeader(r, kind, &h, maxVersion) != 0) return CodeCannotOpen;
     // The data model holds exactly ten fonts, fifteen colour slots and 25 palette
     // entries; anything else is not a file of ours.
     if (h.fontCount != FontSlotCount || h.colorSlotCount != ColorSlotCount || h.paletteCount < 0 ||

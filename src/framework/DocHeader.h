@@ -98,10 +98,15 @@ void WriteDocHeader(TBinaryWriter& w, const TDocHeader& header);
 // Writes the header's palette count of palette bytes (0 for our own headers).
 void WriteStyleBlock(TBinaryWriter& w, const TDocHeader& header, const TDocStyleBlock& style);
 
-// Reads and checks header and style block: kind must equal `kind`, version must lie
-// in 1..maxVersion, 10 fonts with terminated face names, 15 colour slots, at most 25
-// palette bytes per channel, nothing cut short. Returns 0 and fills both outputs, or
-// 11 and leaves them untouched.
+// Whether a file is a document of `kind` in a version this program reads: reads the
+// 80-byte header, whose kind must equal `kind` and whose version must lie in
+// 1..maxVersion. Returns 0 and fills the header, or 11 and leaves it untouched. The
+// open command's check and every document reader decide through it.
+uint16_t ReadDocHeader(TBinaryReader& r, int32_t kind, TDocHeader* header, int32_t maxVersion = INT32_MAX);
+
+// Reads and checks header (ReadDocHeader) and style block: 10 fonts with terminated
+// face names, 15 colour slots, at most 25 palette bytes per channel, nothing cut short.
+// Returns 0 and fills both outputs, or 11 and leaves them untouched.
 uint16_t ReadHeaderAndStyle(TBinaryReader& r, int32_t kind, TDocHeader* header, TDocStyleBlock* style,
                             int32_t maxVersion = INT32_MAX);
 

@@ -190,8 +190,7 @@ void TFileMsgWin::CePrintFormat(TCommandEnabler& ce) {
 // --- messages -------------------------------------------------------------------------------
 
 void TFileMsgWin::ShowError(int code, std::string_view caption) {
-    MessageBox(this, MessageText(code),
-               caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
+    MessageBox(this, MessageText(code), caption.empty() ? std::string_view(DefaultErrorCaption) : caption);
 }
 
 void TFileMsgWin::ShowOpenError(int code) {
@@ -293,21 +292,34 @@ int TFileMsgWin::ReadDocument() {
     return 0;
 }
 
-bool TFileMsgWin::AcceptsDocument(int32_t kind, int32_t version) const {
-    return kind == doc_.kind && version > 0 && version <= doc_.formatVersion;
+int TFileMsgWin::CheckDocumentFile() {
+    // The check, the body and the replay work from this one read: a file changed on disk
+    // meanwhile is read as it was checked.
+    DiscardFile();
+    if (!OpenFileForRead(FileName())) return CodeCannotOpen;
+    TCheckedDocument checked;
+    checked.path = FileName();
+    if (doc_.kind > 0) { // a window without a typed header (text windows) reads any file
+        TBinaryReader& r = *reader_;
+        const uint16_t code =
+            doc_.headerWithStyle
+                ? ReadHeaderAndStyle(r, doc_.kind, &checked.header, &checked.style, doc_.formatVersion)
+                : ReadDocHeader(r, doc_.kind, &checked.header, doc_.formatVersion);
+        if (code != 0) {
+            DiscardFile();
+            return CodeCannotOpen;
+        }
+        checked.withStyle = doc_.headerWithStyle;
+        checked.bodyOffset = r.Position();
+        doc_.readVersion = checked.header.version;
+    }
+    checked_ = std::move(checked);
+    reader_.emplace(readBytes_);
+    return 0;
 }
 
-int TFileMsgWin::CheckDocumentFile() {
-    std::optional<std::vector<uint8_t>> head = ReadFilePrefix(FileName(), DocHeaderBytes);
-    if (!head) return CodeCannotOpen;
-    if (doc_.kind <= 0) return 0; // a window without a typed header (text windows)
-    if (head->size() < DocHeaderBytes) return CodeCannotOpen;
-    TBinaryReader r(*head);
-    int32_t kind = r.I32();
-    int32_t version = r.I32();
-    if (!AcceptsDocument(kind, version)) return CodeCannotOpen;
-    doc_.readVersion = version;
-    return 0;
+const TCheckedDocument* TFileMsgWin::CheckedDocument(const std::string& path) const {
+    return checked_ && reader_ && checked_->path == path ? &*checked_ : nullptr;
 }
 
 int TFileMsgWin::LoadChosenDocument(bool* ours) {
@@ -469,8 +481,14 @@ void TFileMsgWin::CmSaveAs() {
 // --- the open file --------------------------------------------------------------------------
 
 bool TFileMsgWin::OpenFileForRead(const std::string& path) {
+    // The checked file is read again from its bytes, from the start.
+    if (checked_ && checked_->path == path && reader_) {
+        reader_.emplace(readBytes_);
+        return true;
+    }
     DiscardFile();
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    std::optional<std::vector<uint8_t>> bytes =
+        doc_.readPrefix > 0 ? ReadFilePrefix(path, doc_.readPrefix) : ReadFileBytes(path);
     if (!bytes) return false;
     readBytes_ = std::move(*bytes);
     reader_.emplace(readBytes_);
@@ -502,6 +520,7 @@ bool TFileMsgWin::CloseFile() {
 }
 
 void TFileMsgWin::DiscardFile() {
+    checked_.reset();
     reader_.reset();
     readBytes_.clear();
     readBytes_.shrink_to_fit();

@@ -7,7 +7,8 @@
 // Subclasses read documents into a blank model and write them through the virtual
 // operations below.
 //
-// Files: a document is read whole into memory and parsed from there (InFile);
+// Files: a document is read whole into memory, once per open, and checked and parsed
+// from there (CheckDocumentFile, then InFile);
 // it is written into memory (OutFile) and put on disk in one step when the file
 // is closed, through a temporary file renamed over the old one, so a failed or
 // abandoned write never damages the file that was there.
@@ -71,6 +72,18 @@ struct TDocumentState {
     std::string iconName;
     bool printLayoutInDocument = true; // changing the print layout marks the document modified
     int16_t printFormatVariant = 1;    // 0 margins only, 1 default, 2 width or scale
+    bool headerWithStyle = false;      // the header is followed by the style block
+    size_t readPrefix = 0;             // > 0: only the file's first bytes are read
+};
+
+// The file the open command checked, read from disk once: the reader takes its bytes
+// and its header from here.
+struct TCheckedDocument {
+    std::string path;
+    bool withStyle = false; // header and style block were read (else the header alone, or nothing)
+    TDocHeader header;
+    TDocStyleBlock style;
+    size_t bodyOffset = 0;
 };
 
 class TFileMsgWin : public TFrameWindow {
@@ -191,14 +204,15 @@ public:
     virtual void HideWindow();
     // Resets the window to an empty document (the window-kind level fills it in).
     virtual void ClearDocument();
-    // Looks at the chosen file before anything of the window changes: 0 when it
-    // can be read and its header names a kind and version this window reads, else 11.
-    virtual int CheckDocumentFile();
-    // Whether a header's kind and version are a document this window reads.
-    virtual bool AcceptsDocument(int32_t kind, int32_t version) const;
 
     // --- the open file ---
-    // Reads the whole file; false (nothing open) when it cannot be read.
+    // Reads the chosen file from disk and looks at it before anything of the window
+    // changes: 0 when its header names this window's kind in a version it reads (the
+    // header with the style block for window kinds; any file without a typed header),
+    // else 11. The file then stays open, checked, for ReadDocument (until DiscardFile).
+    int CheckDocumentFile();
+    // Reads the whole file (the window's prefix of it when it reads one); false (nothing
+    // open) when it cannot be read. The file CheckDocumentFile holds is not read again.
     bool OpenFileForRead(const std::string& path);
     // Starts writing the file; false when it cannot be created.
     bool OpenFileForWrite(const std::string& path);
@@ -236,8 +250,9 @@ protected:
     // Asks for the document password ("ASKPW"); true when it was given, which unlocks
     // the window. A wrong one shows 27; cancelling refuses silently.
     virtual bool AskPassword();
-    // CheckDocumentFile, then ReadDocument; `ours` tells whether the file passed the
-    // check (so a failure is a damaged document rather than a missing or foreign file).
+    // CheckDocumentFile, then ReadDocument, both on one read of the file; `ours` tells
+    // whether the file passed the check (so a failure is a damaged document rather than
+    // a missing or foreign file).
     int LoadChosenDocument(bool* ours);
     // A reader that can say more than the code's message about a refused file
     // (a limit it names) leaves its text here: opening shows it in place of the code's.
@@ -245,6 +260,14 @@ protected:
 
     // Set by the level that knows the document format.
     void SetDocumentKind(int32_t kind, int32_t formatVersion);
+    // Documents of window kinds: the header is followed by the style block, and both
+    // are checked before a file is taken.
+    void SetHeaderWithStyle() { doc_.headerWithStyle = true; }
+    // A window that reads no more than `bytes` of its file (a longer one is refused by
+    // its length).
+    void SetReadPrefix(size_t bytes) { doc_.readPrefix = bytes; }
+    // What CheckDocumentFile found in the file open for reading, when that is `path`.
+    const TCheckedDocument* CheckedDocument(const std::string& path) const;
     // Which print-format dialog the window shows, and whether its layout belongs to the document.
     void SetPrintFormat(int16_t variant, bool layoutInDocument);
     // The document now has this name, given or confirmed by the user.
@@ -265,6 +288,7 @@ private:
     std::unique_ptr<TDocumentModel> model_;
     std::vector<uint8_t> readBytes_;
     std::optional<TBinaryReader> reader_;
+    std::optional<TCheckedDocument> checked_;
     std::unique_ptr<TBinaryWriter> writer_;
     std::unique_ptr<TSaveFile> saveFile_;
 };

@@ -17,7 +17,6 @@
 #include "kernel/StringIds.h"
 #include "platform/Clipboard.h"
 #include "platform/DeviceContext.h"
-#include "platform/FileIO.h"
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
@@ -52,6 +51,7 @@ bool ValidPaletteIndex(int32_t i) {
 
 TOLMWin::TOLMWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
     : TPreWin(owner, std::move(title), std::move(model)) {
+    SetHeaderWithStyle();
     // No menu of this name exists: the plain window has none, every kind assigns its own.
     AssignMenu("DEFMENU");
 }
@@ -209,19 +209,12 @@ bool TOLMWin::OpenDocumentForWrite(const std::string& fileName, int32_t kind) {
 int32_t TOLMWin::OpenDocumentForRead(TDocumentModel& into) {
     // The picture is the open document's: a blank model has none.
     if (!OpenFileForRead(into.sourceFile)) return 0;
-    return ReadHeader(into);
-}
-
-int TOLMWin::CheckDocumentFile() {
-    if (DocumentKind() <= 0) return TPreWin::CheckDocumentFile();
-    std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(FileName());
-    if (!bytes) return CodeCannotOpen;
-    TBinaryReader r(*bytes);
-    TDocHeader header;
-    TDocStyleBlock style;
-    if (ReadHeaderAndStyle(r, DocumentKind(), &header, &style, FormatVersion()) != 0) return CodeCannotOpen;
-    if (!AcceptsDocument(header.kind, header.version)) return CodeCannotOpen;
-    return TPreWin::CheckDocumentFile(); // records the version read
+    const TCheckedDocument* checked = CheckedDocument(into.sourceFile);
+    if (!checked || !checked->withStyle) return ReadHeader(into);
+    // The open command's check read header and style block of these bytes already.
+    InFile()->Skip(checked->bodyOffset);
+    ApplyHeaderAndStyle(checked->header, checked->style, &into);
+    return checked->header.version;
 }
 
 // --- reading a document ---------------------------------------------------------------------

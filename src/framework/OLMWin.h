@@ -261,7 +261,8 @@ public:
     // the window's own kind); false (nothing written) when it cannot be created.
     bool OpenDocumentForWrite(const std::string& fileName, int32_t kind = 0);
     // Opens the file the model is read from and reads header and style block into
-    // it, both checked in full: the version read, or 0 (file closed).
+    // it, both checked in full: the version read, or 0 (file closed). A file the open
+    // command checked gives the header and style block it read.
     int32_t OpenDocumentForRead(TDocumentModel& into);
     // Header and style block on the open file (kind <= 0: the window's own kind).
     void WriteHeader(int32_t kind = 0);
@@ -341,8 +342,6 @@ public:
     virtual int CompleteModel(TDocumentModel& model);
 
     int ReadDocument() override;
-    // The whole header and style block are checked before anything of the window changes.
-    int CheckDocumentFile() override;
     bool Save() override;
     void UpdateMenu(int redraw) override;
     void ColorChanged(int32_t code) override;

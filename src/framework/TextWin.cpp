@@ -11,7 +11,6 @@
 #include "kernel/Text.h"
 #include "platform/DcTypes.h"
 #include "platform/DeviceContext.h"
-#include "platform/FileIO.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "platform/Resources.h"
@@ -21,6 +20,11 @@ namespace kv {
 namespace {
 constexpr Real MinMargin = 0.25L;
 constexpr int PrintTitleMax = 31;
+
+// A text the window cannot hold whole is refused, not cut: saving the cut text would
+// destroy the rest of the file. Each character of the editor is at most two bytes of
+// CR LF or four of UTF-8; the window reads one byte more, which tells a longer file.
+constexpr size_t TextFileMostBytes = 4 * static_cast<size_t>(TextLimit) + 1;
 
 constexpr int LostCharactersString = 1901;
 constexpr int TooLongString = 1910;
@@ -132,6 +136,7 @@ TTextWin::TTextWin(TWindow* owner, std::string title, std::string fileName, std:
     SetFileTypes(LoadString(64), "txt", std::move(fileName));
     SetPrintFormat(0, false);
     control_->SetLimit(TextLimit);
+    SetReadPrefix(TextFileMostBytes + 1);
     // A paste cut at the limit would lose its end in silence: it is refused whole.
     control_->SetPasteRefusedHandler(
         [this] { MessageBox(this, WithLimit(PasteTooLongString), LoadString(2)); });
@@ -248,13 +253,13 @@ bool TTextWin::Find(std::string_view text) {
 // --- the document ------------------------------------------------------------------------------
 
 int TTextWin::ReadBody(TDocumentModel&) {
-    // A text the window cannot hold whole is refused, not cut: saving the cut text
-    // would destroy the rest of the file. Each character of the editor is at most
-    // two bytes of CR LF or four of UTF-8; one byte more tells a longer file.
-    constexpr size_t MostBytes = 4 * static_cast<size_t>(TextLimit) + 1;
-    std::optional<std::vector<uint8_t>> bytes = ReadFilePrefix(FileName(), MostBytes + 1);
-    if (!bytes) return CodeCannotOpen;
-    std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // The file as the open command checked it, or read now (its first bytes).
+    if (!OpenFileForRead(FileName())) return CodeCannotOpen;
+    TBinaryReader& in = *InFile();
+    std::vector<uint8_t> bytes(in.Remaining());
+    in.Bytes(bytes.data(), bytes.size());
+    DiscardFile();
+    std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!IsEightBitText(raw)) {
         SetOpenRefusal(LoadString(NotTextString));
         return CodeCannotOpen;
@@ -265,10 +270,10 @@ int TTextWin::ReadBody(TDocumentModel&) {
     const bool ours = zero != std::string_view::npos;
     raw = raw.substr(0, std::min(zero, raw.size()));
     int lost = 0;
-    std::string text = bytes->size() > MostBytes ? std::string()
-                       : ours                    ? std::string(raw)
-                                                 : DecodeTextFile(raw, &lost);
-    if (bytes->size() > MostBytes || EditorLength(text) > static_cast<size_t>(TextLimit)) {
+    std::string text = bytes.size() > TextFileMostBytes ? std::string()
+                       : ours                           ? std::string(raw)
+                                                        : DecodeTextFile(raw, &lost);
+    if (bytes.size() > TextFileMostBytes || EditorLength(text) > static_cast<size_t>(TextLimit)) {
         SetOpenRefusal(WithLimit(TooLongString));
         return CodeCannotOpen;
     }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kv {
 
@@ -15,6 +16,22 @@ QString QPath(const std::string& path) {
     return QString::fromStdString(path);
 }
 } // namespace
+
+namespace {
+TFileReadCounter* activeReadCounter = nullptr;
+} // namespace
+
+TFileReadCounter::TFileReadCounter(std::string path) : path_(std::move(path)) {
+    activeReadCounter = this;
+}
+
+TFileReadCounter::~TFileReadCounter() {
+    if (activeReadCounter == this) activeReadCounter = nullptr;
+}
+
+void CountFileRead(const std::string& path) {
+    if (activeReadCounter && activeReadCounter->path_ == path) ++activeReadCounter->reads_;
+}
 
 namespace {
 
@@ -56,6 +73,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
     uint64_t size = 0;
     int fd = OpenRegularFile(path, &size);
     if (fd < 0) return std::nullopt;
+    CountFileRead(path);
     std::vector<uint8_t> bytes;
     bool ok = size <= maxBytes && ReadUpTo(fd, &bytes, static_cast<size_t>(size));
     ::close(fd);
@@ -67,6 +85,7 @@ std::optional<std::vector<uint8_t>> ReadFilePrefix(const std::string& path, size
     uint64_t size = 0;
     int fd = OpenRegularFile(path, &size);
     if (fd < 0) return std::nullopt;
+    CountFileRead(path);
     std::vector<uint8_t> bytes;
     bool ok = ReadUpTo(fd, &bytes, static_cast<size_t>(std::min<uint64_t>(count, size)));
     ::close(fd);

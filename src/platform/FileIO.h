@@ -29,6 +29,24 @@ std::optional<std::vector<uint8_t>> ReadFilePrefix(const std::string& path, size
 // True when the regular file exists and can be opened for reading.
 bool CanOpenForReading(const std::string& path);
 
+// Counts the reads of one file from disk (ReadFileBytes and ReadFilePrefix that opened
+// it) while it lives, so that a test can tell how often an operation reads a file.
+// One counter at a time.
+class TFileReadCounter {
+public:
+    explicit TFileReadCounter(std::string path);
+    ~TFileReadCounter();
+    TFileReadCounter(const TFileReadCounter&) = delete;
+    TFileReadCounter& operator=(const TFileReadCounter&) = delete;
+
+    int Reads() const { return reads_; }
+
+private:
+    friend void CountFileRead(const std::string& path);
+    std::string path_;
+    int reads_ = 0;
+};
+
 // A file being replaced: Open creates the temporary file, Commit renames it over
 // the target. Destroying an uncommitted TSaveFile removes the temporary file.
 class TSaveFile {

@@ -308,6 +308,40 @@ TEST_F(OLMWinDocument, GoodDocumentIsReadAndPlaced) {
     EXPECT_NE(w.Notepad()->Caption().find("good.kv2"), std::string::npos);
 }
 
+// The file checked is the file read: one that changes on disk between the check of its
+// header and the reading of its body (here replaced by a document with other notes, a
+// newer version or another kind) is read as it was checked, from the one read.
+TEST_F(OLMWinDocument, AFileChangedAfterItsCheckIsReadAsChecked) {
+    Bytes checked = Fixture("header_style.bin");
+    checked.insert(checked.end(), {6, 0, 'n', 'o', 't', 'a', 's', 0});
+    Bytes otherNotes = Fixture("header_style.bin");
+    otherNotes.insert(otherNotes.end(), {6, 0, 'o', 'u', 't', 'r', 'a', 0});
+    Bytes newer = checked;
+    kvtest::PutI32(newer, 4, 8);
+    Bytes otherKind = checked;
+    kvtest::PutI32(otherKind, 0, KindHyperbolic);
+    for (const auto& [label, replacement] :
+         {std::pair{"other notes", otherNotes}, std::pair{"newer version", newer},
+          std::pair{"other kind", otherKind}}) {
+        SCOPED_TRACE(label);
+        const std::string path = Path("mudado.kv2");
+        WriteFileBytes(path, checked);
+        TTestKindWin w("");
+        w.SetHasNotepad(true);
+        ASSERT_TRUE(w.Create());
+        w.SetFileName(path);
+        TFileReadCounter reads(path);
+        ASSERT_EQ(w.CheckDocumentFile(), 0);
+        WriteFileBytes(path, replacement);
+        EXPECT_EQ(w.ReadDocument(), 0);
+        w.DiscardFile();
+        EXPECT_EQ(reads.Reads(), 1);
+        EXPECT_EQ(w.ReadFormatVersion(), 7);
+        ASSERT_NE(w.Notepad(), nullptr);
+        EXPECT_EQ(w.Notepad()->Buffer(), "notas");
+    }
+}
+
 // The colour picker edits a slot of the document: once another document is open it
 // edits that document's slot, never the one that went.
 TEST_F(OLMWinDocument, ColourPickerFollowsItsSlotIntoTheDocumentRead) {

@@ -14,6 +14,7 @@
 #include "kernel/Codepage.h"
 #include "platform/Clipboard.h"
 #include "platform/DcRecording.h"
+#include "platform/FileIO.h"
 #include "platform/FontDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
@@ -121,8 +122,12 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndRefusesMoreThan64000) {
     const std::string text = "Ol\xe1, cora\xe7\xe3o!\r\nS\xe3o Paulo \x97 \xab\xf3timo\xbb";
     WriteFileText(path, text + std::string(1, '\0'));
     TTextWin win(nullptr, "texto", "", "", 0);
-    Script().AnswerFile(path);
-    win.Command(CmOpenId);
+    {
+        TFileReadCounter reads(path);
+        Script().AnswerFile(path);
+        win.Command(CmOpenId);
+        EXPECT_EQ(reads.Reads(), 1); // the check and the text from one read
+    }
     EXPECT_EQ(win.Buffer(), text);
     EXPECT_EQ(win.DocumentName(), path);
     EXPECT_TRUE(win.IsNamed());

@@ -2,8 +2,9 @@
 // one sheet each come out as they print alone in a window that opened them, with
 // their own lines, circles and faces, number format and print thickness, whatever
 // the printing window holds; printed smaller than on the screen, the texts keep the
-// screen's layout; opening a document reads its body once and rebuilds its figure
-// once; steps that cannot be made again are told, the document opens.
+// screen's layout; opening a document reads its file from disk once, its body once
+// and rebuilds its figure once, in every kind that keeps documents; steps that cannot
+// be made again are told, the document opens.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,12 @@
 #include "framework/OLMPrint.h"
 #include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
+#include "platform/FileIO.h"
 #include "solidview/FigrQWin.h"
 #include "solidview/support/SolidWinRig.h"
+#include "special/FigrVWin.h"
+#include "special/PenrWin.h"
+#include "special/support/TilingTestWin.h"
 #include "sphere/support/SphereTestWin.h"
 #include "support/NativeDialog.h"
 #include "support/SameRecords.h"
@@ -198,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindsOnOneSheetShown, ::testing::ValuesIn(KindRo
 using KindDocumentOpen = KindsOnOneSheet;
 
 // Opened as the user opens it (the file is looked at, then read into a fresh model),
-// a document's body is read once and its figure rebuilt once, and it is the figure saved.
+// a document's file is read from disk once, its body once and its figure rebuilt once,
+// and it is the figure saved.
 TEST_P(KindDocumentOpen, ReadsTheBodyOnceAndReplaysOnce) {
     const std::string path = Saved("a", 2, 3);
     std::unique_ptr<TFigr11Win> saved = GetParam().make();
@@ -208,7 +214,11 @@ TEST_P(KindDocumentOpen, ReadsTheBodyOnceAndReplaysOnce) {
     std::unique_ptr<TFigr11Win> w = GetParam().make();
     const TFigr10Win::TDocumentCounts before = w->DocumentCounts();
     w->SetStartupDocumentName(path);
-    ASSERT_EQ(w->OpenStartupDocument(), 0);
+    {
+        TFileReadCounter reads(path);
+        ASSERT_EQ(w->OpenStartupDocument(), 0);
+        EXPECT_EQ(reads.Reads(), 1);
+    }
     EXPECT_EQ(w->DocumentCounts().bodyReads - before.bodyReads, 1);
     EXPECT_EQ(w->DocumentCounts().replays - before.replays, 1);
     EXPECT_EQ(w->Figure().LastPoint(), saved->Figure().LastPoint());
@@ -220,6 +230,89 @@ TEST_P(KindDocumentOpen, ReadsTheBodyOnceAndReplaysOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindDocumentOpen, ::testing::ValuesIn(KindRows),
                          [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
+// The windows of every kind that keeps documents, as the user makes them (no settings
+// file), with the document a new window of the kind saves.
+struct TDocumentKindRow {
+    const char* name;
+    const char* extension;
+    std::function<std::unique_ptr<TOLMWin>()> make;
+};
+
+template <class W> std::unique_ptr<TOLMWin> MadeWindow(std::unique_ptr<W> w) {
+    w->SetReadSettings(false);
+    w->SetWriteSettings(false);
+    EXPECT_TRUE(w->Create());
+    return w;
+}
+
+std::unique_ptr<TOLMWin> PenroseWindow(TPenroseKind kind) {
+    return MadeWindow(std::make_unique<TPenrWin>(nullptr, "sem nome1", kind));
+}
+
+const TDocumentKindRow DocumentKindRows[] = {
+    {"euclidean", ".kv2", [] { return MadeWindow(std::make_unique<kvtest::TPlaneTestWin>(false)); }},
+    {"hyperbolic", ".kvh", [] { return MadeWindow(std::make_unique<kvtest::TPlaneTestWin>(true)); }},
+    {"solid", ".kv3", [] { return MadeWindow(std::make_unique<kvtest::TSolidRigWin>()); }},
+    {"sphere", ".kvs", [] { return MadeWindow(std::make_unique<kvtest::TSphereTestWin>()); }},
+    {"voronoi", ".vor", [] { return MadeWindow(std::make_unique<TFigrVWin>(nullptr, "sem nome1.vor")); }},
+    {"euclidean_tiling", ".kv2", [] { return MadeWindow(std::make_unique<kvtest::TTilingTestWin>()); }},
+    {"hyperbolic_tiling", ".kvh", [] { return MadeWindow(std::make_unique<kvtest::THypTilingTestWin>()); }},
+    {"spherical_tiling", ".kvs", [] { return MadeWindow(std::make_unique<kvtest::TSphTilingTestWin>()); }},
+    {"kites", ".kit", [] { return PenroseWindow(TPenroseKind::Kites); }},
+    {"rhombs", ".rho", [] { return PenroseWindow(TPenroseKind::Rhombs); }},
+};
+
+void PrintTo(const TDocumentKindRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class KindDocumentFileReads : public ::testing::TestWithParam<TDocumentKindRow> {
+protected:
+    QTemporaryDir dir_;
+};
+
+// Each way a user opens a document (Abrir, the start-up document, the last document)
+// reads its file from disk once: the check of its header, the body and the replay all
+// work from that one read.
+TEST_P(KindDocumentFileReads, AnOpenReadsTheFileOnce) {
+    const std::string path = dir_.filePath(QString("doc") + GetParam().extension).toStdString();
+    {
+        std::unique_ptr<TOLMWin> writer = GetParam().make();
+        writer->SetFileName(path);
+        ASSERT_TRUE(writer->WriteBody());
+    }
+    const std::function<int(TOLMWin&)> opens[] = {
+        [&](TOLMWin& w) {
+            kvtest::Script().AnswerFile(path);
+            w.Open();
+            return w.FileName() == path && !w.IsModified() ? 0 : -1;
+        },
+        [&](TOLMWin& w) {
+            w.SetStartupDocumentName(path);
+            return w.OpenStartupDocument();
+        },
+        [&](TOLMWin& w) {
+            w.SetDocumentName(path);
+            w.SetOpenLast(true);
+            return w.OpenStartupDocument();
+        },
+    };
+    for (size_t i = 0; i < std::size(opens); ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<TOLMWin> w = GetParam().make();
+        kvtest::Script().Clear();
+        TFileReadCounter reads(path);
+        EXPECT_EQ(opens[i](*w), 0);
+        EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+        EXPECT_EQ(reads.Reads(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindDocumentFileReads, ::testing::ValuesIn(DocumentKindRows),
+                         [](const ::testing::TestParamInfo<TDocumentKindRow>& info) {
+                             return info.param.name;
+                         });
 
 // A printer of 600 pixels an inch.
 class T600DpiRecordingDc : public TRecordingDc {
