@@ -111,6 +111,9 @@ void TFigr11Win::ClearDocument() {
 
 void TFigr11Win::ModelReplaced() {
     TFigr10Win::ModelReplaced();
+    UseDocumentValues();
+    // Numbers are written as wide as the document's decimals ask.
+    SetFieldWidth(static_cast<int16_t>(Decimals() + 2));
     graphReseed_ = true;
 }
 
@@ -120,8 +123,13 @@ void TFigr11Win::EditMeasurements() {
     CloseGraphWindow();
     TMeasureHost host(*this);
     TMeasDlg dialog(this, host);
-    dialog.SetRememberedPos(&measureDialogPos_);
+    // Where the dialog opens is the document's (x < 0: its default place).
+    TWindowValues& v = DocumentValues();
+    TDlgPos place{v.measureDialogX, v.measureDialogY};
+    dialog.SetRememberedPos(&place);
     dialog.Execute();
+    v.measureDialogX = place.x;
+    v.measureDialogY = place.y;
 }
 
 // --- the graph window ---------------------------------------------------------------------------
