@@ -391,4 +391,35 @@ TEST_P(KindWindowValues, AreTheOpenDocumentsFromOneOpeningToTheNext) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KindWindowValues, ::testing::ValuesIn(KindRows),
                          [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
 
+using KindUnstoredValues = KindsOnOneSheet;
+
+// What a kind's documents do not store stays the window's when one is read: the time's
+// lower limit (no kind stores it), the solid's angle sense, monitored traces and print
+// thickness, the sphere's angle sign.
+TEST_P(KindUnstoredValues, StayTheWindowsWhenADocumentIsRead) {
+    const std::string path = Saved("a", 1, 3);
+    const std::string kind = GetParam().name;
+    std::unique_ptr<TFigr11Win> w = GetParam().make();
+    w->Expr().AnimVar(TExprEngine::TimeVar).minimum = -2;
+    if (kind == "solid") {
+        w->CommandState().counterClockwise = true;
+        w->CommandState().monitorTraces = true;
+        w->SetPrintLineThickness(4);
+    }
+    if (kind == "sphere") w->CommandState().positiveAngles = false;
+    w->SetFileName(path);
+    ASSERT_EQ(w->ReadDocument(), 0);
+    EXPECT_EQ(w->Decimals(), 3); // what the file stores is the file's
+    EXPECT_EQ(w->Expr().AnimVar(TExprEngine::TimeVar).minimum, -2);
+    if (kind == "solid") {
+        EXPECT_TRUE(w->CommandState().counterClockwise);
+        EXPECT_TRUE(w->CommandState().monitorTraces);
+        EXPECT_EQ(w->PrintLineThickness(), 4);
+    }
+    if (kind == "sphere") EXPECT_FALSE(w->CommandState().positiveAngles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindUnstoredValues, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
 } // namespace
