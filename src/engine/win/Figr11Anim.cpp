@@ -123,13 +123,13 @@ void TFigr11Win::EditMeasurements() {
     CloseGraphWindow();
     TMeasureHost host(*this);
     TMeasDlg dialog(this, host);
-    // Where the dialog opens is the document's (x < 0: its default place).
-    TWindowValues& v = DocumentValues();
-    TDlgPos place{v.measureDialogX, v.measureDialogY};
+    // Where the dialog opens is the document's (x < 0: its default place); where the
+    // user leaves it goes to the document open when it closes.
+    TDlgPos place{DocumentValues().measureDialogX, DocumentValues().measureDialogY};
     dialog.SetRememberedPos(&place);
     dialog.Execute();
-    v.measureDialogX = place.x;
-    v.measureDialogY = place.y;
+    DocumentValues().measureDialogX = place.x;
+    DocumentValues().measureDialogY = place.y;
 }
 
 // --- the graph window ---------------------------------------------------------------------------
