@@ -118,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadSphereDocument(r, first) != 0) return 0;
     FUZZ_CHECK(ValidSphereObserver(first.camera.observer));
     const TSphereWindowValues& v = first.windowValues;
-    FUZZ_CHECK(v.fillMode >= 901 && v.fillMode <= 903);
-    FUZZ_CHECK(v.framesPerRange >= 3 && v.pageSize >= 2);
+    FUZZ_CHECK(v.state.fillMode >= 901 && v.state.fillMode <= 903);
+    FUZZ_CHECK(v.anim.framesPerRange >= 3 && v.anim.pageSize >= 2);
     FUZZ_CHECK(static_cast<const TViewModel&>(first).view.State().zoomFactor >= 1e-13L);
     // The replay would put the points in the table (a save writes those it holds), and
     // the lists drop what names points past them.

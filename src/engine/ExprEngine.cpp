@@ -181,11 +181,31 @@ TExprEngine::TExprEngine(int dimension, TExprHooks* hooks) {
     allowed_[tok::Time] = 1;
     for (int c = 128; c <= 255; ++c)
         allowed_[static_cast<size_t>(c)] = c != tok::SlopeOp && c != tok::EqnOp;
-    animVars_[0].value = 2.0L / 3.0L;
-    animVars_[1].value = 1.0L / 3.0L;
-    animVars_[TimeVar].value = 0;
+    UseValuesAt(nullptr);
     SetDimension(dimension);
     SetHooks(hooks);
+}
+
+std::array<TAnimVar, TExprEngine::AnimVarCount> TExprEngine::DefaultAnimVars() {
+    std::array<TAnimVar, AnimVarCount> vars{};
+    vars[0].value = 2.0L / 3.0L;
+    vars[1].value = 1.0L / 3.0L;
+    vars[TimeVar].value = 0;
+    return vars;
+}
+
+void TExprEngine::UseValuesAt(const TValuePlaces* places) {
+    if (places) {
+        showUnits_ = places->showUnits;
+        animVars_ = places->animVars;
+        displayChars_ = places->displayChars;
+        return;
+    }
+    showUnits_ = &ownShowUnits_;
+    for (size_t i = 0; i < animVars_.size(); ++i)
+        animVars_[i] = &ownAnimVars_[i];
+    for (size_t i = 0; i < displayChars_.size(); ++i)
+        displayChars_[i] = &ownDisplayChars_[i];
 }
 
 void TExprEngine::SetDimension(int dimension) {
@@ -313,7 +333,7 @@ int16_t TExprEngine::RunPipeline(char* text, TVec3& value) {
         if (var < 0 && !ConstantOfCode(t.code, constant)) continue;
         t.code = tok::Number;
         t.kind = kind::Number;
-        t.value[0] = var >= 0 ? animVars_[static_cast<size_t>(var)].value : constant;
+        t.value[0] = var >= 0 ? animVars_[static_cast<size_t>(var)]->value : constant;
     }
 
     if ((result = SubstituteLabels()) != 0) return result;

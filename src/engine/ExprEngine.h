@@ -62,18 +62,32 @@ public:
     void SetDimension(int dimension);
     void SetHooks(TExprHooks* hooks);
     TExprHooks& Hooks() { return *hooks_; }
-    bool ShowUnits() const { return showUnits_; }
-    void SetShowUnits(bool on) { showUnits_ = on; }
+    bool ShowUnits() const { return *showUnits_; }
+    void SetShowUnits(bool on) { *showUnits_ = on; }
     // Variables 0..5 are # $ @ & % ?, 6 is TIME.
     static constexpr int AnimVarCount = 7;
     static constexpr int TimeVar = 6;
-    TAnimVar& AnimVar(int i) { return animVars_[static_cast<size_t>(i)]; }
-    const TAnimVar& AnimVar(int i) const { return animVars_[static_cast<size_t>(i)]; }
+    TAnimVar& AnimVar(int i) { return *animVars_[static_cast<size_t>(i)]; }
+    const TAnimVar& AnimVar(int i) const { return *animVars_[static_cast<size_t>(i)]; }
     static const char* AnimVarName(int i); // "#", "$", "@", "&", "%", "?"; "" otherwise
     // Degree 248, pi 227, square 253, square root 251, phi 232, spare 246 and 244.
     enum DisplayChar { DegreeChar, PiChar, SquareChar, SqrtChar, PhiChar, SpareChar1, SpareChar2 };
-    int16_t DisplayCharCode(DisplayChar which) const { return displayChars_[which]; }
-    void SetDisplayCharCode(DisplayChar which, int16_t code) { displayChars_[which] = code; }
+    static constexpr int DisplayCharCount = 7;
+    int16_t DisplayCharCode(DisplayChar which) const { return *displayChars_[which]; }
+    void SetDisplayCharCode(DisplayChar which, int16_t code) { *displayChars_[which] = code; }
+    // Where a window's evaluator finds the values its document keeps: the units shown,
+    // the animation variables (by number) and the signs (by DisplayChar). A window
+    // points them at the open document's; null gives the evaluator's own back.
+    struct TValuePlaces {
+        bool* showUnits;
+        std::array<TAnimVar*, AnimVarCount> animVars;
+        std::array<int16_t*, DisplayCharCount> displayChars;
+    };
+    void UseValuesAt(const TValuePlaces* places);
+    // The evaluator's own values when it starts (those of a new window).
+    static constexpr std::array<int16_t, DisplayCharCount> DefaultDisplayChars{248, 227, 253, 251,
+                                                                               232, 246, 244};
+    static std::array<TAnimVar, AnimVarCount> DefaultAnimVars();
 
     // --- the token array, for the hooks during one evaluation ---
     TExprToken* Tokens() { return tokens_.data(); }
@@ -112,9 +126,12 @@ private:
 
     int dimension_ = 2;
     TExprHooks* hooks_ = nullptr;
-    bool showUnits_ = false;
-    std::array<TAnimVar, AnimVarCount> animVars_{};
-    std::array<int16_t, 7> displayChars_{248, 227, 253, 251, 232, 246, 244};
+    bool ownShowUnits_ = false;
+    std::array<TAnimVar, AnimVarCount> ownAnimVars_ = DefaultAnimVars();
+    std::array<int16_t, DisplayCharCount> ownDisplayChars_ = DefaultDisplayChars;
+    bool* showUnits_ = &ownShowUnits_;
+    std::array<TAnimVar*, AnimVarCount> animVars_{};
+    std::array<int16_t*, DisplayCharCount> displayChars_{};
     std::array<uint8_t, 256> allowed_{};
 
     // Work buffers, reused from one evaluation to the next.

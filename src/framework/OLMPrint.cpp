@@ -274,7 +274,7 @@ void TOLMWin::ScaleFonts(bool on, int pixelsPerInch) {
 
 void TOLMWin::DrawPrintFrame(TDeviceContext& dc) {
     if (!PrintLayout().frame) return;
-    int32_t thickness = print_.lineThickness;
+    int32_t thickness = PrintLineThickness();
     if (print_.scaledDevice) thickness *= print_.scaleMultiplier;
     TPen old = dc.SelectPen(TPen{TPenStyle::Solid, thickness + 1, Rgb(0, 0, 0)});
     const int x = AreaLeft(), y = AreaTop(), w = AreaWidth(), h = AreaHeight();

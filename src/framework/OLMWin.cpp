@@ -489,7 +489,7 @@ void TOLMWin::CmNumberFormat() {
     if (format.offersFieldWidth) name = "FW";
     name += format.offersScientific ? "DPSN" : "DP";
     if (!format.offersDecimals) name = "FW";
-    std::string decimals = std::to_string(format.decimals);
+    std::string decimals = std::to_string(Decimals());
     std::string width = std::to_string(format.fieldWidth);
     bool scientific = format.scientific, option2 = format.secondOption;
     TGenBoolDlg dialog(this, name, &scientific, &option2, FormatBufferBytes, &decimals, &width);
@@ -503,7 +503,7 @@ void TOLMWin::CmNumberFormat() {
         ShowError(CodeOutOfRange);
         return;
     }
-    format.decimals = static_cast<int16_t>(d);
+    SetDecimals(static_cast<int16_t>(d));
     format.fieldWidth = *stored;
     format.scientific = scientific;
     format.secondOption = option2;

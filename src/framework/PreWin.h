@@ -105,9 +105,13 @@ public:
     // --- colour slots and number format ---
     TColorSlots& Colors() { return Model().colors; }
     const TColorSlots& Colors() const { return Model().colors; }
-    const TNumberFormat& NumberFormat() const { return numberFormat_; }
-    int16_t Decimals() const { return numberFormat_.decimals; }
-    void SetDecimals(int16_t n) { numberFormat_.decimals = n; }
+    TNumberFormat NumberFormat() const {
+        TNumberFormat f = numberFormat_;
+        f.decimals = *decimals_;
+        return f;
+    }
+    int16_t Decimals() const { return *decimals_; }
+    void SetDecimals(int16_t n) { *decimals_ = n; }
     int16_t FieldWidth() const { return numberFormat_.fieldWidth; }
     void SetFieldWidth(int16_t n) { numberFormat_.fieldWidth = n; }
 
@@ -152,7 +156,11 @@ protected:
     void DropPicture();
     void BackgroundChanged();
 
+    // The format's fields but the decimals (Decimals, SetDecimals).
     TNumberFormat& NumberFormatState() { return numberFormat_; }
+    // The decimals live where `store` points (a document that keeps them), or, given
+    // null, in the window's own number format.
+    void UseDecimalsOf(int16_t* store) { decimals_ = store ? store : &numberFormat_.decimals; }
 
 private:
     TLayerStack layers_;
@@ -160,6 +168,7 @@ private:
     int16_t invalidateLevel_ = 0;
     TRegion areaRegion_;
     TNumberFormat numberFormat_;
+    int16_t* decimals_ = &numberFormat_.decimals;
 };
 
 } // namespace kv

@@ -29,8 +29,8 @@ void TFigrCWin::CmOrderedPointMode() {
 }
 
 void TFigrCWin::CmAutoExtend() {
-    autoExtend_ = !autoExtend_;
-    if (!autoExtend_) {
+    SetAutoExtend(!AutoExtend());
+    if (!AutoExtend()) {
         // Points that had left their object's drawn extent go back to its middle.
         TFigureModel& f = Figure();
         for (int k = 0; k <= f.LastPoint(); ++k) {
@@ -109,7 +109,7 @@ void TFigrCWin::UpdateMenuEnables() {
 }
 
 void TFigrCWin::UpdateMenu(int redraw) {
-    CheckMenu(CmAutoExtendId, autoExtend_);
+    CheckMenu(CmAutoExtendId, AutoExtend());
     CheckMenu(CmOrderedPointModeId, orderedPointMode_);
     TFigrBWin::UpdateMenu(redraw);
 }

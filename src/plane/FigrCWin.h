@@ -39,8 +39,9 @@ public:
     ~TFigrCWin() override;
 
     // --- options ---
-    bool AutoExtend() const { return autoExtend_; }
-    void SetAutoExtend(bool on) { autoExtend_ = on; }
+    // The document keeps it with its window values.
+    bool AutoExtend() const { return PlaneModel().windowValues.autoExtend; }
+    void SetAutoExtend(bool on) { PlaneModel().windowValues.autoExtend = on; }
     bool OrderedPointMode() const { return orderedPointMode_; }
     // "&Modo do ponto ordenado": on, the free points go to integer coordinates and
     // the figure is rebuilt; off, nothing moves.
@@ -131,7 +132,6 @@ protected:
 private:
     int16_t AddRayTo(int16_t v, TVec2 end, int16_t group, bool hyperbolic);
 
-    bool autoExtend_ = false;
     bool orderedPointMode_ = false;
 };
 

@@ -244,6 +244,17 @@ bool TFigrEWin::IsOutsideDomain(TVec2 p) const {
 
 TPlaneSettings TFigrEWin::CurrentPlaneSettings() {
     TPlaneSettings s = kept_;
+    // What the document keeps of the settings is the document's.
+    const TPlaneWindowValues& v = PlaneModel().windowValues;
+    s.labelPlacement = v.labelPlacement;
+    s.axisScaleWord = v.axisScaleWord;
+    s.squareChar = v.symbols[0];
+    s.piChar = v.symbols[1];
+    s.goldenChar = v.symbols[2];
+    s.radicalChar = v.symbols[3];
+    s.degreeChar = v.symbols[4];
+    s.divideChar = v.symbols[5];
+    s.integralChar = v.symbols[6];
     s.mouseMode =
         MouseMode() >= FirstMouseMode && MouseMode() <= LastMouseMode ? MouseMode() : kept_.mouseMode;
     s.labelsOpaque = AxesSettings().opaqueLabels;
@@ -273,6 +284,11 @@ TPlaneSettings TFigrEWin::CurrentPlaneSettings() {
 
 void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
     kept_ = s;
+    TPlaneWindowValues& v = PlaneModel().windowValues;
+    v.labelPlacement = s.labelPlacement;
+    v.axisScaleWord = s.axisScaleWord;
+    v.symbols = {s.squareChar, s.piChar,     s.goldenChar,   s.radicalChar,
+                 s.degreeChar, s.divideChar, s.integralChar, s.axisPiChar};
     SetMouseMode(s.mouseMode);
     TAxesGridSettings& axes = MutableAxesSettings();
     axes.opaqueLabels = s.labelsOpaque;
@@ -342,11 +358,6 @@ void TFigrEWin::SetupWindow() {
     UpdateMenu(1);
 }
 
-void TFigrEWin::ShowWidget() {
-    TFigrDWin::ShowWidget();
-    if (documentDialogsPending_) ReopenDocumentDialogs();
-}
-
 TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random) {
     const int side = screenWidth * 3 / 8;
     const int step = static_cast<int>((random % 5 + 5) % 5);
@@ -410,18 +421,14 @@ void TFigrEWin::CmHalfPlane() {
 
 // --- the document ----------------------------------------------------------------------------
 
-void TFigrEWin::StoreWindowValues() {
+TPlaneDocValues TFigrEWin::PlaneValues() {
+    StoreDocumentFacts();
+    return PlaneHeadOf(PlaneModel());
+}
+
+void TFigrEWin::StoreDocumentFacts() {
     TPlaneModel& m = PlaneModel();
-    TPlaneWindowValues& v = m.windowValues;
-    StoreEngineWindowValues(v);
-    const TPlaneSettings kept = CurrentPlaneSettings();
-    v.mouseMode = kept.mouseMode;
-    v.labelPlacement = kept.labelPlacement;
-    v.axisScaleWord = kept.axisScaleWord;
-    v.autoExtend = AutoExtend();
-    v.positiveAngles = CommandState().positiveAngles;
-    const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
-    std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
+    RecordOpenDialogs();
     // Graph settings a document brought along stay with it, graph window or not.
     if (GraphWindow()) m.graphStored = true;
     m.notesStored = HasNotepad();
@@ -434,52 +441,10 @@ void TFigrEWin::StoreWindowValues() {
     }
 }
 
-void TFigrEWin::TakeWindowValues() {
-    const TPlaneWindowValues& v = PlaneModel().windowValues;
-    TakeEngineWindowValues(v);
-    kept_.labelPlacement = v.labelPlacement;
-    kept_.axisScaleWord = v.axisScaleWord;
-    kept_.squareChar = v.symbols[0];
-    kept_.piChar = v.symbols[1];
-    kept_.goldenChar = v.symbols[2];
-    kept_.radicalChar = v.symbols[3];
-    kept_.degreeChar = v.symbols[4];
-    kept_.divideChar = v.symbols[5];
-    kept_.integralChar = v.symbols[6];
-    kept_.axisPiChar = v.symbols[7];
-    SetAutoExtend(v.autoExtend);
-    CommandState().positiveAngles = v.positiveAngles;
-}
-
-std::array<int16_t, PlaneSymbolCount> TFigrEWin::CurrentSymbols() {
-    const TPlaneSettings kept = CurrentPlaneSettings();
-    std::array<int16_t, PlaneSymbolCount> s{};
-    s[0] = kept.squareChar;
-    s[1] = kept.piChar;
-    s[2] = kept.goldenChar;
-    s[3] = kept.radicalChar;
-    s[4] = kept.degreeChar;
-    s[5] = kept.divideChar;
-    s[6] = kept.integralChar;
-    s[7] = kept.axisPiChar;
-    return s;
-}
-
-TPlaneDocValues TFigrEWin::PlaneValues() {
-    StoreWindowValues();
-    return PlaneHeadOf(PlaneModel());
-}
-
 void TFigrEWin::StoreDocumentValues() {
-    StoreWindowValues();
+    StoreDocumentFacts();
     StoreNotes();
     if (PlaneModel().graphStored) StoreGraphWindowSettings();
-}
-
-void TFigrEWin::PrepareModelForRead(TEngineModel& into) {
-    TPlaneWindowValues& v = static_cast<TPlaneModel&>(into).windowValues;
-    const std::array<int16_t, PlaneSymbolCount> symbols = CurrentSymbols();
-    std::copy_n(symbols.begin(), v.symbols.size(), v.symbols.begin());
 }
 
 void TFigrEWin::ModelBodyRead(TEngineModel& model) {
@@ -499,7 +464,6 @@ void TFigrEWin::ClearDocument() {
     m.graphStored = false;
     m.windowValues.measureDialogX = -1;
     m.windowValues.measureDialogY = 0;
-    MeasureDialogPos() = {-1, 0};
     conics_.Refresh();
     bounce_.ClearBouncePath();
 }
@@ -507,7 +471,6 @@ void TFigrEWin::ClearDocument() {
 void TFigrEWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
-    TakeWindowValues();
     conics_.Refresh();
     bounce_.DropCachedPath();
     TFigrDWin::EngineDocumentTaken();
@@ -525,10 +488,6 @@ void TFigrEWin::LoadDocumentBackground() {
     data->fileName = path;
     // A picture that cannot be read leaves the document without one.
     if (LoadBackgroundBitmap() != 0) data->fileName = previous;
-}
-
-void TFigrEWin::ReopenDocumentDialogs() {
-    ReopenWindowValueDialogs(PlaneModel().windowValues, TUncreatedDialogs::Open, documentDialogsPending_);
 }
 
 } // namespace kv

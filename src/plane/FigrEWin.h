@@ -196,19 +196,15 @@ public:
 
 protected:
     void SetupWindow() override;
-    // Then the dialogs of a document read during the set-up.
-    void ShowWidget() override;
     // The sizes after the set-up, up to the first paint, set the model's default view
     // again.
     void EvSize(int width, int height) override;
     // The modeless dialogs go first, then the levels below (which keep the settings).
     void CleanupWindow() override;
     void SetupCommands(TCommandTable& table) override;
-    // The values read with the document become the window's, then the figure is shown.
+    // The figure read is shown, then the dialogs and the picture the document names.
     void EngineDocumentTaken() override;
     TKindDocument* KindDocument() override { return &kindDocument_; }
-    // Without symbol characters of its own a document keeps the window's.
-    void PrepareModelForRead(TEngineModel& into) override;
     // The measurements dialog's place is kept on the screen.
     void ModelBodyRead(TEngineModel& model) override;
 
@@ -237,16 +233,9 @@ private:
     // until the client area has its real size (at set-up it may be a sliver that widens
     // the view).
     bool modelViewPending_ = false;
-    // The document's values the engine's levels keep in the window: into the model
-    // before a save, and from it when a document is taken.
-    void StoreWindowValues();
-    void TakeWindowValues();
-    // The symbol characters the window uses now.
-    std::array<int16_t, PlaneSymbolCount> CurrentSymbols();
-    // After a document was taken: its sliders and toolbar (once the window is on
-    // the screen), its picture.
-    void ReopenDocumentDialogs();
-    bool documentDialogsPending_ = false;
+    // Before a save: which dialogs are open, whether graph settings, notes and a
+    // picture go with the document, and the picture's name.
+    void StoreDocumentFacts();
     void LoadDocumentBackground();
     // After a step the Poincaré circle dialog and the fill dialog (when shown) list
     // the figure again, after the engine's dialogs (nothing while a point is dragged).

@@ -252,6 +252,8 @@ TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
       transforms_(hosts_->construction), windowDialogs_(hosts_->openers), madeAsMacroWindow_(macroWindow) {
     for (int i = 0; i < static_cast<int>(std::size(SolidHelpSections)); ++i)
         SetHelpSectionName(i, SolidHelpSections[i]);
+    // A document read before the window is shown opens its dialogs with the window.
+    SetUncreatedDialogs(TUncreatedDialogs::Wait);
 }
 
 TFigrRWin::~TFigrRWin() = default;
@@ -355,60 +357,24 @@ void TFigrRWin::ColorChanged(int32_t code) {
 
 // --- the document ----------------------------------------------------------------------------
 
-void TFigrRWin::StoreWindowValues() {
-    TSolidDocModel& m = SolidDocModel();
-    TSolidWindowValues& v = m.windowValues;
-    // The dialogs a document opens stay open in it while the window waits to be shown
-    // to open them: a document opened and saved again keeps them.
-    const TSolidWindowValues taken = v;
-    StoreEngineWindowValues(v);
-    if (documentDialogsPending_) {
-        for (size_t i = 0; i < 3; ++i) {
-            v.slidersOpen[i] = v.slidersOpen[i] || taken.slidersOpen[i];
-            v.lateSlidersOpen[i] = v.lateSlidersOpen[i] || taken.lateSlidersOpen[i];
-        }
-        v.toolbarOpen = v.toolbarOpen || taken.toolbarOpen;
-    }
-    v.mouseMode = MouseMode();
-    // Graph settings a document brought along stay with it, graph window or not.
-    if (GraphWindow()) m.graphStored = true;
-    m.notesStored = HasNotepad();
-}
-
-void TFigrRWin::TakeWindowValues() {
-    TakeEngineWindowValues(SolidDocModel().windowValues);
-}
-
-void TFigrRWin::PrepareModelForRead(TEngineModel& into) {
-    TSolidWindowValues& v = static_cast<TSolidDocModel&>(into).windowValues;
-    StoreEngineWindowValues(v);
-    v.mouseMode = MouseMode();
-}
-
-void TFigrRWin::ReopenDocumentDialogs() {
-    ReopenWindowValueDialogs(SolidDocModel().windowValues, TUncreatedDialogs::Wait, documentDialogsPending_);
-}
-
-void TFigrRWin::ShowWidget() {
-    TFigrQWin::ShowWidget();
-    if (documentDialogsPending_) ReopenDocumentDialogs();
-}
-
 void TFigrRWin::StoreDocumentValues() {
     // The stored scene tolerance is the one of the figure the file holds, even when the
     // scene was not computed again since the last step (a quiet commit, a window never
     // painted): opening computes it from the figure, so a document opened and saved
     // again writes the same bytes.
-    SolidDocModel().sceneTolerance = SceneToleranceOf(SolidDocModel());
-    StoreWindowValues();
+    TSolidDocModel& m = SolidDocModel();
+    m.sceneTolerance = SceneToleranceOf(m);
+    RecordOpenDialogs();
+    // Graph settings a document brought along stay with it, graph window or not.
+    if (GraphWindow()) m.graphStored = true;
+    m.notesStored = HasNotepad();
     StoreNotes();
-    if (SolidDocModel().graphStored) StoreGraphWindowSettings();
+    if (m.graphStored) StoreGraphWindowSettings();
 }
 
 void TFigrRWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
-    TakeWindowValues();
     TFigrQWin::EngineDocumentTaken();
     RefreshLinearDialog();
     ReopenDocumentDialogs();

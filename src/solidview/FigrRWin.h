@@ -98,8 +98,6 @@ public:
 
     // --- the document ---
     void StoreDocumentValues() override;
-    // The window's values the document stores, copied into the model before a save.
-    void StoreWindowValues();
     // The window's own slots of "korvane3.ini", each taken into its domain.
     void StoreKindSettings() override;
     void TakeKindSettings() override;
@@ -178,20 +176,14 @@ protected:
     void SetupWindow() override;
     void EngineDocumentTaken() override;
     TKindDocument* KindDocument() override { return &kindDocument_; }
-    // Values a solid document does not store stay the window's.
-    void PrepareModelForRead(TEngineModel& into) override;
-    // The dialogs of a document read while the window was set up open with it.
-    void ShowWidget() override;
     // The construction commands with their enablers.
     void SetupCommands(TCommandTable& table) override;
 
 private:
-    void TakeWindowValues();
     // Condensing's window side (see TSolidListHost).
     bool MayRebuildDocument();
     std::unique_ptr<TSolidModel> BlankDocument() const;
     void TakeRebuiltDocument(TSolidModel& made);
-    void ReopenDocumentDialogs();
 
     TSolidKindDocument kindDocument_;
 
@@ -210,7 +202,6 @@ private:
     int curvHighlight_ = -1;
     bool madeAsMacroWindow_;
     bool toolbarWanted_ = false;
-    bool documentDialogsPending_ = false;
 };
 
 } // namespace kv

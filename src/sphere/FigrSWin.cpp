@@ -49,6 +49,8 @@ TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
     : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
       sphereHooks_(*this, SphereModel()) {
     SetMouseMode(MouseModeSegments);
+    // A document read before the window is created leaves its dialogs closed.
+    SetUncreatedDialogs(TUncreatedDialogs::Skip);
     for (int i = 0; i < static_cast<int>(std::size(SphereHelpSections)); ++i)
         SetHelpSectionName(i, SphereHelpSections[i]);
     TColorSlots& colours = Colors();
@@ -93,6 +95,7 @@ int16_t TFigrSWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
 TSphereSettings TFigrSWin::CurrentSphereSettings() {
     TSphereSettings s = kept_;
     s.mouseMode = MouseMode();
+    s.labelPlacement = SphereModel().windowValues.labelPlacement;
     s.labelsOpaque = AxesSettings().opaqueLabels;
     s.pointSize = ViewState().pointSize;
     s.displayMode = DisplayMode();
@@ -110,6 +113,7 @@ TSphereSettings TFigrSWin::CurrentSphereSettings() {
 void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     kept_ = s;
     SetMouseMode(s.mouseMode);
+    SphereModel().windowValues.labelPlacement = s.labelPlacement;
     MutableAxesSettings().opaqueLabels = s.labelsOpaque;
     MutableView().SetPointSize(s.pointSize);
     ViewOptions().mode = s.displayMode;
@@ -190,27 +194,12 @@ void TFigrSWin::ModelReplaced() {
 
 // --- the document ---------------------------------------------------------------------------
 
-void TFigrSWin::StoreWindowValues() {
+void TFigrSWin::StoreDocumentValues() {
     TSphereWindowValues& v = SphereModel().windowValues;
-    StoreEngineWindowValues(v);
-    v.mouseMode = MouseMode();
-    v.labelPlacement = kept_.labelPlacement;
-    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
-        v.symbols[i] = Expr().DisplayCharCode(DocumentDisplayChars[i]);
-    v.symbols[7] = AxesSettings().piChar;
+    RecordOpenDialogs();
     // Graph settings a document brought along stay with it, graph window or not.
     if (GraphWindow()) v.graphStored = true;
     v.notesStored = HasNotepad();
-}
-
-void TFigrSWin::TakeWindowValues() {
-    const TSphereWindowValues& v = SphereModel().windowValues;
-    TakeEngineWindowValues(v);
-    kept_.labelPlacement = v.labelPlacement;
-}
-
-void TFigrSWin::StoreDocumentValues() {
-    StoreWindowValues();
     StoreNotes();
     if (SphereModel().windowValues.graphStored) StoreGraphWindowSettings();
 }
@@ -222,19 +211,9 @@ std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
 void TFigrSWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
-    TakeWindowValues();
     SetupCamera();
     TFigrQWin::EngineDocumentTaken();
     ReopenDocumentDialogs();
-}
-
-void TFigrSWin::ShowWidget() {
-    TFigrQWin::ShowWidget();
-    if (documentDialogsPending_) ReopenDocumentDialogs();
-}
-
-void TFigrSWin::ReopenDocumentDialogs() {
-    ReopenWindowValueDialogs(SphereModel().windowValues, TUncreatedDialogs::Skip, documentDialogsPending_);
 }
 
 // --- measurements, object lists and right clicks -----------------------------------------------

@@ -134,17 +134,13 @@ public:
     void EvLButtonDown(const TMouseInfo& mouse) override;
 
     // --- the document (SphereWinDocument.cpp) ---
-    // The window's state into the document's values, and back after a read.
-    void StoreWindowValues();
-    void TakeWindowValues();
+    // Before a save: which dialogs are open, whether graph settings and notes go with it.
     void StoreDocumentValues() override;
     std::span<const TStepShape> KindStepShapes() const override;
 
 protected:
     void EngineDocumentTaken() override;
     TKindDocument* KindDocument() override { return &kindDocument_; }
-    // The dialogs of a document read before the window was shown open with it.
-    void ShowWidget() override;
     // The open object lists, except while a point is dragged.
     void RefreshObjectDialogs() override;
 
@@ -206,11 +202,7 @@ private:
         TFigrSWin& w_;
     };
 
-    // The sliders and the toolbar the document had open, shown once the window is.
-    void ReopenDocumentDialogs();
-
     TSphereHost sphereToolHost_{*this};
-    bool documentDialogsPending_ = false;
     bool tilingWindowFlag_ = false;
 
     // The sphere's hooks as the window answers them: pixels from its view.

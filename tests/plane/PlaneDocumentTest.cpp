@@ -204,8 +204,8 @@ TEST_F(PlaneDocument, GoldenBodyIsReadFieldByFieldAndWrittenBackByteForByte) {
     EXPECT_EQ(v.reals[PrTimeMax], 9.0L);
     EXPECT_EQ(v.symbols[7], 112);
     EXPECT_EQ(v.dialogX, 120);
-    EXPECT_EQ(w.MeasureDialogPos().x, 120); // the measurements dialog opens there
-    EXPECT_EQ(w.MeasureDialogPos().y, v.dialogY);
+    EXPECT_EQ(w.DocumentValues().measureDialogX, 120); // the measurements dialog opens there
+    EXPECT_EQ(w.DocumentValues().measureDialogY, v.dialogY);
     EXPECT_EQ(v.heading, "Figura de teste");
     EXPECT_EQ(w.FigureDescription(), "Figura de teste");
     EXPECT_EQ(w.Figure().LastPoint(), -1);
@@ -936,15 +936,16 @@ TEST_F(PlaneDocument, AnOlderVersionOpensAndIsSavedInTheCurrentOne) {
 TEST_F(PlaneDocument, TheMeasurementsDialogsPlaceGoesWithTheDocument) {
     TPlaneTestWin w;
     ASSERT_EQ(Open(w, Golden("empty.body")), 0);
-    w.MeasureDialogPos() = {200, 90}; // where the user left the dialog
+    w.DocumentValues().measureDialogX = 200; // where the user left the dialog
+    w.DocumentValues().measureDialogY = 90;
     Save(w, Path("moved.kv2"));
     TPlaneTestWin reader;
     ASSERT_EQ(Open(reader, Path("moved.kv2")), 0);
-    EXPECT_EQ(reader.MeasureDialogPos().x, 200);
-    EXPECT_EQ(reader.MeasureDialogPos().y, 90);
+    EXPECT_EQ(reader.DocumentValues().measureDialogX, 200);
+    EXPECT_EQ(reader.DocumentValues().measureDialogY, 90);
     // A new document puts it back to its default place.
     reader.ClearDocument();
-    EXPECT_LT(reader.MeasureDialogPos().x, 0);
+    EXPECT_LT(reader.DocumentValues().measureDialogX, 0);
 }
 
 TEST_F(PlaneDocument, TheSlidersAndTheToolbarTheDocumentNamesOpenAgain) {

@@ -73,8 +73,8 @@ TEST(SolidDocumentBody, EmptyGoldenReadsEveryValueAndWritesBackByteForByte) {
     EXPECT_EQ(v.decimals, 3);
     EXPECT_EQ(v.mouseMode, 124);
     EXPECT_EQ(m.TViewModel::view.State().pointSize, 5);
-    EXPECT_EQ(v.framesPerRange, 200);
-    EXPECT_EQ(v.pageSize, 20);
+    EXPECT_EQ(v.anim.framesPerRange, 200);
+    EXPECT_EQ(v.anim.pageSize, 20);
     EXPECT_TRUE(m.axes.opaqueLabels);
     EXPECT_EQ(m.dashed.color, 7);
     EXPECT_EQ(m.view.mode, SolidModeShown);
@@ -88,8 +88,8 @@ TEST(SolidDocumentBody, EmptyGoldenReadsEveryValueAndWritesBackByteForByte) {
     EXPECT_TRUE(m.axes.axesShown);
     EXPECT_TRUE(m.view.labelsInDotted);
     EXPECT_TRUE(m.dashed.colorize);
-    EXPECT_TRUE(v.copyAttributes);
-    EXPECT_FALSE(v.fillCopy);
+    EXPECT_TRUE(v.state.copyAttributes);
+    EXPECT_FALSE(v.state.fillCopy);
     EXPECT_TRUE(m.view.highlights);
     EXPECT_FALSE(m.graphStored);
     EXPECT_FALSE(m.notesStored);
@@ -98,7 +98,7 @@ TEST(SolidDocumentBody, EmptyGoldenReadsEveryValueAndWritesBackByteForByte) {
     EXPECT_EQ(view.centre.y, -2.0L);
     EXPECT_EQ(view.halfWidth, 4.0L);
     EXPECT_EQ(view.zoomFactor, 1.25L);
-    EXPECT_EQ(v.speed, 0.125L);
+    EXPECT_EQ(v.anim.speed, 0.125L);
     // Ten degrees in the file, radians in the window.
     EXPECT_NEAR(static_cast<double>(m.options.rotationStep), 3.14159265358979323846 / 18, 1e-15);
     EXPECT_EQ(v.measureDialogX, 120);

@@ -31,6 +31,7 @@
 #include "support/NativeDialog.h"
 #include "support/SameRecords.h"
 #include "support/ScriptedMessages.h"
+#include "view/MouseModes.h"
 
 using namespace kv;
 
@@ -428,5 +429,90 @@ TEST(KindDocumentSteps, StepsThatCannotBeMadeAgainAreToldAndTheDocumentOpens) {
         EXPECT_NE(said.find(": " + numbers + "."), std::string::npos) << said;
     }
 }
+
+// The values a document keeps of the window (number format, options, animation,
+// heading) are the open document's: what the window changes a save writes as it is,
+// and a document read in its place brings its own, whatever the window held before.
+struct TKeptValues {
+    int16_t decimals;
+    int16_t mouseMode;
+    bool copyAttributes, showUnits;
+    Real speed, hash;
+    const char* heading;
+};
+
+using KindWindowValues = KindsOnOneSheet;
+
+TEST_P(KindWindowValues, AreTheOpenDocumentsFromOneOpeningToTheNext) {
+    const TKeptValues rows[] = {{3, MouseModeCircles, true, true, 0.25L, 0.125L, "primeira"},
+                                {6, MouseModeDragPoints, false, false, 0.5L, 0.375L, "segunda"}};
+    std::vector<std::string> paths;
+    for (const TKeptValues& v : rows) {
+        std::unique_ptr<TFigr11Win> w = GetParam().make();
+        GetParam().figure(*w, 1);
+        w->SetDecimals(v.decimals);
+        w->SetMouseMode(v.mouseMode);
+        w->CommandState().copyAttributes = v.copyAttributes;
+        w->Expr().SetShowUnits(v.showUnits);
+        w->AnimSettings().speed = v.speed;
+        w->Expr().AnimVar(0).value = v.hash;
+        w->SetFigureDescription(v.heading);
+        paths.push_back(dir_.filePath(QString(v.heading) + GetParam().extension).toStdString());
+        w->SetFileName(paths.back());
+        ASSERT_TRUE(w->WriteBody());
+    }
+    std::unique_ptr<TFigr11Win> w = GetParam().make();
+    for (size_t i : {0, 1, 0}) {
+        const TKeptValues& v = rows[i];
+        w->SetFileName(paths[i]);
+        ASSERT_EQ(w->ReadDocument(), 0);
+        EXPECT_EQ(w->Decimals(), v.decimals) << v.heading;
+        EXPECT_EQ(w->FieldWidth(), v.decimals + 2) << v.heading;
+        EXPECT_EQ(w->MouseMode(), v.mouseMode) << v.heading;
+        EXPECT_EQ(w->CommandState().copyAttributes, v.copyAttributes) << v.heading;
+        EXPECT_EQ(w->Expr().ShowUnits(), v.showUnits) << v.heading;
+        EXPECT_EQ(w->AnimSettings().speed, v.speed) << v.heading;
+        EXPECT_EQ(w->FigureDescription(), v.heading);
+        // The evaluator finds the variable in the document just read.
+        std::string formula = "#";
+        Real hash = 0;
+        ASSERT_EQ(w->Expr().EvalNumber(formula, hash), 0) << v.heading;
+        EXPECT_EQ(hash, v.hash) << v.heading;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindWindowValues, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
+
+using KindUnstoredValues = KindsOnOneSheet;
+
+// What a kind's documents do not store stays the window's when one is read: the time's
+// lower limit (no kind stores it), the solid's angle sense, monitored traces and print
+// thickness, the sphere's angle sign.
+TEST_P(KindUnstoredValues, StayTheWindowsWhenADocumentIsRead) {
+    const std::string path = Saved("a", 1, 3);
+    const std::string kind = GetParam().name;
+    std::unique_ptr<TFigr11Win> w = GetParam().make();
+    w->Expr().AnimVar(TExprEngine::TimeVar).minimum = -2;
+    if (kind == "solid") {
+        w->CommandState().counterClockwise = true;
+        w->CommandState().monitorTraces = true;
+        w->SetPrintLineThickness(4);
+    }
+    if (kind == "sphere") w->CommandState().positiveAngles = false;
+    w->SetFileName(path);
+    ASSERT_EQ(w->ReadDocument(), 0);
+    EXPECT_EQ(w->Decimals(), 3); // what the file stores is the file's
+    EXPECT_EQ(w->Expr().AnimVar(TExprEngine::TimeVar).minimum, -2);
+    if (kind == "solid") {
+        EXPECT_TRUE(w->CommandState().counterClockwise);
+        EXPECT_TRUE(w->CommandState().monitorTraces);
+        EXPECT_EQ(w->PrintLineThickness(), 4);
+    }
+    if (kind == "sphere") EXPECT_FALSE(w->CommandState().positiveAngles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindUnstoredValues, ::testing::ValuesIn(KindRows),
+                         [](const ::testing::TestParamInfo<TKindRow>& info) { return info.param.name; });
 
 } // namespace

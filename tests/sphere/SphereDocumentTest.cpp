@@ -52,23 +52,23 @@ TEST(SphereDocumentBody, GoldenFigureReadFieldByField) {
     EXPECT_EQ(k.decimals, 3);
     EXPECT_EQ(k.mouseMode, 124);
     EXPECT_EQ(k.labelPlacement, 928);
-    EXPECT_EQ(k.fillMode, 902);
+    EXPECT_EQ(k.state.fillMode, 902);
     EXPECT_EQ(k.pictexMode, 1);
     EXPECT_EQ(k.printThickness, 2);
     EXPECT_TRUE(k.showUnits);
     EXPECT_FALSE(k.autoExtend);
     EXPECT_TRUE(k.angleFold);
-    EXPECT_TRUE(k.monitorTraces);
-    EXPECT_FALSE(k.rightButtonDeletes);
-    EXPECT_TRUE(k.counterClockwise);
+    EXPECT_TRUE(k.state.monitorTraces);
+    EXPECT_FALSE(k.state.allowMouseDelete);
+    EXPECT_TRUE(k.state.counterClockwise);
     EXPECT_EQ(k.slidersOpen, (std::array<bool, 3>{false, true, false}));
     EXPECT_EQ(k.lateSlidersOpen, (std::array<bool, 3>{true, false, false}));
     EXPECT_EQ(k.symbols, (std::array<int16_t, 8>{178, 227, 232, 251, 167, 246, 244, 112}));
-    EXPECT_EQ(SphereDocD(k.speed), 0.2);
-    EXPECT_EQ(k.framesPerRange, 200);
-    EXPECT_EQ(k.pageSize, 20);
-    EXPECT_EQ(SphereDocD(k.time), 0.25);
-    EXPECT_EQ(SphereDocD(k.timeMax), 10);
+    EXPECT_EQ(SphereDocD(k.anim.speed), 0.2);
+    EXPECT_EQ(k.anim.framesPerRange, 200);
+    EXPECT_EQ(k.anim.pageSize, 20);
+    EXPECT_EQ(SphereDocD(k.timeVar.value), 0.25);
+    EXPECT_EQ(SphereDocD(k.timeVar.maximum), 10);
     EXPECT_EQ(k.measureDialogX, 120);
     EXPECT_EQ(k.measureDialogY, 80);
     EXPECT_EQ(k.heading, "Esfera de teste");
@@ -165,10 +165,10 @@ TEST(SphereDocumentBody, OutOfRangeValuesAreBroughtIntoRange) {
     }
     TSphereModel m;
     ASSERT_EQ(ReadSphereGolden("corrected.body", m), 0);
-    EXPECT_EQ(m.windowValues.fillMode, 901);
+    EXPECT_EQ(m.windowValues.state.fillMode, 901);
     EXPECT_EQ(SphereDocD(static_cast<const TViewModel&>(m).view.State().zoomFactor), SphereDocD(1.01L));
-    EXPECT_EQ(m.windowValues.framesPerRange, 100);
-    EXPECT_EQ(m.windowValues.pageSize, 10);
+    EXPECT_EQ(m.windowValues.anim.framesPerRange, 100);
+    EXPECT_EQ(m.windowValues.anim.pageSize, 10);
 }
 
 TEST(SphereDocumentBody, FewerAnimationVariablesLeaveTheRest) {

@@ -75,8 +75,11 @@ public:
     // window the table serves.
     static void Register(TCommandTable& table, TModuleOf<TAnimationCommands> of);
 
-    TAnimSettings& Settings() { return settings_; }
-    const TAnimSettings& Settings() const { return settings_; }
+    TAnimSettings& Settings() { return *settings_; }
+    const TAnimSettings& Settings() const { return *settings_; }
+    // The settings the module reads and changes: the open document's (its window
+    // values keep them), or, given null, the module's own.
+    void UseSettings(TAnimSettings* settings) { settings_ = settings ? settings : &own_; }
     // Real time and pacing read its clock; tests give a fake one and turn pacing off.
     TAnimator& Animator() { return animator_; }
 
@@ -141,7 +144,7 @@ private:
     public:
         explicit TSliderHost(TAnimationCommands& module) : m_(module) {}
         TAnimVar& AnimVar(int variable) override;
-        TAnimSettings& AnimSettings() override { return m_.settings_; }
+        TAnimSettings& AnimSettings() override { return *m_.settings_; }
         int Decimals() override { return m_.host_.Decimals(); }
         int16_t Evaluate(std::string& text, Real& value) override;
         void ClearTraceMarks() override { m_.host_.ClearTraceMarks(); }
@@ -165,7 +168,8 @@ private:
     };
 
     TAnimationHost& host_;
-    TAnimSettings settings_;
+    TAnimSettings own_;
+    TAnimSettings* settings_ = &own_;
     TAnimator animator_;
     TLoopHost loopHost_{host_};
     TSliderHost slideHost_{*this};

@@ -1,6 +1,6 @@
 #include "engine/commands/FillCommands.h"
 
-#include "engine/commands/CommandState.h"
+#include "engine/model/CommandState.h"
 #include "engine/model/FigureModel.h"
 
 namespace kv {

@@ -10,8 +10,8 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
-#include "engine/commands/CommandState.h"
 #include "engine/dialogs/MacDlg.h"
+#include "engine/model/CommandState.h"
 #include "engine/model/DataSamples.h"
 
 namespace kv {

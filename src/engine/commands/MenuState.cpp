@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/commands/CommandState.h"
 #include "engine/model/Animation.h"
+#include "engine/model/CommandState.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
 

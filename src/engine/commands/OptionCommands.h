@@ -9,8 +9,8 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
-#include "engine/commands/CommandState.h"
 #include "engine/dialogs/LabDlg.h"
+#include "engine/model/CommandState.h"
 
 namespace kv {
 

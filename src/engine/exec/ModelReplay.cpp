@@ -49,8 +49,8 @@ int ReplayModel(TEngineModel& m, const TExecutorTable& table, TModelHooks& hooks
         for (size_t i = 0; i < v->animVars.size(); ++i)
             expr.AnimVar(static_cast<int>(i)) = v->animVars[i];
         TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
-        time.value = v->time;
-        time.maximum = v->timeMax;
+        time.value = v->timeVar.value;
+        time.maximum = v->timeVar.maximum;
         expr.SetShowUnits(v->showUnits);
         for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
             expr.SetDisplayCharCode(DocumentDisplayChars[i], v->symbols[i]);

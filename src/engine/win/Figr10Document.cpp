@@ -189,7 +189,6 @@ int TFigr10Win::ReadBody(TDocumentModel& into) {
     // Nothing of a later format is read.
     const int32_t version = OpenDocumentForRead(into);
     if (version <= 0 || version > FormatVersion()) return CodeCannotOpen;
-    PrepareModelForRead(m);
     int skipped = 0;
     if (kind->ReadBody(*InFile(), m, version, &skipped) != 0) return CodeCannotOpen;
     // Every stored step is one this kind can take before any of them runs.

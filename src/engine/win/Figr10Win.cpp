@@ -31,7 +31,7 @@ struct TFigr10Win::THosts {
     class TFills : public TBase<TFillCommandsHost> {
     public:
         using TWindowCommandHost::TWindowCommandHost;
-        TCommandState& CommandState() override { return w_.state_; }
+        TCommandState& CommandState() override { return w_.CommandState(); }
         bool ColorsHidden() const override { return w_.HideColors(); }
         TColorRef RegionColor(int16_t paletteIndex) const override {
             return w_.DeviceColor(paletteIndex, false);
@@ -62,7 +62,7 @@ struct TFigr10Win::THosts {
             return w_.DeviceColor(w_.Colors().indices[TraceMarkColourSlot], true);
         }
         int PointSize() const override { return w_.ViewState().pointSize; }
-        bool PlaceMarksAnew() const override { return w_.IsPrinting() || w_.state_.monitorTraces; }
+        bool PlaceMarksAnew() const override { return w_.IsPrinting() || w_.CommandState().monitorTraces; }
     };
 
     class TMenu : public TBase<TMenuStateHost> {
@@ -71,7 +71,7 @@ struct TFigr10Win::THosts {
         int TraceCount() const override { return w_.EngineModel().traces.Count(); }
         int SampleCount() const override { return static_cast<int>(w_.dataSamples_.size()); }
         bool ClipboardHasText() const override { return Clipboard::Text().has_value(); }
-        const TCommandState& CommandState() const override { return w_.state_; }
+        const TCommandState& CommandState() const override { return w_.CommandState(); }
         const TAnimSettings& AnimSettings() const override { return w_.AnimSettings(); }
         bool ToolbarVisible() const override {
             const TToolDlg* toolbar = w_.Toolbar();

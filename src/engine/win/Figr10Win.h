@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/commands/AnimationCommands.h"
-#include "engine/commands/CommandState.h"
 #include "engine/commands/FillCommands.h"
 #include "engine/commands/MenuState.h"
 #include "engine/commands/TemporaryTrace.h"
@@ -25,6 +24,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepTransaction.h"
+#include "engine/model/CommandState.h"
 #include "engine/model/DataSamples.h"
 #include "engine/model/KindDocument.h"
 #include "engine/win/Figr09Win.h"
@@ -40,8 +40,13 @@ public:
                std::unique_ptr<TEngineModel> model = nullptr);
     ~TFigr10Win() override;
 
-    TCommandState& CommandState() { return state_; }
-    const TCommandState& CommandState() const { return state_; }
+    // The open document's (its window values keep it), or the window's own when its
+    // model keeps none.
+    TCommandState& CommandState() {
+        TWindowValues* v = EngineModel().WindowValues();
+        return v ? v->state : state_;
+    }
+    const TCommandState& CommandState() const { return const_cast<TFigr10Win*>(this)->CommandState(); }
     // The temporary trace's points (the document keeps them).
     TMacroPointList& TracedPoints() { return EngineModel().tracedPoints; }
     std::vector<TDataSample>& DataSamples() { return dataSamples_; }
@@ -273,12 +278,9 @@ protected:
     // The kind's reader, writer and replay environment; null for a window that reads
     // no documents of its own.
     virtual TKindDocument* KindDocument() { return nullptr; }
-    // Before a save: what the window holds of the document (its values, notes, the
-    // graph window's place) into the model. Base: nothing.
+    // Before a save: what only the window knows of the document (its open dialogs,
+    // notes, the graph window's place) into the model. Base: nothing.
     virtual void StoreDocumentValues() {}
-    // Before the body is read into a blank model: what a document that does not store
-    // a value keeps of the window's. Base: nothing.
-    virtual void PrepareModelForRead(TEngineModel&) {}
     // After a body was read and checked: values the window fits to the screen. Base: nothing.
     virtual void ModelBodyRead(TEngineModel&) {}
     // After the replay on open: a code refuses the document (a kind's own limits). Base: 0.
@@ -325,6 +327,7 @@ private:
     };
     static constexpr int TraceUpdateTimer = 0x4B54;
 
+    // The command state of a window whose model keeps no window values.
     TCommandState state_;
     TDocumentView documentView_{*this};
 

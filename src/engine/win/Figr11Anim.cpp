@@ -115,6 +115,9 @@ void TFigr11Win::ClearDocument() {
 
 void TFigr11Win::ModelReplaced() {
     TFigr10Win::ModelReplaced();
+    UseDocumentValues();
+    // Numbers are written as wide as the document's decimals ask.
+    SetFieldWidth(static_cast<int16_t>(Decimals() + 2));
     graphReseed_ = true;
 }
 
@@ -124,8 +127,13 @@ void TFigr11Win::EditMeasurements() {
     CloseGraphWindow();
     TMeasureHost host(*this);
     TMeasDlg dialog(this, host);
-    dialog.SetRememberedPos(&measureDialogPos_);
+    // Where the dialog opens is the document's (x < 0: its default place); where the
+    // user leaves it goes to the document open when it closes.
+    TDlgPos place{DocumentValues().measureDialogX, DocumentValues().measureDialogY};
+    dialog.SetRememberedPos(&place);
     dialog.Execute();
+    DocumentValues().measureDialogX = place.x;
+    DocumentValues().measureDialogY = place.y;
 }
 
 // --- the graph window ---------------------------------------------------------------------------

@@ -348,6 +348,13 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
     Dialogs().OnRefresh("CIRRING", [](TDlg& dlg) {
         if (auto* ring = dynamic_cast<TRingDlg*>(&dlg)) ring->RefreshUndo();
     });
+    // A new window shows its own defaults, not those of a document no window wrote.
+    TWindowValues& v = DocumentValues();
+    v.TakeWindowDefaults();
+    v.decimals = Decimals();
+    v.printThickness = PrintLineThickness();
+    v.mouseMode = MouseMode();
+    UseDocumentValues();
 }
 
 TFigr11Win::~TFigr11Win() {
@@ -603,11 +610,26 @@ void TFigr11Win::SyncStepCounts(TStep& step) {
 
 // --- a document's window values ------------------------------------------------------------
 
-void TFigr11Win::ReopenWindowValueDialogs(const TWindowValues& v, TUncreatedDialogs uncreated,
-                                          bool& pending) {
+void TFigr11Win::UseDocumentValues() {
+    TWindowValues& v = DocumentValues();
+    Animation().UseSettings(&v.anim);
+    UseDecimalsOf(&v.decimals);
+    UsePrintThicknessOf(&v.printThickness);
+    UseMouseModeOf(&v.mouseMode);
+    TExprEngine::TValuePlaces places{&v.showUnits, {}, {}};
+    for (size_t i = 0; i < v.animVars.size(); ++i)
+        places.animVars[i] = &v.animVars[i];
+    places.animVars[TExprEngine::TimeVar] = &v.timeVar;
+    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
+        places.displayChars[DocumentDisplayChars[i]] = &v.symbols[i];
+    Expr().UseValuesAt(&places);
+}
+
+void TFigr11Win::ReopenDocumentDialogs() {
+    const TWindowValues& v = DocumentValues();
     const bool created = IsCreated();
-    pending = created ? !IsVisible() : uncreated == TUncreatedDialogs::Wait;
-    if (pending || (!created && uncreated == TUncreatedDialogs::Skip)) return;
+    documentDialogsPending_ = created ? !IsVisible() : uncreatedDialogs_ == TUncreatedDialogs::Wait;
+    if (documentDialogsPending_ || (!created && uncreatedDialogs_ == TUncreatedDialogs::Skip)) return;
     for (size_t i = 0; i < 3; ++i) {
         if (v.slidersOpen[i]) ShowVariableSlider(static_cast<int>(i));
         if (v.lateSlidersOpen[i]) ShowVariableSlider(static_cast<int>(3 + i));
@@ -615,66 +637,23 @@ void TFigr11Win::ReopenWindowValueDialogs(const TWindowValues& v, TUncreatedDial
     if (v.toolbarOpen) ShowToolbar();
 }
 
-void TFigr11Win::StoreEngineWindowValues(TWindowValues& v) {
-    const TCommandState& state = CommandState();
-    v.decimals = Decimals();
-    v.fillMode = state.fillMode;
-    v.printThickness = PrintLineThickness();
-    v.showUnits = Expr().ShowUnits();
-    v.rightButtonDeletes = MouseDeleteAllowed();
-    v.copyAttributes = state.copyAttributes;
-    v.fillCopy = state.fillCopy;
-    v.monitorTraces = state.monitorTraces;
-    v.counterClockwise = state.counterClockwise;
+void TFigr11Win::ShowWidget() {
+    TFigr10Win::ShowWidget();
+    if (documentDialogsPending_) ReopenDocumentDialogs();
+}
+
+void TFigr11Win::RecordOpenDialogs() {
+    TWindowValues& v = DocumentValues();
+    const bool keep = documentDialogsPending_;
     const auto shown = [this](int variable) {
         const TSlideDlg* slider = VariableSlider(variable);
         return slider && slider->IsVisible() && !slider->IsHidden();
     };
     for (size_t i = 0; i < 3; ++i) {
-        v.slidersOpen[i] = shown(static_cast<int>(i));
-        v.lateSlidersOpen[i] = shown(static_cast<int>(3 + i));
+        v.slidersOpen[i] = (keep && v.slidersOpen[i]) || shown(static_cast<int>(i));
+        v.lateSlidersOpen[i] = (keep && v.lateSlidersOpen[i]) || shown(static_cast<int>(3 + i));
     }
-    v.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
-    v.speed = AnimSettings().speed;
-    v.framesPerRange = AnimSettings().framesPerRange;
-    v.pageSize = AnimSettings().pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        v.animVars[i] = Expr().AnimVar(static_cast<int>(i));
-    const TAnimVar& time = Expr().AnimVar(TExprEngine::TimeVar);
-    v.time = time.value;
-    v.timeMax = time.maximum;
-    v.measureDialogX = MeasureDialogPos().x;
-    v.measureDialogY = MeasureDialogPos().y;
-    v.heading = FigureDescription();
-}
-
-void TFigr11Win::TakeEngineWindowValues(const TWindowValues& v) {
-    MeasureDialogPos() = {v.measureDialogX, v.measureDialogY};
-    SetDecimals(v.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(v.decimals + 2);
-    SetMouseMode(v.mouseMode);
-    SetPrintLineThickness(v.printThickness);
-    TExprEngine& expr = Expr();
-    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
-        expr.SetDisplayCharCode(DocumentDisplayChars[i], v.symbols[i]);
-    expr.SetShowUnits(v.showUnits);
-    SetMouseDeleteAllowed(v.rightButtonDeletes);
-    TCommandState& state = CommandState();
-    state.fillMode = v.fillMode;
-    state.copyAttributes = v.copyAttributes;
-    state.fillCopy = v.fillCopy;
-    state.monitorTraces = v.monitorTraces;
-    state.counterClockwise = v.counterClockwise;
-    TAnimSettings& anim = AnimSettings();
-    anim.speed = v.speed;
-    anim.framesPerRange = v.framesPerRange;
-    anim.pageSize = v.pageSize;
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        expr.AnimVar(static_cast<int>(i)) = v.animVars[i];
-    TAnimVar& time = expr.AnimVar(TExprEngine::TimeVar);
-    time.value = v.time;
-    time.maximum = v.timeMax;
-    SetFigureDescription(v.heading);
+    v.toolbarOpen = (keep && v.toolbarOpen) || (Toolbar() && Toolbar()->IsVisible());
 }
 
 // --- a figure built whole by one step ---------------------------------------------------------

@@ -235,9 +235,12 @@ public:
 
     // ===== animation, graph-window, measurement and replay commands (Figr11Anim.cpp) =====
     virtual void EditMeasurements();
-    // Where the measurements dialog opens, remembered between showings; documents
-    // that store it set it (x < 0: the dialog's default place).
-    TDlgPos& MeasureDialogPos() { return measureDialogPos_; }
+    // The open document's window values (those of the window itself when its model
+    // keeps none): the levels read and change them here, a save writes them.
+    TWindowValues& DocumentValues() {
+        TWindowValues* v = EngineModel().WindowValues();
+        return v ? *v : ownValues_;
+    }
 
     // The graph window: opened by "A&nim > &Janela gráfica" (141 with fewer than two
     // measurement texts); hidden by CloseGraphWindow, which makes the next opening
@@ -286,7 +289,7 @@ protected:
 
 private:
     class TMeasureHost;
-    TDlgPos measureDialogPos_;
+    TWindowValues ownValues_{0.1L};
     TReplayCommands replayCommands_;
 
 public:
@@ -296,19 +299,23 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupAnimCommands(TCommandTable& table);
 
-    // The values a plane or spherical document keeps of this window's engine state:
-    // given into `v` before a save, taken from it after a read. The kinds add their
-    // own values (mouse mode kept, label placement, signs, ...) around these.
-    void StoreEngineWindowValues(TWindowValues& v);
-    void TakeEngineWindowValues(const TWindowValues& v);
+    // Points the holders of document values that are not the model (the evaluator,
+    // the animation module, the number format, ...) at the open document's, or at the
+    // window's own for a model that keeps none.
+    void UseDocumentValues();
     // What a window not created yet does with the dialogs a document left open: waits
-    // for the window to be shown, leaves them, or opens them at once.
+    // for the window to be shown, leaves them, or opens them at once (each kind's own).
     enum class TUncreatedDialogs { Wait, Skip, Open };
-    // Opens the sliders and the toolbar the document's values `v` left open. Dialogs
-    // stand beside their window on the screen: a window created but not shown yet
-    // (a document read while it is set up) sets `pending`, and its showing calls the
-    // kind's reopening again.
-    void ReopenWindowValueDialogs(const TWindowValues& v, TUncreatedDialogs uncreated, bool& pending);
+    void SetUncreatedDialogs(TUncreatedDialogs rule) { uncreatedDialogs_ = rule; }
+    // Opens the sliders and the toolbar the document left open. Dialogs stand beside
+    // their window on the screen: a window created but not shown yet (a document read
+    // while it is set up) waits, and its showing opens them.
+    void ReopenDocumentDialogs();
+    // Before a save: which sliders and whether the toolbar are open, into the document's
+    // values. While the document's dialogs wait for the window to be shown, those it
+    // opens count as open: a document opened and saved again keeps them.
+    void RecordOpenDialogs();
+    void ShowWidget() override;
     // Runs `step`, just begun with the text `title`, as the whole of a fresh figure
     // (a tiling): 0, with the window named by the title and the view set by
     // `placeView`; or the step's code, shown, what the step made given back and the
@@ -320,6 +327,8 @@ protected:
     void RecolourEveryFill(int16_t colour);
 
     std::unique_ptr<TGraphWin> graph_;
+    TUncreatedDialogs uncreatedDialogs_ = TUncreatedDialogs::Open;
+    bool documentDialogsPending_ = false;
     bool graphReseed_ = true;
     int32_t measureSelection_ = -1;
 };

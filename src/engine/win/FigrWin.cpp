@@ -86,7 +86,7 @@ TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& c
     colours.titles[13] = LoadString(290);
     for (int i = 0; i <= 6; ++i)
         Fonts().titles[static_cast<size_t>(i)] = LoadString(129 + i);
-    description_ = UntitledDescription();
+    SetFigureDescription(UntitledDescription());
     for (int i = 0; i < static_cast<int>(std::size(PlaneHelpSections)); ++i)
         SetHelpSectionName(i, PlaneHelpSections[i]);
 }
@@ -104,7 +104,8 @@ std::string TFigrWin::UntitledDescription() {
 
 void TFigrWin::SetFigureDescription(std::string text) {
     if (text.size() > 59) text.resize(59);
-    description_ = std::move(text);
+    TWindowValues* v = EngineModel().WindowValues();
+    (v ? v->heading : description_) = std::move(text);
 }
 
 void TFigrWin::ShowCode(int16_t code) {

@@ -64,7 +64,12 @@ public:
     int ReplayFlag() const { return replayFlag_; }
     void SetReplayFlag(int flag) { replayFlag_ = flag; }
     // The figure's description, in documents' encoding like every text of the figure.
-    const std::string& FigureDescription() const { return description_; }
+    // The open document's (its window values keep it), or the window's own when its
+    // model keeps none.
+    const std::string& FigureDescription() const {
+        const TWindowValues* v = EngineModel().WindowValues();
+        return v ? v->heading : description_;
+    }
     void SetFigureDescription(std::string text);
     // The description of a new figure ("sem título").
     static std::string UntitledDescription();

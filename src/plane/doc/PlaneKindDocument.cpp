@@ -22,7 +22,8 @@ public:
     TPlacementHooks& Placements() override { return geometry_; }
     int16_t EvalMeasureTokens(TExprEngine& engine) override {
         const TPlaneWindowValues& v = model_.windowValues;
-        return EvalPlaneMeasureTokens(engine, *model_.figure, {v.positiveAngles, v.counterClockwise});
+        return EvalPlaneMeasureTokens(engine, *model_.figure,
+                                      {v.state.positiveAngles, v.state.counterClockwise});
     }
     int Dimension() const override { return 2; }
 

@@ -102,7 +102,7 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.settings[PsBounceCount] = m.bounce.impacts;
     v.settings[PsPictexMode] = m.pictexMode;
     v.flags[PfNoGraph] = FlagByte(!m.graphStored);
-    v.flags[PfNegativeHidden] = FlagByte(k.positiveAngles);
+    v.flags[PfNegativeHidden] = FlagByte(k.state.positiveAngles);
     v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
     v.flags[PfNoNotes] = FlagByte(!m.notesStored);
     v.flags[PfNoBitmap] = FlagByte(!m.pictureNamed);
@@ -114,6 +114,8 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     }
     std::fill(v.symbols.begin(), v.symbols.end(), 0);
     std::copy(k.symbols.begin(), k.symbols.end(), v.symbols.begin());
+    // The axes' pi is the axes' own (their dialog changes it).
+    v.symbols[7] = axes.piChar;
     v.markSizes = m.markSizes;
     v.animVars.assign(k.animVars.begin(), k.animVars.end());
     v.bitmapName = m.bitmapName.substr(0, PlaneBitmapNameBytes - 1);
@@ -130,11 +132,11 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
     TakeWindowValuesHead(v, k);
     TakeEngineModelHead(v.settings, v.flags, v.reals, m);
     k.axisScaleWord = v.settings[PsAxisScale];
-    k.fillMode = v.settings[PsFillMode];
-    k.positiveAngles = FlagOn(v, PfNegativeHidden);
+    k.state.fillMode = v.settings[PsFillMode];
+    k.state.positiveAngles = FlagOn(v, PfNegativeHidden);
     std::copy_n(v.symbols.begin(), k.symbols.size(), k.symbols.begin());
-    k.framesPerRange = static_cast<int32_t>(v.reals[PrSliderSteps]);
-    k.pageSize = static_cast<int32_t>(v.reals[PrSliderPage]);
+    k.anim.framesPerRange = static_cast<int32_t>(v.reals[PrSliderSteps]);
+    k.anim.pageSize = static_cast<int32_t>(v.reals[PrSliderPage]);
     for (size_t i = 0; i < k.animVars.size() && i < v.animVars.size(); ++i)
         k.animVars[i] = v.animVars[i];
 

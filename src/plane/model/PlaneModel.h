@@ -96,14 +96,12 @@ struct TPlaneBounce {
     int16_t startIndex = -1;
 };
 
-// Values a plane document stores of state the engine's window levels keep (number
-// format, options, animation, symbols, dialogs): the window takes them with the
-// document and gives its own back before a save.
+// Values a plane document stores of state the window levels show (number format,
+// options, animation, symbols, dialogs), read and changed where they live.
 struct TPlaneWindowValues : TWindowValues {
-    TPlaneWindowValues() : TWindowValues(0.1L) {}
+    TPlaneWindowValues() : TWindowValues(0.1L) { state.positiveAngles = false; }
 
     int16_t axisScaleWord = 0;
-    bool positiveAngles = false;
 };
 static_assert(PlaneAnimationWritten == WindowAnimationWritten);
 static_assert(DefaultSymbols == DocumentSymbolDefaults);

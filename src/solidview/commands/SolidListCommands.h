@@ -11,8 +11,8 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
-#include "engine/commands/CommandState.h"
 #include "engine/exec/StepTransaction.h"
+#include "engine/model/CommandState.h"
 #include "framework/CommandIds.h"
 
 namespace kv {

@@ -78,7 +78,7 @@ TSolidDocValues DocHeadOf(const TSolidDocModel& m) {
     s[SsDecimals] = k.decimals;
     s[SsMouseMode] = k.mouseMode;
     s[SsPointSize] = view.pointSize;
-    s[SsSliderRange] = static_cast<int16_t>(k.framesPerRange);
+    s[SsSliderRange] = static_cast<int16_t>(k.anim.framesPerRange);
     s[SsLabelsOpaque] = m.axes.opaqueLabels ? 1 : 0;
     s[SsDashedColor] = m.dashed.color;
     s[SsLastPoint] = m.figure->LastPoint();
@@ -87,7 +87,7 @@ TSolidDocValues DocHeadOf(const TSolidDocModel& m) {
     s[SsMacroFirst] = m.macro.first;
     s[SsMacroLast] = m.macro.last;
     s[SsPictexMode] = static_cast<int16_t>(k.pictexMode);
-    s[SsSliderPage] = static_cast<int16_t>(k.pageSize);
+    s[SsSliderPage] = static_cast<int16_t>(k.anim.pageSize);
     s[SsExtraAnimation] = DocMaxExtraAnimation;
     s[SsProtection] = m.protection.mask;
     auto& f = v.flags;
@@ -104,8 +104,8 @@ TSolidDocValues DocHeadOf(const TSolidDocModel& m) {
         f[SfSliderClosed + i] = FlagByte(!k.lateSlidersOpen[i]);
     }
     f[SfToolbarOpen] = FlagByte(k.toolbarOpen);
-    f[SfCopyAttributes] = FlagByte(k.copyAttributes);
-    f[SfFillCopy] = FlagByte(k.fillCopy);
+    f[SfCopyAttributes] = FlagByte(k.state.copyAttributes);
+    f[SfFillCopy] = FlagByte(k.state.fillCopy);
     f[SfNoResult] = 0;
     f[SfNoHighlights] = 0;
     f[SfNoNotes] = FlagByte(!m.notesStored);
@@ -116,7 +116,7 @@ TSolidDocValues DocHeadOf(const TSolidDocModel& m) {
     x[SrCentreX] = view.centre.x;
     x[SrCentreY] = view.centre.y;
     x[SrHalfSize] = view.halfWidth;
-    x[SrSpeed] = k.speed;
+    x[SrSpeed] = k.anim.speed;
     x[SrRotationStep] = m.options.rotationStep * DocDegreesPerRadian;
     x[SrSceneTolerance] = m.sceneTolerance;
     x[SrZoom] = view.zoomFactor;
@@ -128,8 +128,8 @@ void DocTakeHead(const TSolidDocValues& v, TSolidDocModel& m) {
     const auto& s = v.settings;
     k.decimals = s[SsDecimals];
     k.mouseMode = s[SsMouseMode];
-    k.framesPerRange = s[SsSliderRange];
-    k.pageSize = s[SsSliderPage];
+    k.anim.framesPerRange = s[SsSliderRange];
+    k.anim.pageSize = s[SsSliderPage];
     k.labelPosition = s[SsLabelPosition];
     k.pictexMode = s[SsPictexMode];
     k.showUnits = FlagSet(v, SfShowUnits);
@@ -138,9 +138,9 @@ void DocTakeHead(const TSolidDocValues& v, TSolidDocModel& m) {
         k.lateSlidersOpen[i] = !FlagSet(v, SfSliderClosed + static_cast<int>(i));
     }
     k.toolbarOpen = FlagSet(v, SfToolbarOpen);
-    k.copyAttributes = FlagSet(v, SfCopyAttributes);
-    k.fillCopy = FlagSet(v, SfFillCopy);
-    k.speed = v.reals[SrSpeed];
+    k.state.copyAttributes = FlagSet(v, SfCopyAttributes);
+    k.state.fillCopy = FlagSet(v, SfFillCopy);
+    k.anim.speed = v.reals[SrSpeed];
 
     TWorldView& view = m.TViewModel::view;
     // A point size the window could not show keeps the window's.

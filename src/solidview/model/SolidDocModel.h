@@ -29,7 +29,7 @@ inline constexpr int SolidAnimationVariables = 6;
 struct TSolidWindowValues : TWindowValues {
     TSolidWindowValues() : TWindowValues(0.1L) {
         mouseMode = MouseModeText;
-        fillCopy = true;
+        state.fillCopy = true;
     }
 
     int16_t labelPosition = SolidLabelsOnTop;

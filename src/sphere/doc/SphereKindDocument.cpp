@@ -17,7 +17,8 @@ public:
     TPlacementHooks& Placements() override { return hooks_; }
     int16_t EvalMeasureTokens(TExprEngine& engine) override {
         // The document does not keep "Ângulos negativos": it is off, as in a new window.
-        return EvalSphereMeasureTokens(engine, *model_.figure, {true, model_.windowValues.counterClockwise});
+        return EvalSphereMeasureTokens(engine, *model_.figure,
+                                       {true, model_.windowValues.state.counterClockwise});
     }
     int Dimension() const override { return 3; }
 

@@ -129,16 +129,17 @@ void TakeSphereHead(const TSphereHead& h, TSphereModel& m) {
     TSphereWindowValues& k = m.windowValues;
     TakeWindowValuesHead(h, k);
     TakeEngineModelHead(h.settings, h.flags, h.reals, m);
-    k.fillMode = h.settings[SsFillMode] < SphereFillModeFirst || h.settings[SsFillMode] > SphereFillModeLast
-                     ? SphereFillModeFirst
-                     : h.settings[SsFillMode];
+    k.state.fillMode =
+        h.settings[SsFillMode] < SphereFillModeFirst || h.settings[SsFillMode] > SphereFillModeLast
+            ? SphereFillModeFirst
+            : h.settings[SsFillMode];
     k.pictexMode = h.settings[SsPictexMode];
     k.angleFold = h.On(SfAngleFold);
     if (!h.On(SfNoSymbols)) std::copy_n(h.symbols.begin(), k.symbols.size(), k.symbols.begin());
     const Real steps = h.reals[SrSliderSteps], page = h.reals[SrSliderPage];
     const bool usable = steps >= 3 && steps <= 1e9L && page >= 2 && page <= 1e9L;
-    k.framesPerRange = static_cast<int32_t>(usable ? std::trunc(steps) : SphereFreshSliderSteps);
-    k.pageSize = static_cast<int32_t>(usable ? std::trunc(page) : SphereFreshSliderPage);
+    k.anim.framesPerRange = static_cast<int32_t>(usable ? std::trunc(steps) : SphereFreshSliderSteps);
+    k.anim.pageSize = static_cast<int32_t>(usable ? std::trunc(page) : SphereFreshSliderPage);
     k.animVars = h.animVars;
     k.graphStored = !h.On(SfNoGraph);
     k.notesStored = !h.On(SfNoNotes);

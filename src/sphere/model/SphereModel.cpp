@@ -15,6 +15,11 @@ std::unique_ptr<TDocumentModel> TSphereModel::Blank() const {
     auto blank = std::make_unique<TSphereModel>();
     PassWindowOptions(*blank);
     blank->hitTolerance = hitTolerance;
+    // The command state, the animation and the time's minimum as far as the file does
+    // not store them stay the window's (what it stores, the read replaces).
+    blank->windowValues.state = windowValues.state;
+    blank->windowValues.anim = windowValues.anim;
+    blank->windowValues.timeVar.minimum = windowValues.timeVar.minimum;
     return blank;
 }
 

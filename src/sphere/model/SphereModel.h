@@ -22,8 +22,8 @@ inline constexpr Real SphereFineTolerance = SphereSceneTolerance * static_cast<R
 inline constexpr Real SphereHitTolerance = static_cast<Real>(0.05);
 inline constexpr Real SphereAxisLength = 1.35L;
 
-// What the window keeps of a document besides the figure, the view and the engine's
-// lists: set by the window before a save and taken by it after a read.
+// What a sphere document keeps of the window's values besides the engine's: the
+// window reads and changes them here.
 struct TSphereWindowValues : TWindowValues {
     TSphereWindowValues() : TWindowValues(0.2L) {}
 

@@ -9,9 +9,9 @@
 
 #include "WindowPartStub.h"
 #include "engine/StepMix.h"
-#include "engine/commands/CommandState.h"
 #include "engine/commands/MenuState.h"
 #include "engine/model/Animation.h"
+#include "engine/model/CommandState.h"
 #include "engine/model/History.h"
 
 using namespace kv;

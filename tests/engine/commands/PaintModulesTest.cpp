@@ -8,9 +8,9 @@
 
 #include "WindowPartStub.h"
 #include "engine/StepMix.h"
-#include "engine/commands/CommandState.h"
 #include "engine/commands/FillCommands.h"
 #include "engine/commands/TemporaryTrace.h"
+#include "engine/model/CommandState.h"
 #include "engine/model/FigureModel.h"
 #include "platform/DcRecording.h"
 

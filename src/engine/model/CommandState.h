@@ -1,6 +1,7 @@
 #pragma once
 // The state the commands of a construction window share, and the window's list
-// windows, which several command modules fill.
+// windows, which several command modules fill. The state lives in the open
+// document's window values, where the document stores most of it.
 
 #include <cstdint>
 
