@@ -57,6 +57,13 @@ int16_t FreePointLabel(TFigureModel& f, int16_t& code) {
     return code == 0 ? label : int16_t{-1};
 }
 
+int16_t FreePointLabelOrTell(TMouseToolHost& host) {
+    int16_t code = 0;
+    const int16_t label = FreePointLabel(host.Figure(), code);
+    if (label < 0) host.ShowCode(code);
+    return label;
+}
+
 int16_t CommitFreePoint(TMouseToolHost& host, int16_t label) {
     host.History().BeginStep(StepTypeFreePoint, {label});
     // Mouse steps show at once; a refusal is shown and leaves nothing behind.

@@ -137,6 +137,8 @@ std::unique_ptr<TMouseTool> WithRightPress(std::unique_ptr<TMouseTool> inner,
 // The label of one more point: -1 with the refusal in `code` when the labels are
 // used up (116) or the point table is full (4), in that order; else the label.
 int16_t FreePointLabel(TFigureModel& f, int16_t& code);
+// The same for a click that must make its point: the refusal is shown, -1.
+int16_t FreePointLabelOrTell(TMouseToolHost& host);
 // The free point labelled `label` (room and label checked) whose position waits in
 // the next point slot: its step run and committed as a mouse step, through the
 // window's transaction. Its index, or -1 (a refusal shown).

@@ -358,13 +358,8 @@ bool OutsideModel(const TPlaneToolHost& h, TVec2 at) {
 } // namespace
 
 int16_t AddFreePointAt(TPlaneToolHost& host, TVec2 at) {
-    int16_t code = 0;
-    const int16_t label = FreePointLabel(host.Base().Figure(), code);
-    if (label < 0) {
-        host.Base().ShowCode(code);
-        return -1;
-    }
-    return AddLabelledPointAt(host, label, at);
+    const int16_t label = FreePointLabelOrTell(host.Base());
+    return label < 0 ? int16_t{-1} : AddLabelledPointAt(host, label, at);
 }
 
 int16_t PickOrAddPoint(TPlaneToolHost& host, const TToolInput& in) {

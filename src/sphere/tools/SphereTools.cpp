@@ -248,13 +248,8 @@ int16_t AddLabelledPointAt(TSphereToolHost& h, int16_t label, TVec3 at) {
 } // namespace
 
 int16_t AddFreePointAt(TSphereToolHost& host, TVec3 at) {
-    int16_t code = 0;
-    const int16_t label = FreePointLabel(host.Base().Figure(), code);
-    if (label < 0) {
-        host.Base().ShowCode(code);
-        return -1;
-    }
-    return AddLabelledPointAt(host, label, at);
+    const int16_t label = FreePointLabelOrTell(host.Base());
+    return label < 0 ? int16_t{-1} : AddLabelledPointAt(host, label, at);
 }
 
 int16_t PickOrAddPoint(TSphereToolHost& host, const TToolInput& in) {
