@@ -125,7 +125,8 @@ bool TBinaryReader::Bytes(void* out, size_t n) {
         if (n) std::memset(out, 0, n);
         return false;
     }
-    std::memcpy(out, data_ + pos_, n);
+    // An empty file's buffer and an empty destination may both be null.
+    if (n) std::memcpy(out, data_ + pos_, n);
     pos_ += n;
     return true;
 }

@@ -155,6 +155,13 @@ TEST(TextWin, OpensAWindows1252TextWithAccentsAndRefusesMoreThan64000) {
 
     TTextWin initial(nullptr, "texto", "", big, 0);
     EXPECT_EQ(initial.Buffer().size(), 64000u);
+
+    // An empty file is an empty text (its bytes are copied from no buffer at all).
+    WriteFileText(path, "");
+    Script().AnswerFile(path);
+    win.Command(CmOpenId);
+    EXPECT_EQ(win.Buffer(), "");
+    EXPECT_EQ(win.Control().TextLength(), 0);
 }
 
 TEST(TextWin, TextFilesInUtf8OrWindows1252) {
