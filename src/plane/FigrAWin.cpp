@@ -18,7 +18,6 @@ TPlanePaint TFigrAWin::PaintContext(TDeviceContext& dc) {
     p.fill = &FillContext(dc);
     p.figure = &Figure();
     p.lists = &PlaneModel();
-    p.expr = &Expr();
     p.hyperbolic = IsHyperbolic();
     p.model = HypModel();
     p.slowMotion = CommandState().slowMotion;

@@ -22,6 +22,7 @@
 #include "plane/dialogs/SelCircDlg.h"
 #include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneDocumentIo.h"
+#include "plane/model/Conics.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -134,6 +135,7 @@ public:
     // --- conics ---
     TConstructionDlgHost& DialogHost() override { return w_.ConstructionDlgHost(); }
     void ConicsChanged() override {
+        UpdateConicShapes(w_.PlaneModel(), w_.Expr());
         w_.InvalidateBuffer(LayerFigure);
         w_.Invalidate();
     }
@@ -468,9 +470,20 @@ void TFigrEWin::ClearDocument() {
     bounce_.ClearBouncePath();
 }
 
+void TFigrEWin::ReplayHistory(std::string* listing, int replayFlag) {
+    TFigrDWin::ReplayHistory(listing, replayFlag);
+    UpdateConicShapes(PlaneModel(), Expr());
+}
+
+void TFigrEWin::ShowCommittedStep(TCommitPolicy policy) {
+    UpdateConicShapes(PlaneModel(), Expr());
+    TFigrDWin::ShowCommittedStep(policy);
+}
+
 void TFigrEWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
+    UpdateConicShapes(PlaneModel(), Expr());
     conics_.Refresh();
     bounce_.DropCachedPath();
     TFigrDWin::EngineDocumentTaken();

@@ -169,6 +169,11 @@ public:
     // A new document keeps none of the lists and names of the one before.
     void ClearDocument() override;
 
+    // --- what the conics are drawn from (computed here, never by a paint) ---
+    // The figure rebuilt from its history (a drag, an undo, an animation frame, a
+    // slider), then the conics brought up to date with it.
+    void ReplayHistory(std::string* listing, int replayFlag) override;
+
     // --- painting (PlanePaint.cpp) ---
     // Hyperbolic windows: the lines, circles, hypercycles and horocycles, also with
     // an empty history; Euclidean windows as the level below, then the conics and
@@ -202,6 +207,8 @@ protected:
     // The modeless dialogs go first, then the levels below (which keep the settings).
     void CleanupWindow() override;
     void SetupCommands(TCommandTable& table) override;
+    // The conics follow a committed step, then the window shows it.
+    void ShowCommittedStep(TCommitPolicy policy) override;
     // The figure read is shown, then the dialogs and the picture the document names.
     void EngineDocumentTaken() override;
     TKindDocument* KindDocument() override { return &kindDocument_; }

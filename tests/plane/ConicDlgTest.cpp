@@ -220,7 +220,9 @@ TEST_F(ConicDialogs, TheFivePointDialogChecksItsPoints) {
     ASSERT_EQ(w.PlaneModel().conics5.size(), 1u);
     const TConic5Node& node = w.PlaneModel().conics5[0];
     EXPECT_EQ(node.points[4], 4);
-    EXPECT_EQ(node.kind, Conic5KindNone);
+    // The kind follows from the points at once: through (0,0), (1,1), (2,4), (3,4),
+    // (4,1) runs 6x^2 - 5y^2 - 30x + 29y = 0, B^2 - 4AC > 0 and not a line pair.
+    EXPECT_EQ(node.kind, Conic5Hyperbola);
     EXPECT_EQ(node.colour, w.Colors().indices[ConicColorSlot]);
     d.UserTypeText(ConicPairId, "BCDEF");
     d.UserClick(Conic5DrawId);

@@ -44,8 +44,13 @@ void OpenAbout(TFigrEWin& w, TVec2 centre, Real halfWidth, std::initializer_list
     Settle();
     ASSERT_EQ(w.SetViewByCentre(centre.x, centre.y, halfWidth), 0);
     w.Colors().indices[ConicColorSlot] = 12;
-    for (TVec2 p : points)
-        w.Figure().AddPoint(p.x, p.y, 0, -1);
+    // Free points made by steps, as the user makes them: a replay keeps them.
+    for (TVec2 p : points) {
+        w.Figure().points[w.Figure().LastPoint() + 1] = p;
+        w.History().BeginStep(121, {w.FreeLabelCode()});
+        ASSERT_EQ(w.RunPendingStep(true), 0);
+        ASSERT_EQ(w.CommitStep(), 0);
+    }
     w.History().BeginStep(111, {0, 1, 0, 0, 0});
     ASSERT_EQ(w.RunPendingStep(true), 0);
     ASSERT_EQ(w.CommitStep(), 0);
@@ -77,9 +82,10 @@ TEST(PlaneOnScreenConics, TheFivePointConicIsDrawnFromTheMenuAndFollowsAMovedPoi
     EXPECT_TRUE(ColourNear(w, before, {3, 0.3L}, conic, 8));
     EXPECT_TRUE(ColourNear(w, before, {3, -0.3L}, conic, 8));
 
-    // The point goes onto the circle, as a drag leaves it (the points are not made
-    // by steps here, so there is no replay): the conic is the circle.
+    // The point goes onto the circle, as a drag leaves it, and the figure follows it
+    // as after a drag: the conic is the circle.
     f.points[a] = {2.5L, 0};
+    w.ReplayHistory(nullptr, 0);
     w.InvalidateBuffer(TFigr10Win::LayerFigure);
     const QImage after = Shot(w, "-conic5-after.png");
     ASSERT_FALSE(after.isNull());

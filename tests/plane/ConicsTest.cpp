@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "kernel/BinaryIO.h"
 #include "kernel/Codepage.h"
 #include "kernel/RefTable.h"
 #include "plane/model/Conics.h"
@@ -73,9 +76,15 @@ int PolylineCount(const TRecordingDc& dc) {
 // A window whose figure layer is drawn: a history step over the first two points.
 struct TConicLayerWin : TPlaneTestWin {
     TConicLayerWin() {
-        Point(-20, -20);
-        Point(-19, -20);
+        StepPoint(-20, -20);
+        StepPoint(-19, -20);
         EXPECT_EQ(RunStep(111, {0, 1, 0, 0, 0}), 0);
+    }
+    // A free point made by a step, as the user makes it: a replay keeps it.
+    int16_t StepPoint(Real x, Real y) {
+        Figure().points[Figure().LastPoint() + 1] = {x, y};
+        EXPECT_EQ(RunStep(121, {Figure().FreeLabelCode()}), 0);
+        return Figure().LastPoint();
     }
     int Layer(TRecordingDc& dc) {
         DrawFigureLayer(dc);
@@ -88,6 +97,8 @@ struct TConicLayerWin : TPlaneTestWin {
         conic.expression = e;
         conic.colour = 5;
         PlaneModel().conics.insert(PlaneModel().conics.begin(), conic);
+        // As the conic dialogs do: what the conic is drawn from follows at once.
+        UpdateConicShapes(PlaneModel(), Expr());
         return PlaneModel().conics.front();
     }
     TConic5Node& AddConic5(std::initializer_list<TVec2> at) {
@@ -98,6 +109,7 @@ struct TConicLayerWin : TPlaneTestWin {
             node.points[i++] = Point(p.x, p.y);
         node.colour = 6;
         PlaneModel().conics5.insert(PlaneModel().conics5.begin(), node);
+        UpdateConicShapes(PlaneModel(), Expr());
         return PlaneModel().conics5.front();
     }
 };
@@ -303,6 +315,59 @@ TEST(FivePointConics, TheStoredShapeLiesOnTheConic) {
     }
 }
 
+// The result of a computation depends on the five points alone, never on what the
+// node held before: computed twice, or over a node another conic filled, it is the
+// same. A very thin ellipse turned by 30 degrees (semi-axes 1e-7 and 1, below the
+// classification's tolerance) stores no shape; such a node kept the shape left from
+// before and turned it again at every computation.
+TEST(FivePointConics, TheResultIsAFunctionOfTheFivePointsAlone) {
+    // A node's stored form: what a saved document holds of it.
+    const auto StoredNode = [](const TConic5Node& node) {
+        TBinaryWriter w;
+        WriteRecord(w, node);
+        return w.Data();
+    };
+    const auto turned = [](Real a, Real b, std::initializer_list<Real> ts) {
+        std::vector<TVec2> pts;
+        const Real c = std::cos(TwoPi / 12), s = std::sin(TwoPi / 12);
+        for (Real t : ts) {
+            const TVec2 p{a * std::cos(t), b * std::sin(t)};
+            pts.push_back({c * p.x - s * p.y, s * p.x + c * p.y});
+        }
+        return pts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<TVec2> points;
+        int16_t kind;
+    };
+    const Case cases[] = {
+        {"a thin turned ellipse", turned(1e-7L, 1, {0.3L, 1.1L, 2.0L, 3.5L, 5.0L}), Conic5KindNone},
+        {"a turned ellipse", turned(2, 1, {0.3L, 1.1L, 2.0L, 3.5L, 5.0L}), Conic5Ellipse},
+        {"crossing lines", {{0, 0}, {1, 1}, {2, 2}, {1, -1}, {-3, 3}}, Conic5CrossingLines},
+    };
+    const std::vector<TVec2> other = turned(3, 2, {0.1L, 1.3L, 2.4L, 3.9L, 5.5L});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TConic5Node fresh;
+        InitConic5Node(&fresh);
+        ASSERT_TRUE(ComputeConic5(k.points.data(), &fresh));
+        EXPECT_EQ(fresh.kind, k.kind);
+        // A node that held another conic first.
+        TConic5Node used;
+        InitConic5Node(&used);
+        ASSERT_TRUE(ComputeConic5(other.data(), &used));
+        ASSERT_EQ(used.kind, Conic5Ellipse);
+        ASSERT_TRUE(ComputeConic5(k.points.data(), &used));
+        EXPECT_EQ(StoredNode(used), StoredNode(fresh));
+        EXPECT_EQ(used.computed, fresh.computed);
+        EXPECT_EQ(used.circle, fresh.circle);
+        // Computed again: nothing moves.
+        ASSERT_TRUE(ComputeConic5(k.points.data(), &used));
+        EXPECT_EQ(StoredNode(used), StoredNode(fresh));
+    }
+}
+
 // --- points on three-point conics ----------------------------------------------------------
 
 TEST(ConicPoints, ADirectrixEllipseRefusesParametersBeyondItsReach) {
@@ -500,11 +565,14 @@ TEST(ConicDrawing, CoincidingFociDrawTheCircleForAnEllipseAndNothingForAHyperbol
         EXPECT_NEAR(Dist(piece.first, {1, 1}), 2, 2 * pixel);
 }
 
-TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
+// The formula is evaluated where the figure is rebuilt (a slider's change replays
+// it), not by the drawing.
+TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryReplay) {
     TConicLayerWin w;
-    const int16_t a = w.Point(-3, -1), b = w.Point(3, -1), f = w.Point(0, 1);
+    const int16_t a = w.StepPoint(-3, -1), b = w.StepPoint(3, -1), f = w.StepPoint(0, 1);
     TPlaneConic& conic = w.AddConic(ConicDirectrix, a, b, f, "#");
     w.Expr().AnimVar(0).value = 0.5L;
+    w.ReplayHistory(nullptr, 0);
     TRecordingDc ellipse;
     DrawConics(w.PaintContext(ellipse));
     EXPECT_EQ(conic.value, 0.5L);
@@ -519,6 +587,7 @@ TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
     // Exactly 1 and within 1e-13 of it: the parabola.
     for (Real e : {1.0L, 1.0L - 1e-14L, 1.7L}) {
         w.Expr().AnimVar(0).value = e;
+        w.ReplayHistory(nullptr, 0);
         TRecordingDc dc;
         DrawConics(w.PaintContext(dc));
         check(dc, e);
@@ -526,6 +595,7 @@ TEST(ConicDrawing, AnEccentricityFormulaIsEvaluatedAtEveryDrawing) {
     // Negative or unreadable: nothing.
     for (const char* text : {"-1", "1/0+", "(("}) {
         conic.expression = text;
+        UpdateConicShapes(w.PlaneModel(), w.Expr());
         TRecordingDc dc;
         DrawConics(w.PaintContext(dc));
         EXPECT_EQ(PolylineCount(dc), 0) << text;

@@ -24,6 +24,7 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/GraphWin.h"
+#include "plane/model/Conics.h"
 #include "plane/support/PlaneDocumentParts.h"
 #include "plane/support/PlaneListsEdit.h"
 #include "plane/support/PlaneTestWin.h"
@@ -31,6 +32,7 @@
 #include "support/Files.h"
 #include "support/Mutate.h"
 #include "support/NamedPipe.h"
+#include "support/PaintTwice.h"
 #include "support/ScriptedMessages.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
@@ -961,6 +963,57 @@ TEST_F(PlaneDocument, TheSlidersAndTheToolbarTheDocumentNamesOpenAgain) {
     EXPECT_TRUE(w.Toolbar()->IsVisible());
     // Written back, they are still named open.
     EXPECT_EQ(Save(w, Path("again.kv2")), kvtest::ReadFileBytes(path));
+}
+
+// A directrix conic's eccentricity and a five-point conic through a point placed by
+// coordinates both follow a slider's variable: what the slider leaves is what a save
+// right after it stores, with no paint between, and a paint changes nothing of it.
+// (Both were once computed by the paint alone, so such a save stored the values of
+// the drawing before.)
+TEST_F(PlaneDocument, AConicEccentricityASliderMovedIsSavedWithoutAPaint) {
+    TPlaneTestWin w;
+    // Free points made by steps, as the user makes them: the slider's replay keeps them.
+    for (const TVec2 at : {TVec2(-3, -1), TVec2(3, -1), TVec2(0, 1), TVec2(2, 0), TVec2(0, 1.5L),
+                           TVec2(-2, 0), TVec2(0, -1.5L)}) {
+        w.Figure().points[w.Figure().LastPoint() + 1] = at;
+        ASSERT_EQ(w.RunStep(121, {w.FreeLabelCode()}), 0);
+    }
+    const int16_t a = 0, b = 1, f = 2;
+    ASSERT_EQ(w.RunStep(111, {a, b, 0, 0, 0}), 0);
+    ASSERT_EQ(w.DoPointByXY("#", "1.2"), 0);
+    const int16_t moved = w.Figure().LastPoint();
+    TPlaneConic conic;
+    conic.points = {a, b, f};
+    conic.kind = ConicDirectrix;
+    conic.colour = 4;
+    conic.expression = "2*#+0.25";
+    w.PlaneModel().conics = {conic};
+    TConic5Node node;
+    InitConic5Node(&node);
+    const int16_t through[5] = {3, 4, 5, 6, moved};
+    std::copy(through, through + 5, node.points);
+    node.colour = 5;
+    w.PlaneModel().conics5 = {node};
+    w.ShowVariableSlider(0);
+    TSlideDlg* slider = w.VariableSlider(0);
+    ASSERT_NE(slider, nullptr);
+    TVec2 shapeBefore;
+    for (const int position : {30, 70}) {
+        SCOPED_TRACE(position);
+        slider->UserScroll(SlideScrollId, position);
+        const Real variable = w.Expr().AnimVar(0).value;
+        EXPECT_EQ(w.PlaneModel().conics[0].value, 2 * variable + 0.25L);
+        EXPECT_EQ(w.Figure().points[moved].x, variable);
+        // The five-point conic follows the moved point.
+        const TConic5Node& five = w.PlaneModel().conics5[0];
+        EXPECT_NE(five.kind, Conic5KindNone);
+        EXPECT_NE(five.shape[1], shapeBefore);
+        shapeBefore = five.shape[1];
+        const std::vector<uint8_t> unpainted = Save(w, Path("slider.kv2"));
+        const kvtest::TTwoPaints paints = kvtest::PaintTwice(w);
+        EXPECT_TRUE(paints.drawn);
+        EXPECT_EQ(Save(w, Path("painted.kv2")), unpainted);
+    }
 }
 
 TEST_F(PlaneDocument, TheGraphWindowClosesWhenADocumentIsTakenOnly) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
 #include "framework/Palette.h"
 #include "kernel/Codepage.h"
@@ -185,6 +186,11 @@ void ClassifyConic5(TConic5Node* node) {
     const Real D1 = c * D + s * E;
     const Real E1 = c * E - s * D;
     Real shape[8] = {};
+    // A case below that stores nothing leaves no shape: one an earlier solve left
+    // would be turned again by the rotation at every computation.
+    SetConic5Shape(node, Conic5KindNone, shape);
+    node->computed = 0;
+    node->circle = 0;
     auto store = [&](int16_t kind) {
         SetConic5Shape(node, kind, shape);
         node->circle = 0;
@@ -290,6 +296,28 @@ bool ComputeConic5(const TVec2 points[5], TConic5Node* node) {
     ClassifyConic5(node);
     RotateFourPoints(node);
     return true;
+}
+
+void UpdateConicShapes(TPlaneModel& lists, TExprEngine& expr) {
+    const TFigureModel& f = *lists.figure;
+    if (f.IsHyperbolic()) return;
+    for (TPlaneConic& conic : lists.conics) {
+        if (conic.kind != ConicDirectrix || !f.AllPointsDefined(3, conic.points.data())) continue;
+        // The evaluator may write into the text it reads.
+        char text[PlaneConicExpressionBytes + 1] = {};
+        const size_t n = std::min(conic.expression.size(), ConicFormulaChars);
+        std::memcpy(text, conic.expression.data(), n);
+        TVec3 value;
+        conic.valueCurrent = expr.Evaluate(text, value) <= 0;
+        if (conic.valueCurrent) conic.value = value.x;
+    }
+    for (TConic5Node& node : lists.conics5) {
+        if (!f.AllPointsDefined(5, node.points)) continue;
+        TVec2 points[5];
+        for (int i = 0; i < 5; ++i)
+            points[i] = f.points[node.points[i]];
+        ComputeConic5(points, &node);
+    }
 }
 
 // --- points on three-point conics -----------------------------------------------------------

@@ -18,6 +18,7 @@
 
 namespace kv {
 
+class TExprEngine;
 class TFigureModel;
 
 // Kinds of a three-point conic.
@@ -79,11 +80,20 @@ bool SampleParabola(TVec2 a, TVec2 b, TVec2 f, TVec2 viewCentre, Real halfWidth,
 // not fix a single conic.
 bool SolveConic5(const TVec2 points[5], TConic5Node* node);
 // The kind, the shape points (in the rotated frame) and the rotation that removes
-// the xy term, from the node's coefficients.
+// the xy term, from the node's coefficients alone: a case that stores no shape
+// leaves none (all zeros), whatever the node held before.
 void ClassifyConic5(TConic5Node* node);
 // Solve, classify and turn the shape into world coordinates; false when the points
 // do not fix a conic.
 bool ComputeConic5(const TVec2 points[5], TConic5Node* node);
+
+// What the conics are drawn from, brought up to date with the figure and the
+// variables: each directrix conic's eccentricity from its formula (`valueCurrent`
+// says whether it evaluated) and each five-point conic's solve and shape. A conic
+// whose points are not all defined keeps what it had. Run where the figure, the
+// variables or the lists change, never by a paint; a hyperbolic figure shows no
+// conics and is left alone.
+void UpdateConicShapes(TPlaneModel& lists, TExprEngine& expr);
 
 // Where a point at parameter t lies on a focal conic (a full turn per unit of t).
 TVec2 PointOnFocalConic(TVec2 f1, TVec2 f2, TVec2 p, bool ellipse, Real t);

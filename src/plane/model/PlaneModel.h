@@ -73,6 +73,9 @@ struct TPlaneConic {
     int16_t kind = 0;
     std::string expression = "1.0";
     Real value = 1;
+    // The formula gave `value` when the conics were last brought up to date; a
+    // directrix conic is drawn only then. Not part of a file.
+    bool valueCurrent = false;
 };
 
 // What an impact lies on. The start object takes only lines and circles.

@@ -1,10 +1,7 @@
 #include "plane/paint/ConicPaint.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "engine/ExprEngine.h"
 #include "plane/model/Conics.h"
 #include "plane/paint/SegmentPaint.h"
 #include "platform/DeviceContext.h"
@@ -79,26 +76,14 @@ void DrawParabolaCurve(const TPlanePaint& p, TVec2 a, TVec2 b, TVec2 f) {
     SampleParabola(a, b, f, view.centre, view.halfWidth, view.halfHeight, line);
 }
 
-// The eccentricity of a directrix conic from its formula; false when it cannot be
-// evaluated.
-bool EvalEccentricity(const TPlanePaint& p, TPlaneConic& conic) {
-    char text[PlaneConicExpressionBytes + 1] = {};
-    const size_t n = std::min(conic.expression.size(), ConicFormulaChars);
-    std::memcpy(text, conic.expression.data(), n);
-    TVec3 value;
-    if (p.expr->Evaluate(text, value) > 0) return false;
-    conic.value = value.x;
-    return true;
-}
-
-void DrawThreePointConic(const TPlanePaint& p, TPlaneConic& conic) {
+void DrawThreePointConic(const TPlanePaint& p, const TPlaneConic& conic) {
     const TFigureModel& f = p.Figure();
     if (!f.AllPointsDefined(3, conic.points.data())) return;
     const TVec2 p0 = f.points[conic.points[0]], p1 = f.points[conic.points[1]],
                 p2 = f.points[conic.points[2]];
     TVec2 c, u, v;
     if (conic.kind == ConicDirectrix) {
-        if (!EvalEccentricity(p, conic) || conic.value < 0) return;
+        if (!conic.valueCurrent || conic.value < 0) return;
         const Real e = conic.value;
         if (std::fabs(e - 1) < ParabolaTolerance) {
             TConicPen pen(p, conic.colour);
@@ -120,13 +105,10 @@ void DrawThreePointConic(const TPlanePaint& p, TPlaneConic& conic) {
     }
 }
 
-void DrawFivePointConic(const TPlanePaint& p, TConic5Node& node) {
-    const TFigureModel& f = p.Figure();
-    if (!f.AllPointsDefined(5, node.points)) return;
-    TVec2 points[5];
-    for (int i = 0; i < 5; ++i)
-        points[i] = f.points[node.points[i]];
-    if (!ComputeConic5(points, &node)) return;
+void DrawFivePointConic(const TPlanePaint& p, const TConic5Node& node) {
+    // The shape was computed when the figure last changed; a conic its points do not
+    // fix has no kind to draw.
+    if (!p.Figure().AllPointsDefined(5, node.points)) return;
     const TVec2* s = node.shape;
     const TPenAttr pen{node.colour, 1, 0};
     switch (node.kind) {
@@ -161,10 +143,10 @@ void DrawFivePointConic(const TPlanePaint& p, TConic5Node& node) {
 
 void DrawConics(const TPlanePaint& p) {
     if (!p.ShowsPlaneLists()) return;
-    TPlaneModel& lists = *p.lists;
-    for (TPlaneConic& conic : lists.conics)
+    const TPlaneModel& lists = *p.lists;
+    for (const TPlaneConic& conic : lists.conics)
         DrawThreePointConic(p, conic);
-    for (TConic5Node& node : lists.conics5)
+    for (const TConic5Node& node : lists.conics5)
         DrawFivePointConic(p, node);
 }
 

@@ -16,17 +16,14 @@
 
 namespace kv {
 
-class TExprEngine;
-
 struct TPlanePaint {
     // Made current for the target by the window; its scratch space is reused.
     TFillContext* fill = nullptr;
     const TFigureModel* figure = nullptr;
-    // The conic lists: drawing refreshes what a curve is computed from (a directrix
-    // conic's eccentricity, a five-point conic's shape), so the lists are not const.
-    TPlaneModel* lists = nullptr;
-    // Evaluates the directrix conics' eccentricity formulas.
-    TExprEngine* expr = nullptr;
+    // The marks and the conics, with what the conics are drawn from (a directrix
+    // conic's eccentricity, a five-point conic's shape) computed when the figure
+    // changed: a paint reads them and changes nothing.
+    const TPlaneModel* lists = nullptr;
     bool hyperbolic = false;
     // The hyperbolic model the figure's points are in.
     THypModel model = THypModel::Disk;

@@ -13,6 +13,7 @@
 
 #include "engine/support/ListsFollowTable.h"
 #include "plane/FigrEWin.h"
+#include "plane/model/Conics.h"
 #include "plane/model/PlaneModel.h"
 #include "plane/support/PlaneStepRecipes.h"
 
@@ -106,6 +107,8 @@ inline void RandomPlaneEdit(kv::TFigrEWin& w, std::mt19937& rng, int pointCap) {
         break;
     default:
         RandomPlaneListEntry(w.PlaneModel(), rng);
+        // As the conic dialogs do: a new conic's shape and value follow at once.
+        kv::UpdateConicShapes(w.PlaneModel(), w.Expr());
         break;
     }
 }
