@@ -91,7 +91,6 @@ struct TFigrRWin::THosts {
         int SliderRange() override;
         int SliderPage() override;
         void PointMoved() override;
-        void RequestFrame() override { w_.Invalidate(); }
         void ShowCode(int16_t code) override { w_.ShowCode(code); }
         int16_t AddSphereByCentre(const std::string& centre, const std::string& radius,
                                   const std::string& point, bool noPoint) override {
@@ -303,7 +302,6 @@ TDeviceContext& TFigrRWin::DrawToMetafile(TDeviceContext& dc) {
 
 void TFigrRWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
-    if (TCoordDlg* dlg = CoordDialog(); dlg && dlg->ScrollPending()) dlg->TakeScroll();
     PaintWindowContents(dc);
     DrawCurvedHighlight(dc);
     if (IsMacroWindow()) {

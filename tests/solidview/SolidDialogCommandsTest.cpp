@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -537,15 +538,19 @@ TEST_F(SolidCoordDialog, ScrollNotificationsCoalesceToOneReplayPerFrame) {
     const int replays = w.replays;
     for (int pos = 1; pos <= 60; ++pos)
         dlg->UserScroll(CoordScrollId, pos);
-    // Nothing moved yet: the moves wait for the frame.
+    // Nothing moved yet: the moves wait for the batch to end.
     EXPECT_EQ(w.replays, replays);
     EXPECT_TRUE(dlg->ScrollPending());
-    // The frame's paint takes the newest position once.
+    // A paint only draws: the position still waits.
     kvtest::TNullDc dc;
     w.Paint(dc);
+    EXPECT_TRUE(dlg->ScrollPending());
+    EXPECT_EQ(w.replays, replays);
+    // When the queued events are through, the dialog's timer takes the newest position once.
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dlg->ScrollPending());
     EXPECT_EQ(w.replays, replays + 1);
-    w.Paint(dc);
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.replays, replays + 1);
     const TVec3 coalesced = w.Figure().points3[2];
     dlg->UserEndScroll(CoordScrollId);

@@ -1,10 +1,13 @@
 // A solid window painted twice draws the same picture and changes nothing. The cube's
 // far corner is hidden unless the mode shows hidden lines: the window flags it where
 // the eye, the points or the mode change, before any paint, and the paints only read
-// the flags.
+// the flags. A scroll of the coordinates dialog waiting for its timer is not taken by
+// a paint either.
 
 #include <gtest/gtest.h>
 
+#include "solidview/FigrRWin.h"
+#include "solidview/dialogs/CoordDlg.h"
 #include "solidview/support/SolidViewTestWin.h"
 #include "support/PaintTwice.h"
 
@@ -36,6 +39,32 @@ TEST(SolidPaintTwice, PaintingTwiceDrawsTheSamePictureAndChangesNothing) {
         EXPECT_EQ(t.between, t.before);
         EXPECT_EQ(t.after, t.before);
     }
+}
+
+TEST(SolidPaintTwice, APendingCoordinateScrollWaitsForItsTimer) {
+    TFigrRWin w(nullptr, "rolagem.kv3");
+    w.SetReadSettings(false);
+    w.SetWriteSettings(false);
+    w.MoveWindow({0, 0, 300, 200});
+    w.SyncView();
+    ASSERT_EQ(w.DoPointByXYZ("0", "0", "0", "", 1), 0);
+    ASSERT_EQ(w.DoPointByXYZ("4", "2", "1", "", 1), 0);
+    ASSERT_EQ(w.DoPointByXYZ("1", "1", "1", "", 1), 0);
+    w.ShowCoordDialog(2);
+    TCoordDlg* dlg = w.CoordDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->UserScroll(CoordScrollId, 80);
+    ASSERT_TRUE(dlg->ScrollPending());
+    const kvtest::TTwoPaints t = kvtest::PaintTwice(w);
+    EXPECT_TRUE(t.drawn);
+    EXPECT_TRUE(t.samePicture);
+    EXPECT_EQ(t.between, t.before);
+    EXPECT_EQ(t.after, t.before);
+    EXPECT_TRUE(dlg->ScrollPending());
+    // The scroll's end takes it, and moves the point.
+    dlg->UserEndScroll(CoordScrollId);
+    EXPECT_FALSE(dlg->ScrollPending());
+    EXPECT_NE(kvtest::PaintStateDigest(w), t.before);
 }
 
 } // namespace

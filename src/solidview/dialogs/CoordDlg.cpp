@@ -60,6 +60,7 @@ void TCoordDlg::CmCancel() {
 void TCoordDlg::SetPoint(int p) {
     point_ = p;
     scrollPending_ = false;
+    KillTimer(ScrollTimer);
     SetCaption(LoadString(CoordCaptionString) + " " + host_.PointLabel(p));
     TVec3 place;
     if (!host_.PointPlace(p, place)) return;
@@ -121,8 +122,9 @@ int16_t TCoordDlg::ApplyEdits() {
 
 void TCoordDlg::EvControlChanged(int id) {
     if (id == CoordScrollId) {
-        // Only the newest position counts: the move waits for the next frame.
-        if (!scrollPending_) host_.RequestFrame();
+        // Only the newest position counts: the move waits until the queued
+        // notifications are through.
+        if (!scrollPending_) SetTimer(ScrollTimer, 0);
         scrollPending_ = true;
     }
     TDlg::EvControlChanged(id);
@@ -133,7 +135,15 @@ void TCoordDlg::EvScrollEnded(int id) {
     TDlg::EvScrollEnded(id);
 }
 
+void TCoordDlg::EvTimer(int id) {
+    if (id == ScrollTimer)
+        TakeScroll();
+    else
+        TDlg::EvTimer(id);
+}
+
 void TCoordDlg::TakeScroll() {
+    KillTimer(ScrollTimer);
     if (!scrollPending_) return;
     scrollPending_ = false;
     TRange& r = ranges_[static_cast<size_t>(axis_)];

@@ -3,8 +3,9 @@
 // Typed formulas move it with its point group; the scroll bar slides the chosen
 // coordinate between two limits that "fixar L" and "fixar R" set. A drag of the scroll
 // bar sends more notifications than the screen shows frames: each notification only
-// keeps the newest position, and the move (replay and repaint) runs once per painted
-// frame, and at the end of the scroll, so that the point ends where the bar ends.
+// keeps the newest position, and the move (replay and repaint) runs once per batch of
+// them, from a zero-time timer that fires when the queued events are through, and at
+// the end of the scroll, so that the point ends where the bar ends.
 
 #include <array>
 #include <cstdint>
@@ -49,8 +50,6 @@ public:
     virtual int SliderPage() = 0;
     // After a move by the scroll bar: the point-moved mark, the stale layer, a repaint.
     virtual void PointMoved() = 0;
-    // Asks for a painted frame: the window runs TakeScroll before it paints.
-    virtual void RequestFrame() = 0;
     virtual void ShowCode(int16_t code) = 0;
 };
 
@@ -70,7 +69,7 @@ public:
     int ActiveAxis() const { return axis_; }
     // The typed coordinates evaluated and the point moved: 0 or the code.
     int16_t ApplyEdits();
-    // A scroll position waiting for its frame; the move it asks for, run now.
+    // A scroll position waiting for its timer; the move it asks for, run now.
     bool ScrollPending() const { return scrollPending_; }
     void TakeScroll();
 
@@ -83,6 +82,7 @@ protected:
     void CmOk() override {}
     void EvControlChanged(int id) override;
     void EvScrollEnded(int id) override;
+    void EvTimer(int id) override;
 
 private:
     void SyncScroll();
@@ -101,6 +101,7 @@ private:
     int axis_ = 0;
     int range_ = 100;
     bool scrollPending_ = false;
+    static constexpr int ScrollTimer = 0x4B58;
 };
 
 } // namespace kv
