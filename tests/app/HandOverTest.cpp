@@ -100,16 +100,18 @@ TEST(LauncherHandOver, ADocumentOpenAlreadyIsBroughtForwardNotOpenedAgain) {
     TFigrFrame frame(nullptr, "Korvane");
     ASSERT_TRUE(frame.Create());
     frame.Show();
-    // Serves hand-overs until the log holds `line`.
-    const auto runUntilLogged = [&log](const std::string& line) {
+    // Hands `name` over and serves it: each hand-over logs "activate" and then
+    // what became of the file; true when that was `line`.
+    const auto handOver = [&frame, &log](const std::string& name, const std::string& line) {
+        const qsizetype before = log.Text().count('\n');
+        frame.OnPreviousInstance(name);
         QElapsedTimer t;
         t.start();
-        while (!log.Text().contains(QString::fromStdString(line + "\n")) && t.elapsed() < 60000)
+        while (log.Text().count('\n') < before + 2 && t.elapsed() < 60000)
             ProcessPendingEvents();
-        return log.Text().contains(QString::fromStdString(line + "\n"));
+        return log.Text().endsWith(QString::fromStdString("activate\n" + line + "\n"));
     };
-    frame.OnPreviousInstance(doc);
-    ASSERT_TRUE(runUntilLogged("open " + doc));
+    ASSERT_TRUE(handOver(doc, "open " + doc)) << log.Text().toStdString();
     ASSERT_EQ(WindowsShowing(doc), 1);
     TFileMsgWin* window = frame.WindowOfOpenDocument(doc);
     ASSERT_NE(window, nullptr);
@@ -120,16 +122,14 @@ TEST(LauncherHandOver, ADocumentOpenAlreadyIsBroughtForwardNotOpenedAgain) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         window->Minimize();
-        frame.OnPreviousInstance(name);
-        EXPECT_TRUE(runUntilLogged("forward " + name));
+        EXPECT_TRUE(handOver(name, "forward " + name)) << log.Text().toStdString();
         EXPECT_EQ(WindowsShowing(doc), 1);
         EXPECT_FALSE(window->IsMinimized());
     }
     EXPECT_EQ(log.Text().count("open "), 1) << log.Text().toStdString();
 
     // Another document still opens in a window of its own.
-    frame.OnPreviousInstance(other);
-    EXPECT_TRUE(runUntilLogged("open " + other));
+    EXPECT_TRUE(handOver(other, "open " + other)) << log.Text().toStdString();
     EXPECT_EQ(WindowsShowing(other), 1);
     EXPECT_EQ(WindowsShowing(doc), 1);
 
