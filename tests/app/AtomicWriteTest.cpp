@@ -142,6 +142,9 @@ TEST(AtomicWrite, AnInterruptedWriteLeavesTheOldFile) {
         status = 5;
     else if (!w.IsModified())
         status = 6;
+    // The child ends here, without the test main's clean-up of its own settings folder.
+    std::error_code error;
+    std::filesystem::remove_all(SettingsDirectory(), error);
     std::_Exit(status);
 }
 
