@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ constexpr TTypedFigure TypedFigures[] = {
     {"half-plane", true, {{"0", "1"}, {"1.5", "1"}, {"0", "3"}}, {{0, 1}, {1.5L, 1}, {0, 3}}},
     {"disk", false, {{"0", "0"}, {"1/2", "0"}, {"0", "-0.25"}}, {{0, 0}, {0.5L, 0}, {0, -0.25L}}},
 };
+
+void PrintTo(const TTypedFigure& fig, std::ostream* os) {
+    *os << fig.name;
+}
 
 // Cayley maps written out from their definition: w = (z + i) / (1 + i z) and back.
 TVec2 ClosedDiskToHalf(TVec2 p) {
