@@ -106,6 +106,7 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
     v.flags[PfNoNotes] = FlagByte(!m.notesStored);
     v.flags[PfNoBitmap] = FlagByte(!m.pictureNamed);
+    v.settings[PsHalfPlane] = IsHalfPlane(m) ? 1 : 0;
     // The half-plane's view means nothing in the disk the document is kept in: the
     // disk's own view stands for it.
     if (IsHalfPlane(m)) {
@@ -180,7 +181,7 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
 
 // --- the body -------------------------------------------------------------------------------
 
-int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
+int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions, bool storedModel) {
     TFigureModel& f = *m.figure;
     // A repaired graph value takes what a new document of the window holds.
     TGraphSettings graphDefaults = m.graph;
@@ -190,6 +191,8 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     std::copy(m.windowValues.symbols.begin(), m.windowValues.symbols.end(), v.symbols.begin());
     if (!ReadPlaneHead(r, MaxPoints, &v)) return CodeCannotOpen;
     const int last = v.settings[PsLastPoint];
+    // The points are kept in the disk; they go to the model the document shows.
+    if (storedModel && f.IsHyperbolic() && v.settings[PsHalfPlane] != 0) f.hypModel = THypModel::HalfPlane;
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
         return CodeCannotOpen;
     if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;
