@@ -120,6 +120,7 @@ TGraphWin::TGraphWin(TFigr10Win& source)
     // No command opens or saves a graph; the data is there for the file dialogs' sake.
     SetFileTypes("Figr Files (*.KVG)|*.kvg", "kvg");
     AssignMenu("GRAFMENU");
+    AssignAccelerators("GRAFMENU");
     SetMainHelpName("KV2HELP");
 }
 
