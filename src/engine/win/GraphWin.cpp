@@ -521,6 +521,11 @@ TDeviceContext& TGraphWin::DrawToMetafile(TDeviceContext& dc) {
     return dc;
 }
 
+bool TGraphWin::RenderForPrint(TDeviceContext* dc) {
+    // The graph as the screen shows it, in the printer's frame.
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) { DrawFigure(d); });
+}
+
 void TGraphWin::Paint(TDeviceContext& dc) {
     // While a trace runs the layers are being drawn; the next paint shows them.
     if (tracing_) return;
