@@ -194,15 +194,16 @@ std::vector<TMonoKind> MonoKinds() {
         };
     };
     return {
-        {"euclidean", plane(false)},
-        {"hyperbolic", plane(true)},
+        {"euclidean", plane(false), nullptr, false},
+        {"hyperbolic", plane(true), nullptr, false},
         {"solid",
          [] {
              auto w = std::make_unique<kvtest::TSolidRigWin>();
              w->Cleared();
              kvtest::SolidSampleFigure(*w);
              return std::unique_ptr<TOLMWin>(std::move(w));
-         }},
+         },
+         nullptr, false},
         {"sphere",
          [] {
              auto w = std::make_unique<kvtest::TSphereTestWin>();
@@ -212,32 +213,36 @@ std::vector<TMonoKind> MonoKinds() {
              EXPECT_EQ(MonoStep(*w, TStep(91, {0, 1})), 0);
              EXPECT_EQ(MonoStep(*w, TStep(111, {1, 2})), 0);
              return std::unique_ptr<TOLMWin>(std::move(w));
-         }},
-        {"voronoi", [] { return std::make_unique<TMonoVoronoiWin>(); }, {}, true},
-        {"kites", [] { return std::make_unique<TMonoPenroseWin>(TPenroseKind::Kites); }},
-        {"rhombs", [] { return std::make_unique<TMonoPenroseWin>(TPenroseKind::Rhombs); }},
-        {"guess", [] { return std::make_unique<TMonoGuessWin>(); }},
+         },
+         nullptr, false},
+        {"voronoi", [] { return std::make_unique<TMonoVoronoiWin>(); }, nullptr, true},
+        {"kites", [] { return std::make_unique<TMonoPenroseWin>(TPenroseKind::Kites); }, nullptr, false},
+        {"rhombs", [] { return std::make_unique<TMonoPenroseWin>(TPenroseKind::Rhombs); }, nullptr, false},
+        {"guess", [] { return std::make_unique<TMonoGuessWin>(); }, nullptr, false},
         {"tiling",
          [] {
              auto w = std::make_unique<kvtest::TTilingTestWin>();
              EXPECT_TRUE(w->Command(640));
              return std::unique_ptr<TOLMWin>(std::move(w));
-         }},
+         },
+         nullptr, false},
         {"hyperbolic tiling",
          [] {
              auto w = std::make_unique<kvtest::THypTilingTestWin>();
              EXPECT_EQ(w->BuildHyperbolicTiling(5, 4, 3), 0);
              return std::unique_ptr<TOLMWin>(std::move(w));
-         }},
+         },
+         nullptr, false},
         {"spherical tiling",
          [] {
              auto w = std::make_unique<kvtest::TSphTilingTestWin>();
              EXPECT_EQ(w->BuildSphericalTiling(1, 0), 0);
              return std::unique_ptr<TOLMWin>(std::move(w));
-         }},
-        {"colour demo", [] { return std::make_unique<TMonoRgbWin>(); }, {}, true},
+         },
+         nullptr, false},
+        {"colour demo", [] { return std::make_unique<TMonoRgbWin>(); }, nullptr, true},
         {"graph", [] { return std::make_unique<TMonoGraphSource>(); },
-         [](TOLMWin& w) -> TOLMWin& { return *static_cast<TMonoGraphSource&>(w).GraphWindow(); }},
+         [](TOLMWin& w) -> TOLMWin& { return *static_cast<TMonoGraphSource&>(w).GraphWindow(); }, false},
     };
 }
 
