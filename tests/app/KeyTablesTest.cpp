@@ -163,7 +163,7 @@ private:
 };
 
 // A window of a kind the launcher opens.
-TFrameWindow* OpenKind(TFigrFrame& frame, TWindowKind kind) {
+TFrameWindow* KeyTablesOpenKind(TFigrFrame& frame, TWindowKind kind) {
     return dynamic_cast<TFrameWindow*>(frame.OpenKindWindow(kind, ""));
 }
 
@@ -176,22 +176,22 @@ TEST(KeyTables, EveryKeyOfEveryWindowReachesItsCommand) {
     // The window that shows each table, made when its turn comes.
     const std::map<std::string, std::function<TFrameWindow*()>> windows = {
         {"FIGRMENU", [&] { return &*frame; }},
-        {"FIG2MENU", [&] { return OpenKind(*frame, TWindowKind::Plane); }},
-        {"FIGHMENU", [&] { return OpenKind(*frame, TWindowKind::Hyperbolic); }},
-        {"FIG3MENU", [&] { return OpenKind(*frame, TWindowKind::Solid); }},
-        {"FIGSMENU", [&] { return OpenKind(*frame, TWindowKind::Sphere); }},
-        {"VORMENU", [&] { return OpenKind(*frame, TWindowKind::Voronoi); }},
-        {"KITEMENU", [&] { return OpenKind(*frame, TWindowKind::Kites); }},
-        {"RHOMBMENU", [&] { return OpenKind(*frame, TWindowKind::Rhombs); }},
-        {"GUESSMENU", [&] { return OpenKind(*frame, TWindowKind::Guess); }},
-        {"TESSMENU", [&] { return OpenKind(*frame, TWindowKind::Tiling); }},
-        {"HTESSMENU", [&] { return OpenKind(*frame, TWindowKind::HypTiling); }},
-        {"STESSMENU", [&] { return OpenKind(*frame, TWindowKind::SphTiling); }},
-        {"RGBMENU", [&] { return OpenKind(*frame, TWindowKind::RgbDemo); }},
+        {"FIG2MENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Plane); }},
+        {"FIGHMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Hyperbolic); }},
+        {"FIG3MENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Solid); }},
+        {"FIGSMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Sphere); }},
+        {"VORMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Voronoi); }},
+        {"KITEMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Kites); }},
+        {"RHOMBMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Rhombs); }},
+        {"GUESSMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Guess); }},
+        {"TESSMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::Tiling); }},
+        {"HTESSMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::HypTiling); }},
+        {"STESSMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::SphTiling); }},
+        {"RGBMENU", [&] { return KeyTablesOpenKind(*frame, TWindowKind::RgbDemo); }},
         // The graph window of a plane figure with two measurement texts.
         {"GRAFMENU",
          [&]() -> TFrameWindow* {
-             auto* plane = dynamic_cast<TFigr11Win*>(OpenKind(*frame, TWindowKind::Plane));
+             auto* plane = dynamic_cast<TFigr11Win*>(KeyTablesOpenKind(*frame, TWindowKind::Plane));
              if (!plane) return nullptr;
              plane->AddMeasure("1", 0, true);
              plane->AddMeasure("2", 0, true);
@@ -201,12 +201,12 @@ TEST(KeyTables, EveryKeyOfEveryWindowReachesItsCommand) {
         // The help window, a text window.
         {"TEXTMENU",
          [&]() -> TFrameWindow* {
-             auto* plane = dynamic_cast<TOLMWin*>(OpenKind(*frame, TWindowKind::Plane));
+             auto* plane = dynamic_cast<TOLMWin*>(KeyTablesOpenKind(*frame, TWindowKind::Plane));
              return plane ? plane->HelpWindow() : nullptr;
          }},
         {"NOTEMENU",
          [&]() -> TFrameWindow* {
-             auto* plane = dynamic_cast<TOLMWin*>(OpenKind(*frame, TWindowKind::Plane));
+             auto* plane = dynamic_cast<TOLMWin*>(KeyTablesOpenKind(*frame, TWindowKind::Plane));
              if (!plane || !plane->Notepad()) return nullptr;
              plane->Notepad()->Create();
              return plane->Notepad();

@@ -30,7 +30,7 @@ using namespace kv;
 
 namespace {
 
-bool IsGrey(TColorRef c) {
+bool MonoIsGrey(TColorRef c) {
     return RgbRed(c) == RgbGreen(c) && RgbGreen(c) == RgbBlue(c);
 }
 
@@ -70,7 +70,7 @@ void MonoColoursOf(const TDcRecord& r, std::vector<std::pair<std::string, TColor
 }
 
 // The window printed alone on a sheet, as the print command does it.
-std::vector<TDcRecord> PrintedSheet(TOLMWin& w, bool colourPrinter) {
+std::vector<TDcRecord> MonoPrintedSheet(TOLMWin& w, bool colourPrinter) {
     TPrintLayout layout = w.PrintLayout();
     layout.colorPrinter = colourPrinter ? 1 : 0;
     w.SetPrintLayout(layout);
@@ -86,10 +86,10 @@ std::vector<TDcRecord> PrintedSheet(TOLMWin& w, bool colourPrinter) {
 
 // Colour slots 1 and up in colours (the palette's first entries that are not grey,
 // in turn), so that whatever a slot colours shows it.
-void ColourfulSlots(TOLMWin& w) {
+void MonoColourfulSlots(TOLMWin& w) {
     std::vector<int16_t> colours;
     for (int i = 1; i < PaletteColorCount; ++i)
-        if (!IsGrey(PaletteColor(i))) colours.push_back(static_cast<int16_t>(i));
+        if (!MonoIsGrey(PaletteColor(i))) colours.push_back(static_cast<int16_t>(i));
     ASSERT_FALSE(colours.empty());
     TColorSlots& slots = w.Colors();
     for (size_t s = 1; s < slots.indices.size(); ++s)
@@ -254,26 +254,26 @@ TEST(MonochromePrint, EveryKindPrintsEveryColourAsGrey) {
         kvtest::Script().Clear();
         std::unique_ptr<TOLMWin> owner = kind.make();
         TOLMWin& w = kind.printed ? kind.printed(*owner) : *owner;
-        ColourfulSlots(w);
+        MonoColourfulSlots(w);
         if (&w == owner.get()) MonoMeasures(w);
         w.InvalidateBuffer(0);
 
         std::vector<std::pair<std::string, TColorRef>> colours;
-        for (const TDcRecord& r : PrintedSheet(w, true))
+        for (const TDcRecord& r : MonoPrintedSheet(w, true))
             MonoColoursOf(r, colours);
         int coloured = 0;
         for (const auto& [what, c] : colours)
-            coloured += !IsGrey(c);
+            coloured += !MonoIsGrey(c);
         EXPECT_GT(coloured, 0) << "a colour printer shows no colour: the figure tests nothing";
 
         colours.clear();
-        for (const TDcRecord& r : PrintedSheet(w, false))
+        for (const TDcRecord& r : MonoPrintedSheet(w, false))
             MonoColoursOf(r, colours);
         if (kind.fillsInColour) std::erase_if(colours, [](const auto& c) { return c.first == "fill"; });
         EXPECT_FALSE(colours.empty());
         int reported = 0;
         for (const auto& [what, c] : colours)
-            if (!IsGrey(c) && reported++ < 8)
+            if (!MonoIsGrey(c) && reported++ < 8)
                 ADD_FAILURE() << what << " in colour " << std::hex << c << " on a monochrome printer";
         kvtest::Script().Clear();
     }
