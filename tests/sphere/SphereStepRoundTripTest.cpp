@@ -186,6 +186,7 @@ const TSphUnmade SphUnmade[] = {
     {56, 56, "parallelogram: the sphere's Unidades menu has no quadrilaterals"},
     {58, 58, "kite from data: no quadrilaterals either"},
     {63, 63, "isosceles trapezium: no quadrilaterals either"},
+    {106, 106, "point in a triangle: Ponto > no Triângulo is refused on the sphere; older documents hold it"},
     {117, 117, "ray: the sphere's Reta menu has no rays"},
     {120, 120, "label renaming: only the colour demonstration and the guessing game make it"},
     {129, 129, "circle of Apollonius: not in the sphere's Circunferência menu"},
