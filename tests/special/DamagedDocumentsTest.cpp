@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -193,7 +192,7 @@ kvtest::Bytes DamageSave(TOLMWin& w, const std::string& path) {
 }
 
 // The figures of two construction windows are the same: history, points, which are
-// defined and where they lie (to the bit).
+// defined and where they lie (exactly; the half-plane within its conversions' rounding).
 void ExpectSameDamageFigure(TOLMWin& a, TOLMWin& b, bool exact = true) {
     auto* x = dynamic_cast<TFigr10Win*>(&a);
     auto* y = dynamic_cast<TFigr10Win*>(&b);
@@ -206,10 +205,13 @@ void ExpectSameDamageFigure(TOLMWin& a, TOLMWin& b, bool exact = true) {
         SCOPED_TRACE(i);
         EXPECT_EQ(f.defined[i], g.defined[i]);
         if (f.IsThreeDimensional()) {
-            EXPECT_EQ(std::memcmp(&f.points3[i], &g.points3[i], sizeof(TVec3)), 0);
+            const TVec3 p = f.points3[i], q = g.points3[i];
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z);
         } else {
             EXPECT_TRUE(std::isfinite(f.points[i].x) && std::isfinite(f.points[i].y));
-            const Real slack = exact ? 0 : 1e-15L * std::max<Real>(1, std::fabs(f.points[i].x) + std::fabs(f.points[i].y));
+            const Real slack =
+                exact ? 0 : 1e-15L * std::max<Real>(1, std::fabs(f.points[i].x) + std::fabs(f.points[i].y));
             EXPECT_LE(std::fabs(f.points[i].x - g.points[i].x), slack);
             EXPECT_LE(std::fabs(f.points[i].y - g.points[i].y), slack);
         }
@@ -296,8 +298,8 @@ TEST(DamagedHyperbolicDocument, OpensSavesAndOpensAgainWithTheUsersStep) {
     ASSERT_TRUE(w.OpenDocumentForWrite(path));
     ASSERT_TRUE(w.CloseFile());
     kvtest::Bytes file = kvtest::ReadFileBytes(path);
-    kvtest::Bytes body = kvtest::ReadFileBytes(std::string(KORVANE_SOURCE_DIR) +
-                                               "/tests/plane/data/document/hyperbolic.body");
+    kvtest::Bytes body =
+        kvtest::ReadFileBytes(std::string(KORVANE_SOURCE_DIR) + "/tests/plane/data/document/hyperbolic.body");
     // A's x, -1/2, is the first -1/2 of the body (the point table).
     uint8_t half[ExtendedBytes];
     PackExtended(-0.5L, half);

@@ -42,8 +42,8 @@ namespace {
 // table holds projections, made later), the plane place otherwise.
 bool PointFinite(const TFigureModel& m, int i) {
     if (m.IsThreeDimensional())
-        return i >= m.points3.size() ||
-               (std::isfinite(m.points3[i].x) && std::isfinite(m.points3[i].y) && std::isfinite(m.points3[i].z));
+        return i >= m.points3.size() || (std::isfinite(m.points3[i].x) && std::isfinite(m.points3[i].y) &&
+                                         std::isfinite(m.points3[i].z));
     return i >= m.points.size() || (std::isfinite(m.points[i].x) && std::isfinite(m.points[i].y));
 }
 

@@ -151,7 +151,8 @@ bool TFigr10Win::WriteBody() {
     StoreDocumentValues();
     if (!OpenDocumentForWrite(FileName())) return false;
     // Bytes the reader would refuse are no document: nothing of them reaches the file.
-    if (!kind->WriteBody(*OutFile(), EngineModel(), FileName()) || CheckWrittenDocument(OutFile()->Data()) != 0) {
+    if (!kind->WriteBody(*OutFile(), EngineModel(), FileName()) ||
+        CheckWrittenDocument(OutFile()->Data()) != 0) {
         DiscardFile();
         return false;
     }
