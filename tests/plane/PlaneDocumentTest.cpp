@@ -498,7 +498,16 @@ TEST_F(PlaneDocument, ListsNamingPointsBeyondTheTablesAreRefused) {
         TPlaneTestWin writer;
         BuildFigure(writer);
         c.spoil(writer.PlaneModel());
-        std::vector<uint8_t> bytes = Save(writer, Path("bad.kv2"));
+        // What a save would write; the save itself refuses what the reader refuses.
+        std::vector<uint8_t> bytes = writer.SavedContent();
+        writer.SetFileName(Path("bad.kv2"));
+        if (std::string(c.what).find("zero") == std::string::npos) {
+            const std::vector<uint8_t> old{1, 2, 3};
+            kvtest::WriteFileBytes(Path("bad.kv2"), old);
+            EXPECT_FALSE(writer.WriteBody());
+            EXPECT_EQ(kvtest::ReadFileBytes(Path("bad.kv2")), old);
+        }
+        kvtest::WriteFileBytes(Path("bad.kv2"), bytes);
         if (std::string(c.what).find("zero") != std::string::npos) {
             // The writer cuts the text; put the 41 bytes back without the zero.
             const std::string field = "0.5";

@@ -627,7 +627,9 @@ TEST(SphereDocumentWindow, StepsNamingAbsentObjectsAreRefused) {
         ASSERT_EQ(writer.SphereModel().history.Assign(std::move(steps)), 0);
         const std::string path = dir.filePath("passo.kvs").toStdString();
         writer.SetFileName(path);
-        ASSERT_TRUE(writer.WriteBody());
+        // A save writes only what opens again: the refused file is what it would write.
+        ASSERT_EQ(writer.WriteBody(), c.code == 0);
+        if (c.code != 0) kvtest::WriteFileBytes(path, writer.SavedContent());
         reader.SetFileName(path);
         EXPECT_EQ(reader.ReadDocument(), c.code);
         reader.DiscardFile();

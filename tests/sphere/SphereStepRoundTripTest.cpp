@@ -271,7 +271,9 @@ TEST(SphereStepRoundTrip, StepsOfTheSolidWindowAreRefusedOnOpening) {
             steps[i].number = static_cast<int16_t>(i);
         ASSERT_EQ(writer.SphereModel().history.Assign(std::move(steps)), 0);
         writer.SetFileName(path);
-        ASSERT_TRUE(writer.WriteBody());
+        // A save writes only what opens again: the refused file is what it would write.
+        ASSERT_EQ(writer.WriteBody(), c.code == 0);
+        if (c.code != 0) kvtest::WriteFileBytes(path, writer.SavedContent());
         EXPECT_EQ(OpenSphereFile(reader, path), c.code);
         if (c.code == 0) {
             EXPECT_EQ(reader.Figure().LastPoint(), 3);

@@ -1,6 +1,7 @@
 #include "plane/io/PlaneDocumentIo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,12 @@ bool ReadPointTables(TBinaryReader& r, int last, bool toHalfPlane, TFigureModel&
     if (static_cast<size_t>(last + 1) * PointTableBytes > r.Remaining()) return false;
     for (int i = 0; i <= last; ++i)
         f.points[i] = r.Vec2();
-    if (toHalfPlane) HypConvertPoints(&f.points[0], last + 1, THypModel::Disk, THypModel::HalfPlane);
+    if (toHalfPlane) {
+        HypConvertPoints(&f.points[0], last + 1, THypModel::Disk, THypModel::HalfPlane);
+        // A stored place too far out for the half-plane's arithmetic is no place of it.
+        for (int i = 0; i <= last; ++i)
+            if (!std::isfinite(f.points[i].x) || !std::isfinite(f.points[i].y)) return false;
+    }
     for (int i = 0; i <= last; ++i)
         if (!ReadRecord(r, &f.attrs[i])) return false;
     for (int i = 0; i <= last; ++i)

@@ -16,8 +16,12 @@ constexpr Real FineToleranceFactor = static_cast<Real>(0.0001);
 constexpr Real BoxPadding = static_cast<Real>(0.01);
 constexpr Real FlatObjectDepth = static_cast<Real>(0.001);
 
+// A place the box can hold: a number, nearer than the far-away mark the bounds start
+// from (a damaged document's 1e4000 would make the box, the tolerance and the
+// observer overflow).
 bool IsFinite(TVec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    const auto near = [](Real c) { return std::isfinite(c) && std::fabs(c) < FarAway; };
+    return near(v.x) && near(v.y) && near(v.z);
 }
 
 } // namespace
