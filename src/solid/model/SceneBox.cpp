@@ -101,17 +101,34 @@ Real SceneToleranceOf(const TSolidModel& model) {
     return SceneToleranceFactor * Vec3Distance(lo, hi);
 }
 
-void ComputeSceneBox(TSolidModel& model) {
-    TCameraState& camera = model.camera;
-    TVec3 lo, hi;
-    SceneBounds(model, lo, hi);
+namespace {
+
+// The camera's box and view centre for the box (lo, hi), and its observer moved to see it.
+void FitCameraToBox(TCameraState& camera, TVec3 lo, TVec3 hi) {
     camera.viewCentre = Vec3Midpoint(lo, hi);
-    model.sceneTolerance = SceneToleranceFactor * Vec3Distance(lo, hi);
-    model.figure->samePointTolerance = FineToleranceFactor * model.sceneTolerance;
     const TVec3 pad = BoxPadding * (hi - lo);
     camera.sceneMax = hi + pad;
     camera.sceneMin = lo - pad;
     camera.observer = AdjustObserver(camera);
+}
+
+} // namespace
+
+void ComputeSceneBox(TSolidModel& model) {
+    TVec3 lo, hi;
+    SceneBounds(model, lo, hi);
+    model.sceneTolerance = SceneToleranceFactor * Vec3Distance(lo, hi);
+    model.figure->samePointTolerance = FineToleranceFactor * model.sceneTolerance;
+    FitCameraToBox(model.camera, lo, hi);
+}
+
+TVec3 SceneObserverOf(const TSolidModel& model) {
+    TVec3 lo, hi;
+    SceneBounds(model, lo, hi);
+    TCameraState camera = model.camera;
+    FitCameraToBox(camera, lo, hi);
+    // A scene no observer sees (a damaged file's) keeps the model's own.
+    return ObserverAcceptable(camera, camera.observer) ? camera.observer : model.camera.observer;
 }
 
 } // namespace kv
