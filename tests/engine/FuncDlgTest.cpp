@@ -68,9 +68,9 @@ TEST_F(FuncDlg, EnterRefusesWithTheMessageAndFocusOfTheFirstFault) {
         int16_t code;
         int focus;
     } cases[] = {
-        {"", "X", 24, FuncNameId},
-        {"F", "", 24, FuncBodyId},
-        {"", "", 24, FuncBodyId},
+        {"", "X", CodeEmptyField, FuncNameId}, // said as every dialog says an empty field
+        {"F", "", CodeEmptyField, FuncBodyId},
+        {"", "", CodeEmptyField, FuncBodyId},
         {"F(", "X", 1, FuncNameId},
         {"F1", "X", 1, FuncNameId},
         {"F_", "X", 1, FuncNameId},
