@@ -129,6 +129,7 @@ struct TFigrQWin::THosts {
         }
         int HistoryCount() override { return w_.History().Count(); }
         void UndoStep(int16_t type) override { w_.UndoRedo(type); }
+        bool CanUndoStep(int16_t type) override { return w_.History().CanUndo(type); }
         void OpenColourPicker(int16_t* colour) override {
             w_.OpenColorWindow(LoadString(StringFaceWord), colour, 0);
         }
@@ -359,6 +360,8 @@ void TFigrQWin::UpdateMenu(int redraw) {
     CheckMenu(CmAssumeConvexId, SolidViewModel().options.assumeConvex);
     CheckMenu(CmFixedAxisLengthsId, SolidViewModel().options.fixedAxisLengths);
     CheckMenu(CmAxisLabelsId, AxesSettings().axisNamesShown);
+    // Every change of the history updates the menu: the library's "desfazer" follows it here.
+    if (TPolyLibDlg* library = PolyLibDialog(); library && library->IsCreated()) library->RefreshUndo();
     CheckMenu(CmAxisArrowsId, AxesSettings().arrows);
     TFigrPSWin::UpdateMenu(redraw);
 }

@@ -194,6 +194,12 @@ void TFigr10Win::SyncModifiedWithSavedContent() {
     if (modifiedBySavedContent_) SetModified(SavedContent() != savedContent_);
 }
 
+void TFigr10Win::SettleKeepingSavedContent(const std::function<void()>& settle) {
+    const bool asItWas = modifiedBySavedContent_ && SavedContent() == savedContent_;
+    settle();
+    if (asItWas) savedContent_ = SavedContent();
+}
+
 void TFigr10Win::ClearModified() {
     TFigr09Win::ClearModified();
     if (modifiedBySavedContent_) savedContent_ = SavedContent();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -211,6 +212,9 @@ public:
     // The rule applied now (nothing unless it is on): the save question calls it
     // first, so that the graph and the notes still add their changes.
     void SyncModifiedWithSavedContent();
+    // Runs a change the window makes to itself while it settles (the view that follows
+    // the area before the first paint): content that was as it started stays so.
+    void SettleKeepingSavedContent(const std::function<void()>& settle);
     // Also remembers the content under the rule.
     void ClearModified() override;
 
