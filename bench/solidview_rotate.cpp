@@ -27,8 +27,8 @@
 #include "engine/model/StepTypes.h"
 #include "kernel/Capacities.h"
 #include "kernel/Random.h"
-#include "view/GridWin.h"
 #include "solidview/support/SolidViewTestWin.h"
+#include "view/GridWin.h"
 
 using namespace kv;
 

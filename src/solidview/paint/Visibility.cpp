@@ -420,8 +420,8 @@ uint64_t TVisibilityGrid::Fingerprint(const TSolidViewContext& ctx) {
     }
     for (int j = 0; j <= m.LastSurface(); ++j) {
         const TSurfaceRec& s = m.surfaces[j];
-        print.Add(static_cast<uint64_t>(static_cast<uint16_t>(s.kind)) | static_cast<uint64_t>(s.inUse) << 16 |
-                  static_cast<uint64_t>(s.transparent) << 24);
+        print.Add(static_cast<uint64_t>(static_cast<uint16_t>(s.kind)) |
+                  static_cast<uint64_t>(s.inUse) << 16 | static_cast<uint64_t>(s.transparent) << 24);
         if (!SurfaceCanHide(s)) continue;
         for (const int16_t v : s.points)
             point(v);
