@@ -288,8 +288,16 @@ TSolidViewContext TFigrQWin::ViewContext() const {
     return ctx;
 }
 
-TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) {
+TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) const {
     TSolidViewContext ctx = ViewContext();
+    // With hidden lines shown nothing asks what hides what.
+    if (ctx.Mode() == SolidModeShown) return ctx;
+    // The grid the points' visible flags were judged with, where the figure, the eye and
+    // the area are still those it was built for.
+    if (visibilityGrid_.BuiltFor(ctx)) {
+        ctx.grid = &visibilityGrid_;
+        return ctx;
+    }
     grid.Build(ctx);
     ctx.grid = &grid;
     return ctx;
@@ -321,8 +329,12 @@ bool TFigrQWin::IsPointVisible(int point) const {
 
 void TFigrQWin::UpdateAllPointVisibility() {
     TSolidViewContext ctx = ViewContext();
-    visibilityGrid_.Build(ctx);
-    ctx.grid = &visibilityGrid_;
+    // Hidden lines shown: every point is seen, and the drawing needs no grid. Otherwise
+    // the grid built here serves the flags and then the drawing of the same picture.
+    if (ctx.Mode() != SolidModeShown) {
+        if (!visibilityGrid_.BuiltFor(ctx)) visibilityGrid_.Build(ctx);
+        ctx.grid = &visibilityGrid_;
+    }
     kv::UpdateAllPointVisibility(ctx, Figure());
 }
 
@@ -719,6 +731,14 @@ void TFigrQWin::THosts::TDialogs::ShowDialog(const TSolidDialogRequest& r) {
 
 void TFigrQWin::THosts::TDialogs::ReplayMoved() {
     w_.ReplayHistory(nullptr, 1);
+    if (!w_.IsSphericalVariant()) {
+        // The replay set the solid's camera up and projected and judged the points with
+        // it: doing that again would give the same places and flags at the cost of a frame's
+        // visibility pass.
+        w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
+        w_.Invalidate();
+        return;
+    }
     TFigureModel& f = w_.Figure();
     f.busy = true;
     w_.RedrawScene(false);
