@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LauncherSupport.h"
 #include "app/FigrFrame.h"
 #include "framework/OLMWin.h"
 #include "framework/TextWin.h"
@@ -71,20 +72,6 @@ std::string FirstLineOf(const std::string& buffer) {
     return buffer.substr(0, buffer.find_first_of("\r\n"));
 }
 
-// The launcher as the application's main window, released at the end.
-class HelpFrame {
-public:
-    HelpFrame() : frame_(new TFigrFrame(nullptr, "Korvane")) {
-        TApplication::Current()->SetMainWindow(frame_);
-        frame_->Create();
-    }
-    ~HelpFrame() { TApplication::Current()->SetMainWindow(nullptr); }
-    TFigrFrame& operator*() const { return *frame_; }
-
-private:
-    TFigrFrame* frame_;
-};
-
 constexpr int MeasurementsCommand = 760; // "&Medidas" / "&Outros > &Medidas"
 constexpr int HelpButton = 354;
 
@@ -108,7 +95,7 @@ TEST(DialogHelp, TheMeasurementDialogShowsEachKindsMeasurementHelp) {
         {TWindowKind::SphTiling, "KVSMEASH"}, {TWindowKind::Guess, "KV2MEASH"},
         {TWindowKind::RgbDemo, "KV2MEASH"},
     };
-    HelpFrame frame;
+    kvtest::TMainLauncherFrame frame;
     for (int k = 0; k < WindowKindCount; ++k) {
         const auto kind = static_cast<TWindowKind>(k);
         SCOPED_TRACE(k);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "LauncherSupport.h"
 #include "app/FigrFrame.h"
 #include "engine/win/Figr11Win.h"
 #include "engine/win/GraphWin.h"
@@ -148,20 +149,6 @@ void ExpectKeysReachCommands(TFrameWindow& window, const std::vector<TKeyLine>& 
     }
 }
 
-// The launcher as the application's main window, released at the end.
-class KeyTablesFrame {
-public:
-    KeyTablesFrame() : frame_(new TFigrFrame(nullptr, "Korvane")) {
-        TApplication::Current()->SetMainWindow(frame_);
-        frame_->Create();
-    }
-    ~KeyTablesFrame() { TApplication::Current()->SetMainWindow(nullptr); }
-    TFigrFrame& operator*() const { return *frame_; }
-
-private:
-    TFigrFrame* frame_;
-};
-
 // A window of a kind the launcher opens.
 TFrameWindow* KeyTablesOpenKind(TFigrFrame& frame, TWindowKind kind) {
     return dynamic_cast<TFrameWindow*>(frame.OpenKindWindow(kind, ""));
@@ -172,7 +159,7 @@ TFrameWindow* KeyTablesOpenKind(TFigrFrame& frame, TWindowKind kind) {
 TEST(KeyTables, EveryKeyOfEveryWindowReachesItsCommand) {
     const std::map<std::string, std::vector<TKeyLine>> tables = KeyTablesOfResources();
     ASSERT_FALSE(tables.empty());
-    KeyTablesFrame frame;
+    kvtest::TMainLauncherFrame frame;
     // The window that shows each table, made when its turn comes.
     const std::map<std::string, std::function<TFrameWindow*()>> windows = {
         {"FIGRMENU", [&] { return &*frame; }},
