@@ -4,11 +4,17 @@
 // (for the two-core figure run under taskset -c 0,1). The large hidden-line scene
 // (1001 faces, 3000 edges) is ray traced on 1 and 2 threads against its floor: a
 // plain depth-buffer pass of the same faces and edges on one thread.
+// Beside the wall time of a frame: the part of it spent preparing (on the calling
+// thread alone), the processor time of the whole process and its ratio to the wall
+// (two threads sharing the rows evenly come near 2), and each worker's processor time
+// and rows per frame. Every frame must render every row, and the last picture must be
+// the one a single thread renders.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -64,16 +70,93 @@ struct TRayBenchScene {
     TSolidViewContext ctx;
 };
 
+double ClockMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// A frame's figures summed over the frames, and whether every frame did its work.
+class TRayFrameMeter {
+public:
+    explicit TRayFrameMeter(int threads) : threads_(threads) {}
+    // One frame: Prepare, then the picture on the pool.
+    void Frame(TRayCaster& caster, TRayTracePool& pool, const TSolidViewContext& ctx,
+               std::vector<TColorRef>& pixels) {
+        const double wall0 = ClockMs(CLOCK_MONOTONIC), cpu0 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+        caster.Prepare(ctx);
+        const double wall1 = ClockMs(CLOCK_MONOTONIC);
+        const bool done = pool.Render(caster, pixels, nullptr);
+        const double wall2 = ClockMs(CLOCK_MONOTONIC), cpu2 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+        ++frames_;
+        wall_ += wall2 - wall0;
+        prepare_ += wall1 - wall0;
+        cpu_ += cpu2 - cpu0;
+        int rows = 0;
+        double low = 1e300, high = 0;
+        int fewest = caster.Height(), most = 0;
+        for (const TRayWorkerLoad& load : pool.LastLoad()) {
+            rows += load.rows;
+            low = std::min(low, load.cpuMs), high = std::max(high, load.cpuMs);
+            fewest = std::min(fewest, load.rows), most = std::max(most, load.rows);
+        }
+        workerLow_ += low, workerHigh_ += high;
+        rowsFewest_ += fewest, rowsMost_ += most;
+        complete_ = complete_ && done && rows == caster.Height() &&
+                    pixels.size() == static_cast<size_t>(caster.Width()) * caster.Height();
+    }
+    // False (and the benchmark stopped) unless every frame rendered every row and the
+    // last picture is `reference`.
+    bool Report(benchmark::State& state, const std::vector<TColorRef>& pixels,
+                const std::vector<TColorRef>& reference) {
+        if (!complete_ || pixels != reference) {
+            state.SkipWithError(!complete_ ? "a frame did not render every row"
+                                           : "the picture is not the single thread's");
+            return false;
+        }
+        const double n = std::max(frames_, 1);
+        state.counters["wall_ms"] = wall_ / n;
+        state.counters["prepare_ms"] = prepare_ / n;
+        state.counters["cpu_ms"] = cpu_ / n;
+        state.counters["cpu_per_wall"] = wall_ > 0 ? cpu_ / wall_ : 0;
+        state.counters["worker_cpu_min_ms"] = workerLow_ / n;
+        state.counters["worker_cpu_max_ms"] = workerHigh_ / n;
+        state.counters["worker_rows_min"] = rowsFewest_ / n;
+        state.counters["worker_rows_max"] = rowsMost_ / n;
+        state.counters["threads"] = threads_;
+        return true;
+    }
+
+private:
+    int threads_;
+    int frames_ = 0;
+    double wall_ = 0, prepare_ = 0, cpu_ = 0, workerLow_ = 0, workerHigh_ = 0;
+    double rowsFewest_ = 0, rowsMost_ = 0;
+    bool complete_ = true;
+};
+
+// The picture one thread renders, the reference of every other thread count.
+std::vector<TColorRef> SingleThreadPicture(const TSolidViewContext& ctx) {
+    TRayCaster caster;
+    caster.Prepare(ctx);
+    TRayTracePool pool(1);
+    std::vector<TColorRef> pixels;
+    pool.Render(caster, pixels, nullptr);
+    return pixels;
+}
+
 void BM_RayTrace(benchmark::State& state) {
     static TRayBenchScene scene;
     if (scene.built.model.figure->LastFace() < 60) state.SkipWithError("the library solids were not built");
+    static const std::vector<TColorRef> reference = SingleThreadPicture(scene.ctx);
     TRayCaster caster;
-    TRayTracePool pool(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(0));
+    TRayTracePool pool(threads);
+    TRayFrameMeter meter(threads);
     std::vector<TColorRef> pixels;
-    for (auto _ : state) {
-        caster.Prepare(scene.ctx);
-        pool.Render(caster, pixels, nullptr);
-    }
+    for (auto _ : state)
+        meter.Frame(caster, pool, scene.ctx, pixels);
+    if (!meter.Report(state, pixels, reference)) return;
     state.counters["faces"] = scene.built.model.figure->LastFace() + 1;
     // The share of the picture that shows an object.
     const TColorRef background = caster.BackgroundColour();
@@ -196,21 +279,24 @@ void BM_RayTraceHiddenScene(benchmark::State& state) {
     static THiddenRayScene scene;
     if (scene.model.figure->LastFace() != 1000 || scene.model.edges.Count() != 3000)
         state.SkipWithError("the scene is not 1001 faces and 3000 edges");
+    static const std::vector<TColorRef> reference = SingleThreadPicture(scene.ctx);
     TRayCaster caster;
-    TRayTracePool pool(static_cast<int>(state.range(0)));
+    const int threads = static_cast<int>(state.range(0));
+    TRayTracePool pool(threads);
+    TRayFrameMeter meter(threads);
     std::vector<TColorRef> pixels;
     TDepthBufferFloor floor;
     kv::bench::DrawVersusFloor(
         state,
         [&] {
-            caster.Prepare(scene.ctx);
-            pool.Render(caster, pixels, nullptr);
+            meter.Frame(caster, pool, scene.ctx, pixels);
             benchmark::DoNotOptimize(pixels.data());
         },
         [&] {
             floor.Draw(scene.model, scene.view);
             benchmark::DoNotOptimize(floor.Pixels().data());
         });
+    if (!meter.Report(state, pixels, reference)) return;
     const TColorRef background = caster.BackgroundColour();
     state.counters["covered"] =
         static_cast<double>(

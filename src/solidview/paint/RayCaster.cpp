@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "framework/Palette.h"
 #include "solid/model/Camera.h"
@@ -22,6 +23,12 @@ using space::Dot;
 constexpr Real FarT = FarAway;
 // The progress report comes at most this often.
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 bool RayFinite(const TVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -617,6 +624,7 @@ void TRayTracePool::Start(int threads) {
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     quit_ = false;
     scratch_.assign(static_cast<size_t>(threads), TRayScratch{});
+    load_.assign(static_cast<size_t>(threads), TRayWorkerLoad{});
     workers_.reserve(static_cast<size_t>(threads));
     for (int w = 0; w < threads; ++w)
         workers_.emplace_back([this, w] { Work(w); });
@@ -645,6 +653,8 @@ void TRayTracePool::Work(int worker) {
         const TRayCaster& caster = *caster_;
         const int rows = rowCount_, width = caster.Width();
         TRayScratch& scratch = scratch_[static_cast<size_t>(worker)];
+        const double cpuAtStart = ThreadCpuMs();
+        int rowsDone = 0;
         for (;;) {
             if (stop_.load(std::memory_order_relaxed)) break;
             const int row = nextRow_.fetch_add(1, std::memory_order_relaxed);
@@ -652,9 +662,12 @@ void TRayTracePool::Work(int worker) {
             caster.RenderRow(firstRow_ + row, pixels_ + static_cast<size_t>(row) * width, scratch);
             rowDone_[static_cast<size_t>(row)] = 1;
             rowsDone_.fetch_add(1, std::memory_order_release);
+            ++rowsDone;
         }
+        const double cpu = ThreadCpuMs() - cpuAtStart;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            load_[static_cast<size_t>(worker)] = {rowsDone, cpu};
             --busy_;
         }
         finished_.notify_all();

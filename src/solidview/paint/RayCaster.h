@@ -178,6 +178,13 @@ public:
     virtual bool Progress(int rowsDone, int rows) = 0;
 };
 
+// What one worker did in the last picture: its rows and the processor time its thread
+// spent on them.
+struct TRayWorkerLoad {
+    int rows = 0;
+    double cpuMs = 0;
+};
+
 // The worker threads a window keeps for ray tracing. Rows are handed out in order to
 // whichever worker is free; each worker has its own scratch.
 class TRayTracePool {
@@ -201,6 +208,9 @@ public:
     // band into one small buffer. The progress counts the rows of the whole picture.
     bool RenderBand(const TRayCaster& caster, int first, int count, std::vector<TColorRef>& pixels,
                     TRayProgress* progress);
+    // Worker by worker, what the last Render or RenderBand took (for measuring how
+    // evenly the threads share a picture).
+    const std::vector<TRayWorkerLoad>& LastLoad() const { return load_; }
 
 private:
     void Start(int threads);
@@ -209,6 +219,7 @@ private:
 
     std::vector<std::thread> workers_;
     std::vector<TRayScratch> scratch_;
+    std::vector<TRayWorkerLoad> load_;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     // The job: changed only under the mutex while no worker runs it.
