@@ -2,7 +2,8 @@
 // in front of a square face, every pixel away from the outlines), and its rules: the
 // background, transparent objects, equal depths, the inside of a cap seen through its
 // open side, a cap of radius other than 1, brightness never past 100, the dithered
-// monochrome print; the thread pool gives the same picture on any number of threads
+// monochrome print; the row covers RenderRow takes follow the per-pixel polygon rule;
+// the thread pool gives the same picture on any number of threads
 // and leaves finished rows and background behind when stopped.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "framework/Palette.h"
+#include "kernel/Random.h"
 #include "kernel/RefTable.h"
 #include "platform/DcRecording.h"
 #include "platform/KeyPoll.h"
@@ -676,6 +678,78 @@ TEST(SolidRayCaster, GrazingAndNearlyEqualDepthsGiveThePlainLoopsPicture) {
             EXPECT_GE(colours, 8);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// RenderRow takes each face's pixels along a part of a row at once; they must be the
+// pixels the per-pixel polygon rule takes, on every row and column, for convex, concave,
+// crossing and degenerate polygons (horizontal and vertical edges, repeated corners),
+// small and 2^30 pixels wide, and parts from 1 to 32 pixels starting anywhere.
+TEST(SolidRayCaster, RowCoversAreThePixelPolygonRule) {
+    // The square's pixels by the rule's edges: columns 1..10, rows 0..9.
+    const TPointPx square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int32_t y = -2; y <= 12; ++y)
+        EXPECT_EQ(PolygonRowCover(square, 4, -3, y, 20), y >= 0 && y < 10 ? 0x3ffu << 4 : 0u) << y;
+
+    std::vector<std::vector<TPointPx>> polygons = {
+        {{0, 0}, {7, 2}, {3, 9}},
+        {{0, 0}, {12, 0}, {12, 3}, {4, 3}, {4, 11}, {0, 11}},                                   // an L
+        {{0, 0}, {10, 10}, {10, 0}, {0, 10}},                                                   // a bow tie
+        {{5, 0}, {7, 5}, {12, 5}, {8, 8}, {10, 13}, {5, 10}, {0, 13}, {2, 8}, {-2, 5}, {3, 5}}, // a star
+        {{0, 0}, {6, 0}, {6, 0}, {6, 6}, {0, 6}},                // a repeated corner
+        {{0, 0}, {20, 1}, {40, 2}, {20, 3}},                     // slivers
+        {{0, 0}, {0, 9}, {9, 9}, {9, 0}},                        // the other way round
+        {{-1000, -700}, {1000, -690}, {990, 700}, {-1010, 650}}, // a large quad
+    };
+    // Random polygons on a small grid: many shared columns, slopes and collinear points.
+    TRandom random(11);
+    for (int k = 0; k < 300; ++k) {
+        std::vector<TPointPx> p(static_cast<size_t>(3 + k % 6));
+        for (TPointPx& v : p)
+            v = {static_cast<int32_t>(random.Uniform(-6, 6)), static_cast<int32_t>(random.Uniform(-6, 6))};
+        polygons.push_back(p);
+    }
+    int inside = 0;
+    for (size_t k = 0; k < polygons.size(); ++k) {
+        std::vector<TPointPx> p = polygons[k];
+        const int32_t n = static_cast<int32_t>(p.size());
+        int32_t xmin = INT32_MAX, xmax = INT32_MIN, ymin = INT32_MAX, ymax = INT32_MIN;
+        for (const TPointPx& v : p)
+            xmin = std::min(xmin, v.x), xmax = std::max(xmax, v.x), ymin = std::min(ymin, v.y),
+            ymax = std::max(ymax, v.y);
+        const int32_t xstep = std::max(1, (xmax - xmin) / 40), ystep = std::max(1, (ymax - ymin) / 40);
+        std::vector<TPointPx> copy(p.size() + 1);
+        for (int32_t y = ymin - 1; y <= ymax + 1; y += ystep)
+            for (int32_t x0 = xmin - 2; x0 <= xmax + 1; x0 += xstep)
+                for (int count : {1, 5, 16, 32}) {
+                    const uint32_t cover = PolygonRowCover(p.data(), n, x0, y, count);
+                    for (int c = 0; c < 32; ++c) {
+                        std::copy(p.begin(), p.end(), copy.begin());
+                        const bool rule = c < count && PointInPolygonPx(x0 + c, y, copy.data(), n) != 0;
+                        inside += rule;
+                        ASSERT_EQ((cover >> c & 1) != 0, rule)
+                            << "polygon " << k << ", pixel " << x0 + c << ", " << y << ", part of " << count;
+                    }
+                }
+    }
+    EXPECT_GT(inside, 10000);
+
+    // 2^30 pixels wide: 64-bit products, and thresholds far from the part.
+    const int32_t big = 1 << 29;
+    const TPointPx wide[] = {{-big, -3}, {big, 5}, {big - 7, big / 3}, {-big + 11, big / 2}};
+    std::vector<TPointPx> copy(wide, wide + 4);
+    copy.push_back({});
+    for (int32_t y : {-4, -3, 0, 1, 5, 6, big / 3 - 1, big / 3, big / 2 - 1})
+        for (int32_t x0 : {-big, -big + 5, -17, 0, 100, big - 40, big - 31, big - 20}) {
+            const uint32_t cover = PolygonRowCover(wide, 4, x0, y, 32);
+            for (int c = 0; c < 32; ++c) {
+                const bool rule = PointInPolygonPx(x0 + c, y, copy.data(), 4) != 0;
+                ASSERT_EQ((cover >> c & 1) != 0, rule) << "pixel " << x0 + c << ", " << y;
+            }
+        }
 }
 
 } // namespace

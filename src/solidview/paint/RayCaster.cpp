@@ -57,6 +57,12 @@ template <class Wide>
     return inside != 0;
 }
 
+// floor(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return q - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
 // clamp(b, 0, 100) truncated, -1 where b is not a number.
 int TruncatedBrightness(double b) {
     if (!(b == b)) return -1;
@@ -71,6 +77,37 @@ constexpr Real SlantLimit = 1e-6L;
 constexpr double DepthAllowance = 1e-9;
 
 } // namespace
+
+uint32_t PolygonRowCover(const TPointPx* pts, int32_t n, int32_t x0, int32_t y, int count) {
+    // An edge counts for the pixels x with A.x < x <= B.x below it: (y - A.y) dx < dy (x - A.x).
+    // Along the row that is an interval of x, found by one division per edge.
+    const int64_t first = x0, last = int64_t{x0} + count - 1;
+    uint32_t cover = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPointPx& p = pts[i];
+        const TPointPx& q = pts[i + 1 < n ? i + 1 : 0];
+        if (p.x == q.x) continue;
+        const TPointPx& A = p.x < q.x ? p : q;
+        const TPointPx& B = p.x < q.x ? q : p;
+        int64_t from = std::max<int64_t>(int64_t{A.x} + 1, first), to = std::min<int64_t>(B.x, last);
+        if (from > to) continue;
+        const int64_t dx = int64_t{B.x} - A.x, dy = int64_t{B.y} - A.y;
+        const int64_t c = (int64_t{y} - A.y) * dx;
+        if (dy == 0) {
+            if (!(c < 0)) continue;
+        } else if (dy > 0) {
+            // dy u > c: u > c / dy.
+            from = std::max(from, A.x + FloorDiv(c, dy) + 1);
+        } else {
+            // (-dy) u < -c: u <= ceil(-c / -dy) - 1 = floor((-c - 1) / -dy).
+            to = std::min(to, A.x + FloorDiv(-c - 1, -dy));
+        }
+        if (from > to) continue;
+        const int lo = static_cast<int>(from - first), hi = static_cast<int>(to - first);
+        cover ^= (hi == 31 ? ~uint32_t{0} : (uint32_t{1} << (hi + 1)) - 1) & ~((uint32_t{1} << lo) - 1);
+    }
+    return cover;
+}
 
 // --- per frame --------------------------------------------------------------------------------
 
@@ -424,8 +461,8 @@ bool TRayCaster::HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t
     }
 }
 
-bool TRayCaster::NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t& nearest,
-                                     double& nearestNd) const {
+bool TRayCaster::NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t& nearest, double& nearestNd,
+                                     TRayScratch* covers) const {
     const TRayInDouble& column = columnRaysInDouble_[static_cast<size_t>(x - left_)];
     const TRayInDouble& row = rowRaysInDouble_[static_cast<size_t>(y - top_)];
     const double Dx = column.x + row.x, Dy = column.y + row.y, Dz = column.z + row.z;
@@ -440,9 +477,19 @@ bool TRayCaster::NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t&
         if (!(e.x0 <= cx && cx <= e.x1 && e.y0 <= cy && cy <= e.y1)) continue;
         const TFaceInDouble& f = facesInDouble_[static_cast<size_t>(e.item)];
         const TPointPx* polygon = polygons_.data() + f.first;
-        if (!(f.narrow ? InPixelPolygon<int64_t>(x, y, polygon, f.count)
-                       : InPixelPolygon<__int128>(x, y, polygon, f.count)))
+        if (covers && f.narrow) {
+            // The face's pixels along this part of the row, the first time one asks.
+            const size_t k = static_cast<size_t>(j);
+            if (covers->stamp[k] != covers->part) {
+                covers->stamp[k] = covers->part;
+                covers->cover[k] = PolygonRowCover(polygon, f.count, x - cx + e.x0, y, e.x1 - e.x0 + 1)
+                                   << e.x0;
+            }
+            if (!(covers->cover[k] >> cx & 1)) continue;
+        } else if (!(f.narrow ? InPixelPolygon<int64_t>(x, y, polygon, f.count)
+                              : InPixelPolygon<__int128>(x, y, polygon, f.count))) {
             continue;
+        }
         const double nd = f.nx * Dx + f.ny * Dy + f.nz * Dz;
         const double size = std::fabs(nd);
         // Too slanting a ray (or too small a normal . D to be sure of |nd| >= Eps): undecided.
@@ -469,13 +516,13 @@ TRayHit TRayCaster::CastRay(int32_t x, int32_t y, TRayScratch&) const {
     return CastRayInTile(x, y, static_cast<size_t>(tile));
 }
 
-TRayHit TRayCaster::CastRayInTile(int32_t x, int32_t y, size_t t) const {
+TRayHit TRayCaster::CastRayInTile(int32_t x, int32_t y, size_t t, TRayScratch* covers) const {
     const TRayHit background{background_, 100};
     const int32_t objectsFirst = objectStart_[t], objectsEnd = objectStart_[t + 1];
     if (faceStart_[t] == faceStart_[t + 1] && objectsFirst == objectsEnd) return background;
     int32_t nearest = -1; // position in faces_ of the face hit
     double nd = 0;
-    if (!NearestFaceInDouble(x, y, t, nearest, nd)) return CastRayExactly(x, y, t);
+    if (!NearestFaceInDouble(x, y, t, nearest, nd, covers)) return CastRayExactly(x, y, t);
     if (objectsFirst == objectsEnd) {
         if (nearest < 0) return background;
         // Brightness in double where the long double one surely truncates alike.
@@ -589,10 +636,15 @@ TColorRef TRayCaster::BackgroundColour() const {
     return PixelColour(TRayHit{background_, 100}, 0, 0);
 }
 
-void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch&) const {
+void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch& scratch) const {
     if (row < 0 || row >= height_) return;
     const int32_t y = top_ + row;
     const TColorRef background = BackgroundColour();
+    if (scratch.stamp.size() < tileFaces_.size()) {
+        scratch.stamp.assign(tileFaces_.size(), 0);
+        scratch.cover.resize(tileFaces_.size());
+        scratch.part = 0;
+    }
     for (int tx = 0; tx < tilesX_; ++tx) {
         const size_t t = static_cast<size_t>(row / RayTileSize * tilesX_ + tx);
         const int first = tx * RayTileSize, end = std::min(first + RayTileSize, width_);
@@ -600,8 +652,13 @@ void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch&) const {
             std::fill(out + first, out + end, background);
             continue;
         }
+        // A new part of a row: every cover worked out before is stale.
+        if (++scratch.part == 0) {
+            std::fill(scratch.stamp.begin(), scratch.stamp.end(), 0);
+            scratch.part = 1;
+        }
         for (int column = first; column < end; ++column)
-            out[column] = PixelColour(CastRayInTile(left_ + column, y, t), column, row);
+            out[column] = PixelColour(CastRayInTile(left_ + column, y, t, &scratch), column, row);
     }
 }
 

@@ -39,10 +39,22 @@ struct TRayHit {
     friend bool operator==(const TRayHit&, const TRayHit&) = default;
 };
 
-// What one thread needs while it casts: the polygon test's copy of a face.
+// What one thread needs while it casts: the polygon test's copy of a face, and while it
+// renders a row, which pixels of the row's part of a tile each face of the tile's list
+// covers (bit k: the tile's column k), worked out when a pixel first asks (the entry's
+// stamp is then the part's number).
 struct TRayScratch {
     std::array<TPointPx, MaxFaceVertices * 2 + 1> polygon{};
+    std::vector<uint32_t> stamp;
+    std::vector<uint32_t> cover;
+    uint32_t part = 0;
 };
+
+// Which of the pixels (x0 + k, y), 0 <= k < count <= 32, lie inside the closed pixel
+// polygon pts[0..n-1] (n >= 3) by PointInPolygonPx's even-odd rule: bit k for x0 + k.
+// The products are taken in 64 bits: the polygon's box and the pixels must lie within
+// 2^31 of one another each way.
+uint32_t PolygonRowCover(const TPointPx* pts, int32_t n, int32_t x0, int32_t y, int count);
 
 // How dark each palette colour prints on a monochrome printer (black never lit, white 0).
 extern const std::array<int16_t, PaletteColorCount> RayDarkness;
@@ -130,11 +142,14 @@ private:
     // double: for the rays whose first pass cannot decide.
     TRayHit CastRayExactly(int32_t x, int32_t y, size_t tile) const;
     // CastRay for a pixel of tile `tile`.
-    TRayHit CastRayInTile(int32_t x, int32_t y, size_t tile) const;
+    // With `covers` (RenderRow's scratch for the current part of the row), the polygon
+    // tests come from its covers.
+    TRayHit CastRayInTile(int32_t x, int32_t y, size_t tile, TRayScratch* covers = nullptr) const;
     // The face the plain loop would hit (-1: none) and its normal . D in double, told
     // by depths in double where their error bounds keep every comparison sure; false
     // when one is not.
-    bool NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t& nearest, double& nearestNd) const;
+    bool NearestFaceInDouble(int32_t x, int32_t y, size_t tile, int32_t& nearest, double& nearestNd,
+                             TRayScratch* covers) const;
     // The ray parameter and brightness value of object o, false when it is not hit.
     bool HitObject(const TObjectPart& o, const TVec3& D, Real k, Real& t, Real& value) const;
     int TileOf(int32_t x, int32_t y) const;
