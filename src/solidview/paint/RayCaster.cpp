@@ -636,15 +636,18 @@ TColorRef TRayCaster::BackgroundColour() const {
     return PixelColour(TRayHit{background_, 100}, 0, 0);
 }
 
+void TRayCaster::FitScratch(TRayScratch& scratch) const {
+    if (scratch.stamp.size() >= tileFaces_.size()) return;
+    scratch.stamp.assign(tileFaces_.size(), 0);
+    scratch.cover.resize(tileFaces_.size());
+    scratch.part = 0;
+}
+
 void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch& scratch) const {
     if (row < 0 || row >= height_) return;
     const int32_t y = top_ + row;
     const TColorRef background = BackgroundColour();
-    if (scratch.stamp.size() < tileFaces_.size()) {
-        scratch.stamp.assign(tileFaces_.size(), 0);
-        scratch.cover.resize(tileFaces_.size());
-        scratch.part = 0;
-    }
+    FitScratch(scratch);
     for (int tx = 0; tx < tilesX_; ++tx) {
         const size_t t = static_cast<size_t>(row / RayTileSize * tilesX_ + tx);
         const int first = tx * RayTileSize, end = std::min(first + RayTileSize, width_);
@@ -744,6 +747,10 @@ bool TRayTracePool::RenderBand(const TRayCaster& caster, int first, int count, s
         firstRow_ = first;
         rowCount_ = rows;
         rowDone_.assign(static_cast<size_t>(rows), 0);
+        // Here rather than on a worker's first row: a worker that gets no row in one
+        // picture would otherwise allocate in the next.
+        for (TRayScratch& scratch : scratch_)
+            caster.FitScratch(scratch);
         nextRow_ = 0;
         rowsDone_ = 0;
         stop_ = false;

@@ -78,6 +78,8 @@ public:
     TColorRef PixelColour(TRayHit hit, int column, int row) const;
     // Row `row` of the drawing area (0 at its top), `Width()` pixels.
     void RenderRow(int row, TColorRef* out, TRayScratch& scratch) const;
+    // Gives `scratch` room for this frame's rows, so that RenderRow need not.
+    void FitScratch(TRayScratch& scratch) const;
     TColorRef BackgroundColour() const;
 
     int32_t Left() const { return left_; }
