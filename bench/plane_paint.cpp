@@ -5,6 +5,8 @@
 // with its pixel floor: the lines it hands to the device turned into plain pixels
 // once and written as runs.
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -157,6 +159,12 @@ void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
         },
         [&](kv::TBitmap& picture) { PlainLines(picture, ends); }, false);
     state.counters["lines"] = static_cast<double>(ends.size() / 2);
+    // The pixels those lines cover, each end left out: against the floor's runs, how
+    // often the figure's objects ink the same pixels over again.
+    double steps = 0;
+    for (size_t i = 0; i + 1 < ends.size(); i += 2)
+        steps += std::max(std::abs(ends[i + 1].x - ends[i].x), std::abs(ends[i + 1].y - ends[i].y));
+    state.counters["linePixels"] = steps;
     state.counters["pixelsPerUnit"] = static_cast<double>(w.ViewState().pixelsPerUnitX);
 }
 BENCHMARK(BM_HyperbolicLayerVersusFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

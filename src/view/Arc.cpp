@@ -4,6 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/DeviceContext.h"
 #include "view/Fill.h"
 #include "view/Pictex.h"
@@ -19,17 +23,6 @@ Real Radius(const TVec2& C, const TVec2& P) {
     TVec2 d = P - C;
     Real rr = d.x * d.x + d.y * d.y;
     return rr < Eps ? 0 : std::sqrt(rr);
-}
-
-// One coordinate of TWorldView's pixel mapping, for a distance `a` in pixels from
-// the area's edge: rounded with halves towards zero, one pixel beyond the area when
-// outside it. In double: a chord's end needs no more, and this runs for every one.
-int32_t ChordPixel(double a, int32_t size, int32_t offset) {
-    if (a > size) return size + 1 + offset;
-    if (!(a >= 0)) return offset - 1; // also a point that is not a number
-    auto n = static_cast<int32_t>(a + 0.5);
-    if (n - a == 0.5) --n;
-    return n + offset;
 }
 
 // The angle from P to X about C, counter-clockwise in [0, 2 pi), in double:
@@ -95,6 +88,90 @@ int ChordCount(double sweep, double t, bool* uncertain = nullptr) {
     return k < 10 ? 10 : k;
 }
 
+#if defined(__SSE2__)
+// The rotation from one chord's end to the next and the ends' pixels, x and y side
+// by side and without a branch (the chords of a figure's arcs are most of a
+// repaint's work before the device's). A coordinate `a` in pixels from the area's
+// edge is rounded with halves towards zero, and goes one pixel beyond the area when
+// outside it, as TWorldView's pixel mapping; in double: a chord's end needs no more.
+class TChordSteps {
+public:
+    // The turn by cs and sn about the centre at (cx, cy) pixels from the area's
+    // edges, px and py pixels a world unit.
+    TChordSteps(double cs, double sn, double cx, double cy, double px, double py, int32_t width,
+                int32_t height, int32_t left, int32_t top, double slack)
+        : cs_(_mm_set1_pd(cs)), sn_(_mm_set_pd(sn, -sn)), c_(_mm_set_pd(cy, cx)), p_(_mm_set_pd(-py, px)),
+          size_(_mm_set_pd(height, width)), beyond_(_mm_set_epi32(0, 0, height + 1 + top, width + 1 + left)),
+          before_(_mm_set_epi32(0, 0, top - 1, left - 1)), offset_(_mm_set_epi32(0, 0, top, left)),
+          slack_(_mm_set1_pd(slack)), oneMinusSlack_(_mm_set1_pd(1 - slack)) {}
+
+    // The next end of the chords from the offset {dx, dy} (world units), turned in
+    // place.
+    void Next(__m128d& d, TPoint* out) const {
+        const __m128d a = Turn(d);
+        const __m128d over = _mm_cmpgt_pd(a, size_);
+        const __m128d inside =
+            _mm_andnot_pd(over, _mm_cmpge_pd(a, _mm_setzero_pd())); // not a number: outside
+        __m128d t, nd;
+        const __m128i n = Round(a, t, nd);
+        const __m128i in32 = Low32(inside), over32 = Low32(over);
+        const __m128i outside =
+            _mm_or_si128(_mm_and_si128(over32, beyond_), _mm_andnot_si128(over32, before_));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_and_si128(in32, n), _mm_andnot_si128(in32, outside)));
+    }
+    // The same for an arc that should lie inside the area: whether a coordinate
+    // came within the slack of where its pixel changes, or of a side of the area,
+    // joins `near`, and a coordinate outside the area clears a lane of `inside`
+    // (its end is then not the pixel Next gives, and the chords are not drawn).
+    void NextInside(__m128d& d, TPoint* out, __m128d& near, __m128d& inside) const {
+        const __m128d a = Turn(d);
+        inside = _mm_and_pd(inside, _mm_andnot_pd(_mm_cmpgt_pd(a, size_), _mm_cmpge_pd(a, _mm_setzero_pd())));
+        __m128d t, nd;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), Round(a, t, nd));
+        const __m128d f = _mm_sub_pd(t, nd); // a + 0.5's fraction
+        near = _mm_or_pd(
+            near, _mm_or_pd(_mm_or_pd(_mm_cmple_pd(f, slack_), _mm_cmple_pd(oneMinusSlack_, f)),
+                            _mm_or_pd(_mm_cmple_pd(a, slack_), _mm_cmple_pd(_mm_sub_pd(size_, a), slack_))));
+    }
+
+private:
+    // x' = dx cs - dy sn and y' = dy cs + dx sn (a product's sign changes nothing
+    // but its sign, and adding a negated term is subtracting it), then the pixels
+    // from the area's edges, cx + x' px and cy - y' py.
+    __m128d Turn(__m128d& d) const {
+        d = _mm_add_pd(_mm_mul_pd(d, cs_), _mm_mul_pd(_mm_shuffle_pd(d, d, 1), sn_));
+        return _mm_add_pd(c_, _mm_mul_pd(d, p_));
+    }
+    // Nearest to a with halves towards zero, plus the offsets, for a within the
+    // area; t = a + 0.5 and nd its whole part.
+    __m128i Round(__m128d a, __m128d& t, __m128d& nd) const {
+        const __m128d half = _mm_set1_pd(0.5);
+        t = _mm_add_pd(a, half);
+        const __m128i n = _mm_cvttpd_epi32(t);
+        nd = _mm_cvtepi32_pd(n);
+        return _mm_add_epi32(_mm_add_epi32(n, Low32(_mm_cmpeq_pd(_mm_sub_pd(nd, a), half))), offset_);
+    }
+    // The low halves of two 64-bit lanes, as the first two 32-bit lanes.
+    static __m128i Low32(__m128d mask) {
+        return _mm_shuffle_epi32(_mm_castpd_si128(mask), _MM_SHUFFLE(3, 3, 2, 0));
+    }
+    __m128d cs_, sn_, c_, p_, size_;
+    __m128i beyond_, before_, offset_;
+    __m128d slack_, oneMinusSlack_;
+};
+#else
+// One coordinate of TWorldView's pixel mapping, for a distance `a` in pixels from
+// the area's edge: rounded with halves towards zero, one pixel beyond the area when
+// outside it. In double: a chord's end needs no more, and this runs for every one.
+int32_t ChordPixel(double a, int32_t size, int32_t offset) {
+    if (a > size) return size + 1 + offset;
+    if (!(a >= 0)) return offset - 1; // also a point that is not a number
+    auto n = static_cast<int32_t>(a + 0.5);
+    if (n - a == 0.5) --n;
+    return n + offset;
+}
+
 // ChordPixel, also telling (in near) whether `a` lies within `slack` of where its
 // answer changes: a half pixel, or the edges of the area.
 inline int32_t ChordPixelNear(double a, int32_t size, int32_t offset, double slack, bool& near) {
@@ -113,11 +190,13 @@ inline int32_t ChordPixelNear(double a, int32_t size, int32_t offset, double sla
     if (n - a == 0.5) --n;
     return n + offset;
 }
+#endif
 
 // The chords of the arc from P about C through s, on the screen. A rough sweep
 // may be off by a few units in the last place of a double: then nothing is drawn
 // and false returned where that could move a chord's end to another pixel or change
-// the number of chords.
+// the number of chords (and, two coordinates at a time, where an end leaves the
+// area, which such an arc does not).
 bool DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real rho, bool rough = false) {
     const TWorldView& view = *ctx.view;
     const TViewState& v = view.State();
@@ -140,12 +219,27 @@ bool DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real 
     pixels.resize(static_cast<size_t>(k) + 1);
     TPoint* out = pixels.data();
     view.WorldToPixel(P, out);
+    // The ends of the two ways' chords lie within this many pixels of each other:
+    // the sweeps differ by under 1e-14 radians, and each turn by cs and sn may
+    // change the radius by a few units in the last place, k times over.
+    const double slack =
+        rough ? 1e-7 + static_cast<double>(rho * std::max(v.pixelsPerUnitX, v.pixelsPerUnitY)) *
+                           (1e-14 + 1e-15 * k)
+              : 0;
+#if defined(__SSE2__)
+    const TChordSteps steps(cs, sn, cx, cy, px, py, width, height, left, top, slack);
+    __m128d d = _mm_set_pd(dy, dx);
     if (rough) {
-        // The ends of the two ways' chords lie within this many pixels of each other:
-        // the sweeps differ by under 1e-14 radians, and each turn by cs and sn may
-        // change the radius by a few units in the last place, k times over.
-        const double slack = 1e-7 + static_cast<double>(rho * std::max(v.pixelsPerUnitX, v.pixelsPerUnitY)) *
-                                        (1e-14 + 1e-15 * k);
+        __m128d near = _mm_setzero_pd(), inside = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        for (int i = 1; i <= k; ++i)
+            steps.NextInside(d, out + i, near, inside);
+        if (_mm_movemask_pd(_mm_andnot_pd(near, inside)) != 3) return false;
+    } else {
+        for (int i = 1; i <= k; ++i)
+            steps.Next(d, out + i);
+    }
+#else
+    if (rough) {
         bool near = false;
         for (int i = 1; i <= k; ++i) {
             const double x = dx * cs - dy * sn;
@@ -163,6 +257,7 @@ bool DrawChords(TFillContext& ctx, const TVec2& C, const TVec2& P, Real s, Real 
             out[i] = {ChordPixel(cx + dx * px, width, left), ChordPixel(cy - dy * py, height, top)};
         }
     }
+#endif
     ctx.dc->Polyline(pixels.data(), k + 1);
     return true;
 }

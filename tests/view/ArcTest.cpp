@@ -254,6 +254,97 @@ TEST_F(TArcFixture, ArcsWellInsideTheViewAreDrawnAsTheirPieces) {
     EXPECT_GT(drawn, 2500);
 }
 
+// Each end of a screen arc's chords is the view's own pixel of the point of the
+// arc it stands for (the start turned by i / k of the sweep, in extended
+// precision), also beyond the area's sides and with the offsets of a printed
+// area; only points within a millionth of a pixel of a rounding boundary or of a
+// side may go either way.
+TEST(ScreenArcChords, EndsAreTheViewsPixelsOfTheirPointsOnTheArc) {
+    const TViewArea areas[] = {{0, 0, 500, 500, false}, {7, 11, 300, 200, false}};
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> unit(0, 1), place(-8, 8);
+    long checked = 0, outside = 0;
+    for (const TViewArea& area : areas) {
+        TWorldView view;
+        view.SetArea(area);
+        view.Sync();
+        const TViewState& v = view.State();
+        TRecordingDc dc;
+        TFillContext ctx{&view, &dc};
+        // Within a millionth of a pixel of where a coordinate's pixel changes.
+        auto undecided = [](Real a, int32_t size) {
+            const Real f = a - std::floor(a);
+            return std::fabs(f - 0.5L) < 1e-6L || std::fabs(a) < 1e-6L || std::fabs(a - size) < 1e-6L;
+        };
+        for (int round = 0; round < 1500; ++round) {
+            const TVec2 C{static_cast<Real>(place(rng)), static_cast<Real>(place(rng))};
+            // From a little over a pixel to ten thousand pixels.
+            const Real rho = v.unitsPerPixelX * std::pow(10.0L, 0.1L + 4 * static_cast<Real>(unit(rng)));
+            const Real a = 2 * PiDouble * static_cast<Real>(unit(rng));
+            const Real s = 4 * PiDouble * (static_cast<Real>(unit(rng)) - 0.5L);
+            const TVec2 P{C.x + rho * std::cos(a), C.y + rho * std::sin(a)};
+            dc.Clear();
+            DrawArc(ctx, C, P, P, s, 1);
+            ASSERT_EQ(dc.Records().size(), 1u) << round;
+            const std::vector<TPoint>& line = dc.Records()[0].points;
+            const int k = static_cast<int>(line.size()) - 1;
+            for (int i = 0; i <= k; ++i) {
+                const Real t = a + s * i / k;
+                const TVec2 X{C.x + rho * std::cos(t), C.y + rho * std::sin(t)};
+                const Real ax = (X.x - v.xmin) * v.pixelsPerUnitX, ay = (v.ymax - X.y) * v.pixelsPerUnitY;
+                if (undecided(ax, area.width) || undecided(ay, area.height)) continue;
+                TPoint expected;
+                outside += view.WorldToPixel(X, &expected) == 0;
+                ASSERT_EQ(line[static_cast<size_t>(i)], expected)
+                    << "area " << area.left << " round " << round << " end " << i << " of " << k;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100000);
+    EXPECT_GT(outside, 10000);
+}
+
+// DrawArcBetween may take an arc's sweep in double on the screen; its lines are
+// those of the sweep in extended precision, also where the arc's end lies on a
+// pixel's boundary (the quick sweep's chords may fall on either side of it there).
+TEST_F(TArcFixture, AQuickSweepDrawsTheLinesOfTheExactOne) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> unit(0, 1), inView(-3, 3);
+    const TViewState& v = view.State();
+    int drawn = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const Real rho = std::pow(10.0L, -1.3L + 2 * static_cast<Real>(unit(rng)));
+        const TVec2 C{static_cast<Real>(inView(rng)), static_cast<Real>(inView(rng))};
+        const Real a = 2 * PiDouble * static_cast<Real>(unit(rng));
+        // Sweeps clear of 0, a right angle and a half turn, either way.
+        Real s = 0.05L + (PiDouble - 0.1L) * static_cast<Real>(unit(rng));
+        if (std::fabs(s - PiDouble / 2) < 0.01L) s += 0.02L;
+        if (round % 2) s = -s;
+        const TVec2 P{C.x + rho * std::cos(a), C.y + rho * std::sin(a)};
+        TVec2 Q{C.x + rho * std::cos(a + s), C.y + rho * std::sin(a + s)};
+        if (round % 3 != 0) {
+            // The end moved along the circle to where its x lies on a boundary
+            // between two pixels.
+            const Real x = v.xmin + (std::floor((Q.x - v.xmin) * v.pixelsPerUnitX) + 0.5L) * v.unitsPerPixelX;
+            const Real h = rho * rho - (x - C.x) * (x - C.x);
+            if (!(h > 0)) continue;
+            Q = {x, C.y + (Q.y >= C.y ? 1 : -1) * std::sqrt(h)};
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        dc.Clear();
+        DrawArcBetween(ctx, C, P, Q);
+        auto quick = Polylines();
+        dc.Clear();
+        TVec2 from = P, to = Q;
+        if (Vec2SignedAngle(from, C, to) < 0) std::swap(from, to);
+        DrawArcClippedTo(ctx, C, from, to, std::fabs(Vec2SignedAngle(from, C, to)), 0);
+        ASSERT_EQ(quick, Polylines());
+        drawn += !quick.empty();
+    }
+    EXPECT_GT(drawn, 2000);
+}
+
 TEST(PrinterArc, NegativeSweepDrawsTheShortArc) {
     // The printer path drawn by the device's own arc into a bitmap.
     TWorldView view;
