@@ -169,6 +169,45 @@ void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_HyperbolicLayerVersusFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same layer against the plainest drawing of its own lines, every line inked in
+// turn as the layer must: a figure of ten thousand overlapping curves inks most of its
+// pixels many times over, which the floor of final runs above does not do. The lines'
+// pixels are checked against the layer's picture as that floor's are.
+void BM_HyperbolicLayerVersusLineFloor(benchmark::State& state) {
+    TBenchPlaneWin w(true);
+    if (state.range(0) != 0) FitDisk(w);
+    Fill(w, true);
+    const std::vector<kv::TPoint> ends = RecordedLines(w);
+    kv::TBitmap picture(1000, 700);
+    const auto draw = [&](kv::TBitmap& bitmap) {
+        auto dc = kv::MakeBitmapDc(bitmap);
+        dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+        kv::DrawSegments(w.PaintContext(*dc));
+        kv::DrawCircles(w.PaintContext(*dc));
+    };
+    draw(picture);
+    const QImage layer = picture.Image().copy();
+    PlainLines(picture, ends);
+    const double mismatch = kv::bench::InkMismatch(layer, picture.Image(), false);
+    state.counters["inkMismatchPct"] = 100 * mismatch;
+    if (mismatch > kv::bench::InkTolerance) {
+        state.SkipWithError("the lines do not ink the layer's pixels");
+        return;
+    }
+    kv::bench::DrawVersusFloor(
+        state,
+        [&] {
+            draw(picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        },
+        [&] {
+            PlainLines(picture, ends);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        });
+    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+}
+BENCHMARK(BM_HyperbolicLayerVersusLineFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 KORVANE_BENCHMARK_MAIN_WITH_APP()
