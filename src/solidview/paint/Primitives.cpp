@@ -680,7 +680,7 @@ private:
             c = next;
         }
     }
-    // Sample k's pixel in extended precision, for UniformStrokes.
+    // Sample k's pixel in extended precision, for InsideStrokes.
     TPoint ExactPixel(int k) {
         Turn();
         TPoint pixel;
@@ -759,8 +759,9 @@ private:
         const double relative = relativePerK_ * k + 8 * Epsilon;
         const double qx = std::max(std::fabs(xLow), std::fabs(xHigh));
         const double qy = std::max(std::fabs(yLow), std::fabs(yHigh));
-        ProjectionOnSweep(right_, k, qx, tLow, xmin_, xmax_, xLow, xHigh);
-        ProjectionOnSweep(up_, k, qy, tLow, ymin_, ymax_, yLow, yHigh);
+        const TSweepEnds ends = SweepEnds();
+        ProjectionOnSweep(ends, right_, k, qx, tLow, xmin_, xmax_, xLow, xHigh);
+        ProjectionOnSweep(ends, up_, k, qy, tLow, ymin_, ymax_, yLow, yHigh);
         b.ex = k * rightError_ * (1 + relative) + qx * (relative + 4 * Epsilon) + xSlack_;
         b.ey = k * upError_ * (1 + relative) + qy * (relative + 4 * Epsilon) + ySlack_;
         b.eax = b.ex * ppuX_ * (1 + 1e-9) + 4 * Epsilon * width_;
@@ -778,7 +779,7 @@ private:
         } else {
             double sLow = 0, sHigh = 0;
             Range(seen_, sLow, sHigh);
-            SeenOnSweep(sLow, sHigh);
+            SeenOnSweep(ends, sLow, sHigh);
             if (sLow - limbError_ > limb_ + Epsilon)
                 b.flag = SampleVisible;
             else if (sHigh + limbError_ < limb_ - Epsilon)
@@ -795,30 +796,38 @@ private:
         if (d < 0) d += 2 * std::numbers::pi;
         return d <= hi - lo;
     }
-    // The least and the greatest of f at the sweep's ends and at those of the given
-    // angles that lie on it: the ends and the angles where f turns.
+    // The cosines and sines of the sweep's ends.
+    struct TSweepEnds {
+        double c0 = 0, s0 = 0, c1 = 0, s1 = 0;
+    };
+    TSweepEnds SweepEnds() const {
+        const double a = static_cast<double>(t0_), b = static_cast<double>(t1_);
+        return TSweepEnds{std::cos(a), std::sin(a), std::cos(b), std::sin(b)};
+    }
+    // The least and the greatest of f (of a cosine and a sine) at the sweep's ends and
+    // at those of the given angles that lie on it: the ends and the angles where f
+    // turns.
     template <class TFunction>
-    void SweepExtremes(const TFunction& f, const double* turns, int count, double& lo, double& hi) const {
-        lo = hi = f(static_cast<double>(t0_));
-        const auto take = [&](double a) {
-            const double v = f(a);
+    void SweepExtremes(const TFunction& f, const TSweepEnds& ends, const double* turns, int count, double& lo,
+                       double& hi) const {
+        lo = hi = f(ends.c0, ends.s0);
+        const auto take = [&](double v) {
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         };
-        take(static_cast<double>(t1_));
+        take(f(ends.c1, ends.s1));
         for (int i = 0; i < count; ++i)
-            if (OnSweep(turns[i])) take(turns[i]);
+            if (OnSweep(turns[i])) take(f(std::cos(turns[i]), std::sin(turns[i])));
     }
-    static double FormAt(const double* form, double a) { return At(form, std::cos(a), std::sin(a)); }
     // Narrows [lo, hi] about O . p to where it lies on the arc (not the whole circle):
     // a sine wave in the angle, whose extremes are where it turns or at the ends. The
     // margin (a billionth of its terms) is far beyond the roundings of the samples'
     // values and of their angles along the rotation.
-    void SeenOnSweep(double& lo, double& hi) const {
+    void SeenOnSweep(const TSweepEnds& ends, double& lo, double& hi) const {
         const double top = std::atan2(seen_[2], seen_[1]);
         const double turns[2] = {top, top + std::numbers::pi};
         double a = 0, b = 0;
-        SweepExtremes([this](double t) { return FormAt(seen_, t); }, turns, 2, a, b);
+        SweepExtremes([this](double c, double s) { return At(seen_, c, s); }, ends, turns, 2, a, b);
         const double margin = 1e-9 * (std::fabs(seen_[0]) + std::fabs(seen_[1]) + std::fabs(seen_[2]));
         lo = std::max(lo, a - margin);
         hi = std::min(hi, b + margin);
@@ -829,8 +838,8 @@ private:
     // coordinate and the view's sides, and a billionth of a radian's change) is far
     // beyond the roundings of the samples' values and of their angles along the
     // rotation. k is the arc's greatest |k|, q its greatest |q|.
-    void ProjectionOnSweep(const double* axis, double k, double q, double tLow, double sideLow,
-                           double sideHigh, double& lo, double& hi) const {
+    void ProjectionOnSweep(const TSweepEnds& ends, const double* axis, double k, double q, double tLow,
+                           double sideLow, double sideHigh, double& lo, double& hi) const {
         const double* t = depth_;
         const double A = axis[0] * t[1] - axis[1] * t[0], B = axis[2] * t[0] - axis[0] * t[2];
         const double C = axis[2] * t[1] - axis[1] * t[2];
@@ -843,9 +852,8 @@ private:
             turns[count++] = phase - spread;
         }
         double a = 0, b = 0;
-        SweepExtremes(
-            [this, axis](double angle) { return -dd_ * FormAt(axis, angle) / FormAt(depth_, angle); }, turns,
-            count, a, b);
+        SweepExtremes([this, axis](double c, double s) { return -dd_ * At(axis, c, s) / At(depth_, c, s); },
+                      ends, turns, count, a, b);
         const double change =
             k * (std::fabs(axis[1]) + std::fabs(axis[2])) + q * (std::fabs(t[1]) + std::fabs(t[2])) / tLow;
         const double margin = 1e-7 * (q + std::fabs(sideLow) + std::fabs(sideHigh)) + 1e-9 * change;
