@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "platform/DeviceContext.h"
@@ -791,9 +790,10 @@ private:
     bool OnSweep(double a) const {
         const double lo = static_cast<double>(std::min(t0_, t1_)),
                      hi = static_cast<double>(std::max(t0_, t1_));
-        if (hi - lo >= 2 * std::numbers::pi) return true;
-        double d = std::fmod(a - lo, 2 * std::numbers::pi);
-        if (d < 0) d += 2 * std::numbers::pi;
+        const double turn = static_cast<double>(TwoPi80);
+        if (hi - lo >= turn) return true;
+        double d = std::fmod(a - lo, turn);
+        if (d < 0) d += turn;
         return d <= hi - lo;
     }
     // The cosines and sines of the sweep's ends.
@@ -825,7 +825,7 @@ private:
     // values and of their angles along the rotation.
     void SeenOnSweep(const TSweepEnds& ends, double& lo, double& hi) const {
         const double top = std::atan2(seen_[2], seen_[1]);
-        const double turns[2] = {top, top + std::numbers::pi};
+        const double turns[2] = {top, top + static_cast<double>(Pi80)};
         double a = 0, b = 0;
         SweepExtremes([this](double c, double s) { return At(seen_, c, s); }, ends, turns, 2, a, b);
         const double margin = 1e-9 * (std::fabs(seen_[0]) + std::fabs(seen_[1]) + std::fabs(seen_[2]));
