@@ -8,7 +8,8 @@
 //
 // One turn ("&Ver > Rotacio&nar") or zoom step of the 8000-step figure with its
 // repaint, beside a repaint that changes nothing (every curve drawn from its kept
-// strokes). Goal: 12 ms.
+// strokes). Goal: 10 ms, and 13 ms for the drag of the point half the figure hangs on,
+// so that a loaded machine still keeps them inside a frame.
 #include <cmath>
 #include <random>
 #include <vector>
@@ -114,12 +115,17 @@ void DragHeldPoint(benchmark::State& state, bool hub) {
         before.push_back(w.Figure().points3[i]);
     w.EvLButtonDown(w.Mouse({sx, sy}, true));
     int k = 0;
+    // Frames after which the held point was where it had been: a move that did nothing.
+    int stayed = 0;
     for (auto _ : state) {
-        // Round and round a small circle of pixels about where the point started.
+        // Round and round a small circle of pixels about where the point started: the
+        // mouse moves by two pixels a frame.
         const Real turn = 0.05L * (++k);
+        const kv::TVec3 was = w.Figure().points3[held];
         w.EvMouseMove(w.Mouse({sx + static_cast<int>(lroundl(40 * cosl(turn))),
                                sy + static_cast<int>(lroundl(40 * sinl(turn)))},
                               false));
+        stayed += w.Figure().points3[held] == was;
         if (state.range(1) != 0) {
             auto dc = kv::MakeBitmapDc(picture);
             w.PaintFigure(*dc, held);
@@ -137,6 +143,7 @@ void DragHeldPoint(benchmark::State& state, bool hub) {
     for (size_t i = 0; i < before.size(); ++i)
         followed += kv::Vec3TaxicabDistance(before[i], w.Figure().points3[static_cast<int>(i)]) > 1e-9L;
     state.counters["pointsMoved"] = followed;
+    if (stayed > 0) state.SkipWithError("the held point did not move on every frame");
 }
 void BM_SphereDragFreePoint(benchmark::State& state) {
     DragHeldPoint(state, false);
@@ -174,11 +181,17 @@ void BM_SphereTurnOrZoom(benchmark::State& state) {
     }
     const int64_t what = state.range(1);
     int k = 0;
+    // Frames after which the observer (a turn) or the view's width (a zoom) was as before.
+    int unchanged = 0;
     for (auto _ : state) {
+        const kv::TVec3 observer = w.Camera().observer;
+        const Real halfWidth = w.ViewState().halfWidth;
         if (what == 1)
             w.CmTurnLeft();
         else if (what == 2)
             (++k % 2 != 0) ? w.CmZoomIn() : w.CmZoomOut();
+        if (what == 1) unchanged += w.Camera().observer == observer;
+        if (what == 2) unchanged += w.ViewState().halfWidth == halfWidth;
         auto dc = kv::MakeBitmapDc(picture);
         w.PaintFigure(*dc, -1);
         benchmark::DoNotOptimize(picture.Pixel(500, 350));
@@ -187,6 +200,7 @@ void BM_SphereTurnOrZoom(benchmark::State& state) {
     state.counters["segments"] = w.Figure().LastSegment() + 1;
     state.counters["circles"] = w.Figure().LastCircle() + 1;
     state.counters["failedSteps"] = failed;
+    if (unchanged > 0) state.SkipWithError("the view did not turn or zoom on every frame");
 }
 BENCHMARK(BM_SphereTurnOrZoom)
     ->ArgNames({"steps", "change"})

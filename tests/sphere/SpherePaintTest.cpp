@@ -633,6 +633,60 @@ TEST(SpherePaintStrokes, SamplesAtAViewSideAPixelsHalfOrTheLimbTakeTheExtendedAn
     }
 }
 
+// Short arcs wholly inside the view, one on the near side and one on the far side of
+// the sphere, on the great circle that projects onto the picture's middle column (or
+// row) where that is the boundary between two pixels: every sample's pixel is a
+// rounding away from the next one, on arcs whose other answers are all sure. Drawn
+// from kept strokes they are still the extended ones, piece by piece.
+TEST(SpherePaintStrokes, ArcsInsideTheViewAtAPixelsHalfTakeTheExtendedPixels) {
+    const Real pixelHalf = 1.0L / 1024, halfWidth = 250.0L / 512; // 512 pixels a unit
+    for (const int across : {1, 2}) {
+        TSpherePaintWin w;
+        const TCameraState& camera = w.Camera();
+        TVec3 pole = across == 1 ? camera.right : camera.up;
+        ASSERT_TRUE(Vec3Normalize(pole));
+        // The observer's direction and the one square to it on the great circle.
+        TVec3 a = camera.observer - Vec3Dot(camera.observer, pole) * pole;
+        ASSERT_TRUE(Vec3Normalize(a));
+        const TVec3 b = Vec3Cross(pole, a);
+        const Real phi = 0.2L;
+        const TVec3 nearFrom = cosl(phi) * a - sinl(phi) * b, nearTo = cosl(phi) * a + sinl(phi) * b;
+        w.Arc(nearFrom, nearTo, false);
+        w.Arc(-1 * nearTo, -1 * nearFrom, false);
+        ASSERT_GT(Vec3Dot(camera.observer, nearFrom), 1.05L);
+        // Picture coordinate 0 falls between the two middle columns (or rows).
+        ASSERT_EQ(w.SetViewByCentre(across == 1 ? pixelHalf : 0, across == 2 ? pixelHalf : 0, halfWidth), 0);
+        const TViewState& st = w.ViewState();
+        for (int s = 0; s <= w.Figure().LastSegment(); ++s) {
+            const TGreatCircleRec& gc = w.Figure().segmentGreatCircles[s];
+            const int n = SphereArcSamples(gc.angle, false);
+            std::vector<TVec2> points(static_cast<size_t>(n) + 1);
+            std::vector<uint8_t> flags(static_cast<size_t>(n) + 1);
+            ASSERT_FALSE(SampleArc3D(w.ViewContext(), TVec3{}, gc.start, gc.tangent, 0, gc.angle, n,
+                                     points.data(), flags.data()))
+                << "every sample in view";
+            for (const TVec2& q : points) {
+                ASSERT_LT(fabsl(across == 1 ? q.x : q.y), 1e-15L);
+                // Well inside the view: only the pixel is in doubt.
+                ASSERT_LT(fabsl(across == 1 ? q.y : q.x),
+                          0.8L * (across == 1 ? st.halfHeight : st.halfWidth));
+                const Real at =
+                    across == 1 ? (0 - st.xmin) * st.pixelsPerUnitX : (st.ymax - 0) * st.pixelsPerUnitY;
+                ASSERT_LT(fabsl(at - floorl(at) - 0.5L), 1e-9L);
+            }
+        }
+        for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
+            w.ViewOptions().mode = mode;
+            TRecordingDc kept, fresh;
+            DrawKept(w, kept);
+            DrawUnkept(w, fresh);
+            const std::vector<TSpherePiece> pieces = SpherePieces(fresh);
+            EXPECT_FALSE(pieces.empty()) << across << " mode " << mode;
+            EXPECT_EQ(SpherePieces(kept), pieces) << across << " mode " << mode;
+        }
+    }
+}
+
 // FNV-1a over a picture's colours, row by row.
 std::string SpherePictureDigest(const TBitmap& b) {
     uint64_t h = 14695981039346656037ull;

@@ -393,12 +393,9 @@ void DrawCurveStrokes(TDeviceContext& dc, const TCurveStrokes& strokes) {
 
 namespace {
 
-// A sample of an arc on the unit sphere: its flags, and its projection and pixel once
-// they are known; the rotation's cosine and sine there as SampleArc has them, once
-// they are asked for.
+// A sample of an arc on the unit sphere: its flags, and its pixel once it is known.
+// Small, so that the strokes read an arc's samples from a few cache lines.
 struct TSphereSample {
-    Real c = 0, s = 0;
-    TVec2 point;
     TPoint pixel{};
     uint8_t flag = SampleHidden;
     uint8_t inView = 0;
@@ -406,10 +403,28 @@ struct TSphereSample {
     bool pixelKnown = false;
 };
 
-std::vector<TSphereSample>& SphereSamples() {
-    thread_local std::vector<TSphereSample> samples(MaxCurveSamples + 1);
-    return samples;
+// The rotation's cosine and sine at a sample as SampleArc has them, and its
+// projection: worked out only where double leaves a doubt.
+struct TSphereExactSample {
+    Real c = 0, s = 0;
+    TVec2 point;
+};
+
+struct TSphereSampleBuffers {
+    std::vector<TSphereSample> samples = std::vector<TSphereSample>(MaxCurveSamples + 1);
+    std::vector<TSphereExactSample> exact = std::vector<TSphereExactSample>(MaxCurveSamples + 1);
+};
+
+TSphereSampleBuffers& SphereSamples() {
+    thread_local TSphereSampleBuffers buffers;
+    return buffers;
 }
+
+// Room for the strokes of the longest arc: n pieces make at most 2n points and n runs.
+struct TStrokeRoom {
+    std::vector<TPoint> points = std::vector<TPoint>(2 * static_cast<size_t>(MaxCurveSamples));
+    std::vector<int32_t> runEnds = std::vector<int32_t>(MaxCurveSamples);
+};
 
 // The samples of an arc on the unit sphere for the screen (SampleArc, then
 // CollectStrokes), their flags, places in the view and pixels worked out in double:
@@ -425,8 +440,9 @@ std::vector<TSphereSample>& SphereSamples() {
 class TSphereArcSampler {
 public:
     TSphereArcSampler(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1, int n,
-                      TSphereSample* samples)
-        : ctx_(ctx), centre_(centre), u_(u), v_(v), t0_(t0), t1_(t1), n_(n), samples_(samples) {
+                      TSphereSampleBuffers& buffers)
+        : ctx_(ctx), centre_(centre), u_(u), v_(v), t0_(t0), t1_(t1), n_(n), samples_(buffers.samples.data()),
+          exact_(buffers.exact.data()) {
         const TCameraState& camera = ctx.Camera();
         const TVec3 o = camera.observer;
         Real reach = 0, eye = 0, eyeSum = 0;
@@ -470,6 +486,7 @@ public:
                   std::isfinite(rightError_) && std::isfinite(upError_) && std::isfinite(limbError_) &&
                   std::isfinite(dd_) && dd_ > 0 && std::isfinite(relativePerK_) && std::isfinite(ppuX_) &&
                   std::isfinite(ppuY_) && Finite(depth_) && Finite(right_) && Finite(up_) && Finite(seen_);
+        bounded_ = ArcBounds(bounds_);
     }
 
     // Every sample's flags, and the pixels known for sure. The samples go in chunks:
@@ -479,6 +496,10 @@ public:
         const Real delta = (t1_ - t0_) / n_;
         const double cd = static_cast<double>(cosl(delta)), sd = static_cast<double>(sinl(delta));
         double c = static_cast<double>(cosl(t0_)), s = static_cast<double>(sinl(t0_));
+        if (bounded_) {
+            SampleWithin(bounds_, c, s, cd, sd);
+            return;
+        }
         for (int first = 0; first <= n_; first += Chunk) {
             const int count = std::min(Chunk, n_ + 1 - first);
             TQuickValues values[Chunk];
@@ -489,21 +510,106 @@ public:
                 c = next;
             }
             for (int j = 0; j < count; ++j) {
-                TSphereSample& x = samples_[first + j];
+                const int i = first + j;
+                TSphereSample& x = samples_[i];
                 x.pointKnown = x.pixelKnown = false;
-                if (!usable_ || !Decide(values[j], x)) Exact(x);
+                if (!usable_ || !Decide(values[j], x)) Exact(i);
             }
         }
+    }
+    // The strokes CollectStrokes makes of an arc wholly inside the view with its pixels
+    // inside the area, worked out sample by sample as they are sampled. Every sample is
+    // in view and none behind the eye, so a piece is drawn by its two flags alone and
+    // goes on from the one before it whenever that was drawn. A hidden arc in a mode
+    // that leaves hidden pieces out draws nothing. False for any other arc, with
+    // nothing done.
+    bool InsideStrokes(bool dotted, TCurveStrokes& out) {
+        if (!bounded_ || !bounds_.inside) return false;
+        if (bounds_.flag == SampleHidden && !dotted) {
+            out.Clear();
+            return true;
+        }
+        thread_local TStrokeRoom room;
+        TPoint* points = room.points.data();
+        int32_t* ends = room.runEnds.data();
+        int32_t count = 0, runs = 0;
+        const Real delta = (t1_ - t0_) / n_;
+        const double cd = static_cast<double>(cosl(delta)), sd = static_cast<double>(sinl(delta));
+        double c = static_cast<double>(cosl(t0_)), s = static_cast<double>(sinl(t0_));
+        const double halfX = 0.5 - bounds_.eax, halfY = 0.5 - bounds_.eay;
+        const double seenAbove = limb_ + Epsilon, hiddenBelow = limb_ - Epsilon, limbError = limbError_;
+        // The forms and the view in locals, which the compiler keeps in registers
+        // across the writes of the strokes.
+        const double t0 = depth_[0], t1 = depth_[1], t2 = depth_[2], r0 = right_[0], r1 = right_[1],
+                     r2 = right_[2], u0 = up_[0], u1 = up_[1], u2 = up_[2], o0 = seen_[0], o1 = seen_[1],
+                     o2 = seen_[2];
+        const double negativeDD = -dd_, xmin = xmin_, ymax = ymax_, ppuX = ppuX_, ppuY = ppuY_;
+        const int32_t left = left_, top = top_;
+        const int uniform = bounds_.flag;
+        TPoint before{};
+        uint8_t flagBefore = SampleHidden;
+        int run = 0;       // consecutive hidden pieces
+        int lastDrawn = 0; // the last piece drawn, 0 for none
+        for (int j = 0; j <= n_; ++j) {
+            // As At and Decide work them out, operation for operation.
+            const double k = negativeDD / (t0 + c * t1 + s * t2);
+            const double ax = (k * (r0 + c * r1 + s * r2) - xmin) * ppuX;
+            const double ay = (ymax - k * (u0 + c * u1 + s * u2)) * ppuY;
+            uint8_t flag = static_cast<uint8_t>(uniform);
+            if (uniform < 0) {
+                const double seen = o0 + c * o1 + s * o2;
+                if (seen - limbError > seenAbove) {
+                    flag = SampleVisible;
+                } else if (seen + limbError < hiddenBelow) {
+                    flag = SampleHidden;
+                } else {
+                    Exact(j);
+                    flag = samples_[j].flag;
+                }
+            }
+            const double wx = (ax + RoundingShift) - RoundingShift, wy = (ay + RoundingShift) - RoundingShift;
+            TPoint pixel;
+            if (std::fabs(ax - wx) < halfX && std::fabs(ay - wy) < halfY)
+                pixel = TPoint{static_cast<int32_t>(wx) + left, static_cast<int32_t>(wy) + top};
+            else
+                pixel = ExactPixel(j);
+            if (j > 0) {
+                if (flagBefore == SampleVisible || flag == SampleVisible)
+                    run = 0;
+                else
+                    ++run;
+                if ((flagBefore == SampleVisible && flag == SampleVisible) || (dotted && run % 2 == 1)) {
+                    if (lastDrawn == j - 1 && lastDrawn > 0) {
+                        points[count++] = pixel;
+                        ends[runs - 1] = count;
+                    } else {
+                        points[count++] = before;
+                        points[count++] = pixel;
+                        ends[runs++] = count;
+                    }
+                    lastDrawn = j;
+                }
+            }
+            before = pixel;
+            flagBefore = flag;
+            const double next = c * cd - s * sd;
+            s = c * sd + s * cd;
+            c = next;
+        }
+        out.points.assign(points, points + count);
+        out.runEnds.assign(ends, ends + runs);
+        return true;
     }
     // Sample k's projection and pixel in extended precision, as CollectStrokes has them.
     TVec2 Point(int k) {
         TSphereSample& x = samples_[k];
+        TSphereExactSample& e = exact_[k];
         if (!x.pointKnown) {
             Turn();
-            x.point = ProjectPoint(ctx_.Camera(), centre_ + x.c * u_ + x.s * v_);
+            e.point = ProjectPoint(ctx_.Camera(), centre_ + e.c * u_ + e.s * v_);
             x.pointKnown = true;
         }
-        return x.point;
+        return e.point;
     }
     TPoint Pixel(int k) {
         TSphereSample& x = samples_[k];
@@ -513,8 +619,7 @@ public:
         }
         return x.pixel;
     }
-    uint8_t Flag(int k) const { return samples_[k].flag; }
-    bool InView(int k) const { return samples_[k].inView != 0; }
+    const TSphereSample* Samples() const { return samples_; }
 
 private:
     static constexpr Real DoubleEpsilon = 0x1p-53L;
@@ -567,27 +672,244 @@ private:
         Real c = cosl(t0_), s = sinl(t0_);
         const Real cd = cosl(delta), sd = sinl(delta);
         for (int k = 0; k <= n_; ++k) {
-            samples_[k].c = c;
-            samples_[k].s = s;
+            exact_[k].c = c;
+            exact_[k].s = s;
             const Real next = c * cd - s * sd;
             s = c * sd + s * cd;
             c = next;
         }
     }
-    // A sample as SampleArc makes it, in extended precision throughout.
-    void Exact(TSphereSample& x) {
+    // Sample k's pixel in extended precision, for InsideStrokes.
+    TPoint ExactPixel(int k) {
         Turn();
+        TPoint pixel;
+        const TSphereExactSample& e = exact_[k];
+        ctx_.view->WorldToPixel(ProjectPoint(ctx_.Camera(), centre_ + e.c * u_ + e.s * v_), &pixel);
+        return pixel;
+    }
+    // A sample as SampleArc makes it, in extended precision throughout.
+    void Exact(int k) {
+        Turn();
+        TSphereSample& x = samples_[k];
+        TSphereExactSample& e = exact_[k];
         const TCameraState& camera = ctx_.Camera();
-        const TVec3 p = centre_ + x.c * u_ + x.s * v_;
-        x.point = ProjectPoint(camera, p);
+        const TVec3 p = centre_ + e.c * u_ + e.s * v_;
+        e.point = ProjectPoint(camera, p);
         x.pointKnown = true;
+        x.pixelKnown = false;
         if (!InFrontOfEye(camera, p)) {
             x.flag = SampleBehindEye;
             x.inView = 0;
         } else {
             x.flag = IsPointBeyondNearPlaneVisible(ctx_, p) ? SampleVisible : SampleHidden;
-            x.inView = ctx_.view->IsInView(x.point) ? 1 : 0;
+            x.inView = ctx_.view->IsInView(e.point) ? 1 : 0;
         }
+    }
+
+    // One bound for all samples of the arc of each error Decide works out per sample,
+    // where the whole arc lies surely in front of the near plane and far enough from
+    // the eye. Each per-sample bound grows with |k| and |qx| (or |qy|), and the double
+    // operations that make them are monotonic, so bounds made from the arc's largest
+    // |k| (from its least depth) and projection are never below a sample's own: the
+    // answers they allow are the extended ones as well. A pixel is asked for only
+    // inside the view, where |a| < size. From the ranges of the projection and of
+    // O . p, the arc may also lie wholly inside the view with its pixels inside the
+    // area, or wholly on one side of the limb: those answers then hold at every sample.
+    struct TArcBounds {
+        double ex = 0, ey = 0, eax = 0, eay = 0;
+        bool inside = false;
+        int flag = -1; // every sample's flag, -1 when it is asked per sample
+    };
+    // Beyond the rounding of one form's value: |c| and |s| drift from 1 by far less
+    // than this fraction along the rotation.
+    static constexpr double TurningSlack = 1 + 1e-9;
+    static constexpr double RangeRoundings = 8;
+    // Every value At gives for the form at the samples lies in [lo, hi].
+    static void Range(const double* form, double& lo, double& hi) {
+        const double turning = (std::fabs(form[1]) + std::fabs(form[2])) * TurningSlack;
+        const double rounding = RangeRoundings * Epsilon * (std::fabs(form[0]) + turning);
+        lo = form[0] - turning - rounding;
+        hi = form[0] + turning + rounding;
+    }
+    // The least and the greatest of k a for k in [k0, k1] and a in [a0, a1], rounded as
+    // the samples round the product.
+    static void ProductRange(double k0, double k1, double a0, double a1, double& lo, double& hi) {
+        const double p[4] = {k0 * a0, k0 * a1, k1 * a0, k1 * a1};
+        lo = std::min(std::min(p[0], p[1]), std::min(p[2], p[3]));
+        hi = std::max(std::max(p[0], p[1]), std::max(p[2], p[3]));
+    }
+    bool ArcBounds(TArcBounds& b) const {
+        if (!usable_) return false;
+        double tLow = 0, tHigh = 0;
+        Range(depth_, tLow, tHigh);
+        // Decide's tests of the near plane and the depth pass at every sample.
+        if (!(tLow - (depthError_ + nearSlack_) > nearLimit_)) return false;
+        const double depth = tLow - depthError_;
+        if (!(depth > MinDepthToError * depthError_) || !(depth > 2 * static_cast<double>(Eps))) return false;
+        // k = -d^2 / t lies in [kLow, kHigh], all below 0.
+        const double kLow = -dd_ / tLow, kHigh = -dd_ / tHigh;
+        const double k = -kLow;
+        double rLow = 0, rHigh = 0, uLow = 0, uHigh = 0;
+        Range(right_, rLow, rHigh);
+        Range(up_, uLow, uHigh);
+        double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+        ProductRange(kLow, kHigh, rLow, rHigh, xLow, xHigh);
+        ProductRange(kLow, kHigh, uLow, uHigh, yLow, yHigh);
+        const double relative = relativePerK_ * k + 8 * Epsilon;
+        const double qx = std::max(std::fabs(xLow), std::fabs(xHigh));
+        const double qy = std::max(std::fabs(yLow), std::fabs(yHigh));
+        const TSweepEnds ends = SweepEnds();
+        ProjectionOnSweep(ends, right_, k, qx, tLow, xmin_, xmax_, xLow, xHigh);
+        ProjectionOnSweep(ends, up_, k, qy, tLow, ymin_, ymax_, yLow, yHigh);
+        b.ex = k * rightError_ * (1 + relative) + qx * (relative + 4 * Epsilon) + xSlack_;
+        b.ey = k * upError_ * (1 + relative) + qy * (relative + 4 * Epsilon) + ySlack_;
+        b.eax = b.ex * ppuX_ * (1 + 1e-9) + 4 * Epsilon * width_;
+        b.eay = b.ey * ppuY_ * (1 + 1e-9) + 4 * Epsilon * height_;
+        if (!std::isfinite(b.eax) || !std::isfinite(b.eay)) return false;
+        // Inside and the first test of SurePixel pass at both ends of the ranges, so
+        // at every sample between them.
+        const double axLow = (xLow - xmin_) * ppuX_, axHigh = (xHigh - xmin_) * ppuX_;
+        const double ayLow = (ymax_ - yHigh) * ppuY_, ayHigh = (ymax_ - yLow) * ppuY_;
+        b.inside = xLow - b.ex > xmin_ && xHigh + b.ex < xmax_ && yLow - b.ey > ymin_ &&
+                   yHigh + b.ey < ymax_ && axLow - b.eax > 0 && axHigh + b.eax < width_ &&
+                   ayLow - b.eay > 0 && ayHigh + b.eay < height_;
+        if (shown_) {
+            b.flag = SampleVisible;
+        } else {
+            double sLow = 0, sHigh = 0;
+            Range(seen_, sLow, sHigh);
+            SeenOnSweep(ends, sLow, sHigh);
+            if (sLow - limbError_ > limb_ + Epsilon)
+                b.flag = SampleVisible;
+            else if (sHigh + limbError_ < limb_ - Epsilon)
+                b.flag = SampleHidden;
+        }
+        return true;
+    }
+    // Whether angle a lies on the sweep from t0 to t1 (either way round).
+    bool OnSweep(double a) const {
+        const double lo = static_cast<double>(std::min(t0_, t1_)),
+                     hi = static_cast<double>(std::max(t0_, t1_));
+        const double turn = static_cast<double>(TwoPi80);
+        if (hi - lo >= turn) return true;
+        double d = std::fmod(a - lo, turn);
+        if (d < 0) d += turn;
+        return d <= hi - lo;
+    }
+    // The cosines and sines of the sweep's ends.
+    struct TSweepEnds {
+        double c0 = 0, s0 = 0, c1 = 0, s1 = 0;
+    };
+    TSweepEnds SweepEnds() const {
+        const double a = static_cast<double>(t0_), b = static_cast<double>(t1_);
+        return TSweepEnds{std::cos(a), std::sin(a), std::cos(b), std::sin(b)};
+    }
+    // The least and the greatest of f (of a cosine and a sine) at the sweep's ends and
+    // at those of the given angles that lie on it: the ends and the angles where f
+    // turns.
+    template <class TFunction>
+    void SweepExtremes(const TFunction& f, const TSweepEnds& ends, const double* turns, int count, double& lo,
+                       double& hi) const {
+        lo = hi = f(ends.c0, ends.s0);
+        const auto take = [&](double v) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        };
+        take(f(ends.c1, ends.s1));
+        for (int i = 0; i < count; ++i)
+            if (OnSweep(turns[i])) take(f(std::cos(turns[i]), std::sin(turns[i])));
+    }
+    // Narrows [lo, hi] about O . p to where it lies on the arc (not the whole circle):
+    // a sine wave in the angle, whose extremes are where it turns or at the ends. The
+    // margin (a billionth of its terms) is far beyond the roundings of the samples'
+    // values and of their angles along the rotation.
+    void SeenOnSweep(const TSweepEnds& ends, double& lo, double& hi) const {
+        const double top = std::atan2(seen_[2], seen_[1]);
+        const double turns[2] = {top, top + static_cast<double>(Pi80)};
+        double a = 0, b = 0;
+        SweepExtremes([this](double c, double s) { return At(seen_, c, s); }, ends, turns, 2, a, b);
+        const double margin = 1e-9 * (std::fabs(seen_[0]) + std::fabs(seen_[1]) + std::fabs(seen_[2]));
+        lo = std::max(lo, a - margin);
+        hi = std::min(hi, b + margin);
+    }
+    // Narrows [lo, hi] about a projected coordinate q = -d^2 (w . axis) / t to where it
+    // lies on the arc. Where it turns, (w . axis)' t - (w . axis) t' = 0, which for
+    // two sine waves is A sin + B cos + C = 0. The margin (a ten-millionth of the
+    // coordinate and the view's sides, and a billionth of a radian's change) is far
+    // beyond the roundings of the samples' values and of their angles along the
+    // rotation. k is the arc's greatest |k|, q its greatest |q|.
+    void ProjectionOnSweep(const TSweepEnds& ends, const double* axis, double k, double q, double tLow,
+                           double sideLow, double sideHigh, double& lo, double& hi) const {
+        const double* t = depth_;
+        const double A = axis[0] * t[1] - axis[1] * t[0], B = axis[2] * t[0] - axis[0] * t[2];
+        const double C = axis[2] * t[1] - axis[1] * t[2];
+        const double rho = std::hypot(A, B);
+        double turns[2];
+        int count = 0;
+        if (rho > 0 && std::fabs(C) <= rho) {
+            const double phase = std::atan2(A, B), spread = std::acos(-C / rho);
+            turns[count++] = phase + spread;
+            turns[count++] = phase - spread;
+        }
+        double a = 0, b = 0;
+        SweepExtremes([this, axis](double c, double s) { return -dd_ * At(axis, c, s) / At(depth_, c, s); },
+                      ends, turns, count, a, b);
+        const double change =
+            k * (std::fabs(axis[1]) + std::fabs(axis[2])) + q * (std::fabs(t[1]) + std::fabs(t[2])) / tLow;
+        const double margin = 1e-7 * (q + std::fabs(sideLow) + std::fabs(sideHigh)) + 1e-9 * change;
+        if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(margin)) return;
+        lo = std::max(lo, a - margin);
+        hi = std::min(hi, b + margin);
+    }
+    // SampleAll's loop under the arc's bounds: per sample only the projection, O . p
+    // where the flag is asked, and the answers.
+    void SampleWithin(const TArcBounds& b, double c, double s, double cd, double sd) {
+        const bool askSeen = b.flag < 0;
+        for (int first = 0; first <= n_; first += Chunk) {
+            const int count = std::min(Chunk, n_ + 1 - first);
+            double qx[Chunk], qy[Chunk], seen[Chunk];
+            for (int j = 0; j < count; ++j) {
+                const double k = -dd_ / At(depth_, c, s);
+                qx[j] = k * At(right_, c, s);
+                qy[j] = k * At(up_, c, s);
+                if (askSeen) seen[j] = At(seen_, c, s);
+                const double next = c * cd - s * sd;
+                s = c * sd + s * cd;
+                c = next;
+            }
+            for (int j = 0; j < count; ++j) {
+                const int i = first + j;
+                TSphereSample& x = samples_[i];
+                x.pointKnown = x.pixelKnown = false;
+                if (!DecideWithin(b, qx[j], qy[j], askSeen ? seen[j] : 0, x)) Exact(i);
+            }
+        }
+    }
+    // Decide's answers under the arc's bounds (its near and depth tests hold), for an
+    // arc not wholly inside the view (InsideStrokes takes those).
+    bool DecideWithin(const TArcBounds& b, double qx, double qy, double seen, TSphereSample& x) const {
+        uint8_t flag = 0;
+        if (b.flag >= 0)
+            flag = static_cast<uint8_t>(b.flag);
+        else if (seen - limbError_ > limb_ + Epsilon)
+            flag = SampleVisible;
+        else if (seen + limbError_ < limb_ - Epsilon)
+            flag = SampleHidden;
+        else
+            return false;
+        const int inX = Inside(qx, b.ex, xmin_, xmax_), inY = Inside(qy, b.ey, ymin_, ymax_);
+        if (inX == 0 || inY == 0) {
+            x.inView = 0;
+        } else if (inX == 1 && inY == 1) {
+            x.inView = 1;
+            const double ax = (qx - xmin_) * ppuX_, ay = (ymax_ - qy) * ppuY_;
+            x.pixelKnown = SurePixel(ax, b.eax, width_, left_, x.pixel.x) &&
+                           SurePixel(ay, b.eay, height_, top_, x.pixel.y);
+        } else {
+            return false;
+        }
+        x.flag = flag;
+        return true;
     }
 
     // A sample's values in double, worked out whatever they come to: Decide reads
@@ -656,7 +978,10 @@ private:
     Real t0_, t1_;
     int n_;
     TSphereSample* samples_;
+    TSphereExactSample* exact_;
     bool turned_ = false;
+    TArcBounds bounds_;
+    bool bounded_ = false;
     double depth_[3], right_[3], up_[3], seen_[3];
     double depthError_ = 0, rightError_ = 0, upError_ = 0, limbError_ = 0;
     double nearLimit_ = 0, nearSlack_ = 0, limb_ = 0, dd_ = 0, relativePerK_ = 0;
@@ -666,28 +991,62 @@ private:
     bool usable_ = false;
 };
 
-// The sampler's samples as CollectStrokesOf reads them.
-class TSphereSamples {
-public:
-    explicit TSphereSamples(TSphereArcSampler& sampler) : sampler_(sampler) {}
-    void Reach(int) {}
-    uint8_t Flag(int j) const { return sampler_.Flag(j); }
-    bool InView(int j) const { return sampler_.InView(j); }
-    TPoint Pixel(int j) { return sampler_.Pixel(j); }
-    TVec2 Point(int j) { return sampler_.Point(j); }
-
-private:
-    TSphereArcSampler& sampler_;
-};
+// CollectStrokesOf over the sampler's samples (never while exporting): the runs are
+// written into room made once and copied into the strokes whole.
+void CollectSphereStrokes(const TSolidViewContext& ctx, TSphereArcSampler& sampler, int n,
+                          TCurveStrokes& out) {
+    thread_local TStrokeRoom room;
+    TPoint* points = room.points.data();
+    int32_t* ends = room.runEnds.data();
+    int32_t count = 0, runs = 0;
+    const TSphereSample* x = sampler.Samples();
+    const bool dotted = ctx.Mode() == SolidModeDotted;
+    int run = 0;       // consecutive hidden pieces
+    int lastDrawn = 0; // the last piece drawn, 0 for none
+    for (int j = 1; j <= n; ++j) {
+        const uint8_t f0 = x[j - 1].flag, f1 = x[j].flag;
+        if (f0 == SampleBehindEye || f1 == SampleBehindEye) {
+            run = 0;
+            continue;
+        }
+        if (f0 == SampleVisible || f1 == SampleVisible)
+            run = 0;
+        else
+            ++run;
+        if (!((f0 == SampleVisible && f1 == SampleVisible) || (dotted && run % 2 == 1))) continue;
+        TPoint a, b;
+        const bool startInView = x[j - 1].inView != 0;
+        if (startInView && x[j].inView != 0) {
+            a = sampler.Pixel(j - 1);
+            b = sampler.Pixel(j);
+        } else {
+            TVec2 p = sampler.Point(j - 1), q = sampler.Point(j);
+            if (!ctx.view->ClipToView(p, q)) continue;
+            ctx.view->WorldToPixel(p, &a);
+            ctx.view->WorldToPixel(q, &b);
+        }
+        if (lastDrawn == j - 1 && lastDrawn > 0 && startInView && points[count - 1] == a) {
+            points[count++] = b;
+            ends[runs - 1] = count;
+        } else {
+            points[count++] = a;
+            points[count++] = b;
+            ends[runs++] = count;
+        }
+        lastDrawn = j;
+    }
+    out.points.assign(points, points + count);
+    out.runEnds.assign(ends, ends + runs);
+}
 
 // SampleArc and CollectStrokes of an arc on the unit sphere (n >= 1), the samples
 // mostly worked out in double with the same answers.
 void CollectSphereArcStrokes(const TSolidViewContext& ctx, TVec3 centre, TVec3 u, TVec3 v, Real t0, Real t1,
                              int n, TCurveStrokes& out) {
-    TSphereArcSampler sampler(ctx, centre, u, v, t0, t1, n, SphereSamples().data());
+    TSphereArcSampler sampler(ctx, centre, u, v, t0, t1, n, SphereSamples());
+    if (sampler.InsideStrokes(ctx.Mode() == SolidModeDotted, out)) return;
     sampler.SampleAll();
-    TSphereSamples source(sampler);
-    CollectStrokesOf(ctx, source, n, out);
+    CollectSphereStrokes(ctx, sampler, n, out);
 }
 
 } // namespace
