@@ -43,11 +43,6 @@ void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words)
     DescribeStep(ctx, out, codes);
 }
 
-// The n vertex slots after the last point.
-TVec2* VertexSlots(TFigureModel& m) {
-    return &m.points[m.LastPoint() + 1];
-}
-
 // Style, a fresh group (or the given one) and the closed polygon over the written
 // vertices.
 int16_t FinishPolygon(TExecContext& ctx, int n, int16_t group) {
@@ -78,10 +73,6 @@ TVec2 HypTarget(TExecContext& ctx, bool halfPlaneForm) {
     return {d.Between(-third, third), y};
 }
 
-bool HalfPlane(const TFigureModel& m) {
-    return m.IsHyperbolic() && m.hypModel == THypModel::HalfPlane;
-}
-
 // The trapezia, the parallelogram and the rectangle are Euclidean shapes: a step of
 // theirs in a hyperbolic document keeps its slots and makes nothing.
 int16_t EuclideanOnly(TFigureModel& m, int n) {
@@ -95,7 +86,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (const int16_t code = FigureRoom(m, 2, 0)) return RefuseForRoom(ctx, code, 2, 0, 1);
     if (m.LastCircle() >= m.CircleCap()) return RefuseForRoom(ctx, CodeNoRoom, 2, 0, 1);
-    TVec2* P = VertexSlots(m);
+    TVec2* P = NewPointSlots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const TViewBox box = ctx.Geometry().ViewBox();
@@ -106,7 +97,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
             MoveFromOrigin(THypModel::Disk, centre, point);
             P[0] = centre;
             P[1] = point;
-            if (HalfPlane(m)) {
+            if (IsHalfPlaneFigure(m)) {
                 DiskToHalfPlane(P[0]);
                 DiskToHalfPlane(P[1]);
             }
@@ -148,7 +139,7 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
         const Real a = d.Between(lo2, hi2), b = d.Between(lo2, hi2), c = d.Between(lo2, hi2),
                    dd = d.Between(lo2, hi2);
         const TVec2 dir(cosl(phi), sinl(phi));
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         const TVec2 lower(cx, cy - (static_cast<Real>(0.3) + static_cast<Real>(0.2) * d.Unit()) * hy);
         TVec2 p = lower, q = lower + dir;
         ClipSegment(cx - a * hx, cx + b * hx, cy - c * hy, cy + dd * hy, p, q, true);
@@ -175,7 +166,7 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
 void HypKiteOrRhombus(TExecContext& ctx, bool kite) {
     TFigureModel& m = ctx.model;
     TRandomDraws d(ctx);
-    TVec2* P = VertexSlots(m);
+    TVec2* P = NewPointSlots(m);
     if (kite) {
         P[0] = TVec2(d.Between(static_cast<Real>(-0.7), static_cast<Real>(-0.2)), 0);
         P[1] = TVec2(0, d.Between(static_cast<Real>(-0.6), static_cast<Real>(-0.3)));
@@ -188,7 +179,7 @@ void HypKiteOrRhombus(TExecContext& ctx, bool kite) {
         P[3] = -1 * P[1];
     }
     // A half-plane target must lie in the half-plane, for the rhombus as for the kite.
-    const TVec2 target = HypTarget(ctx, HalfPlane(m));
+    const TVec2 target = HypTarget(ctx, IsHalfPlaneFigure(m));
     for (int i = 0; i < 4; ++i)
         MoveFromOrigin(m.hypModel, target, P[i]);
 }
@@ -250,10 +241,10 @@ int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isoscel
             for (int i = 0; i < 3; ++i)
                 a[i] = 116 * d.Unit() + 120 * (i + 1) + 2;
         }
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         for (int i = 0; i < 3; ++i) {
             P[i] = rho * TVec2(cosl(a[i] * DegToRad80), sinl(a[i] * DegToRad80));
-            if (HalfPlane(m)) DiskToHalfPlane(P[i]);
+            if (IsHalfPlaneFigure(m)) DiskToHalfPlane(P[i]);
         }
     }
     return FinishRandomPolygon(ctx, description, 3, isosceles ? m.NextGroup() : int16_t{0},
@@ -276,10 +267,10 @@ int16_t StepRandomRightTriangle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) {
         if (ctx.firstExecution) {
             TRandomDraws d(ctx);
-            TVec2* P = VertexSlots(m);
+            TVec2* P = NewPointSlots(m);
             P[0] = TVec2(d.Between(static_cast<Real>(0.4), static_cast<Real>(0.7)), 0);
             P[1] = TVec2(0, d.Between(static_cast<Real>(0.4), static_cast<Real>(0.7)));
-            P[2] = HypTarget(ctx, HalfPlane(m));
+            P[2] = HypTarget(ctx, IsHalfPlaneFigure(m));
             // The legs along the axes keep their right angle under the motion.
             MoveFromOrigin(m.hypModel, P[2], P[0]);
             MoveFromOrigin(m.hypModel, P[2], P[1]);
@@ -323,13 +314,13 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
         }
         const int w = 360 / n;
         const TVec2 centre = m.IsHyperbolic() ? TVec2(0, 0) : box.centre;
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         for (int i = 1; i <= n; ++i) {
             const Real a = (d.Unit() * (w - 4) + i * w + 2) * DegToRad80;
             TVec2 v(static_cast<Real>(0.6) * rho * cosl(a) * sx, static_cast<Real>(0.6) * rho * sinl(a) * sy);
             v = centre + v;
             if (m.IsHyperbolic()) {
-                if (HalfPlane(m)) {
+                if (IsHalfPlaneFigure(m)) {
                     TVec2 t = target;
                     DiskToHalfPlane(t);
                     MoveFromOrigin(m.hypModel, t, v);
@@ -380,7 +371,7 @@ int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description
         const Real x4 = cx + (static_cast<Real>(0.1) - d.Unit()) * hx;
         const Real y1 = cy - static_cast<Real>(0.4) * d.Unit() * hy;
         const Real y3 = cy + (static_cast<Real>(0.3) * d.Unit() + static_cast<Real>(0.5)) * hy;
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         P[0] = TVec2(x1, y1);
         P[1] = TVec2(x2, y1);
         P[2] = TVec2(x1 + x2 - x4, y3);
@@ -396,7 +387,7 @@ int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const Real rho = static_cast<Real>(0.705) * ctx.Geometry().ViewBox().halfWidth;
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         // A rectangle inscribed in a circle about the world origin.
         for (int i = 0; i < 2; ++i) {
             const Real a = (58 * d.Unit() + 70 * (i + 1) + 2) * DegToRad80;
