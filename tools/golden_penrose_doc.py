@@ -21,16 +21,10 @@ import os
 import struct
 from fractions import Fraction
 
+from golden_doc_fields import INF, NAN, notes, shorts
 from refcommon import ext80
 
 import toolargs
-
-NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
-INF = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
-
-
-def shorts(*values):
-    return struct.pack("<%dh" % len(values), *values)
 
 
 def move(edge, side, kind, colour, end=0):
@@ -52,11 +46,6 @@ def reals(cx=Fraction(1, 2), cy=Fraction(-1, 4), half=3, zoom=Fraction(5, 4), ra
         for i, b in raw.items():
             values[i] = b
     return b"".join(values)
-
-
-def notes(text):
-    raw = text.encode("cp1252")
-    return shorts(len(raw) + 1) + raw + b"\0"
 
 
 def body(moves, last=None, w=None, f=None, r=None, tail=None, note="", **kw):

@@ -24,21 +24,10 @@ import os
 import struct
 from fractions import Fraction
 
+from golden_doc_fields import NAN, attr, fixed, point_list, shorts, step
 from refcommon import ext80
 
 import toolargs
-
-NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
-
-
-def shorts(*values):
-    return struct.pack("<%dh" % len(values), *values)
-
-
-def fixed(text, width):
-    raw = text.encode("cp1252")
-    assert len(raw) < width
-    return raw + bytes(width - len(raw))
 
 
 # Values of the golden body (mirrored by the test).
@@ -104,10 +93,6 @@ def head(settings=SETTINGS, flags=FLAGS, reals=REALS, anim=ANIM, real_bytes=None
     return data
 
 
-def point_list(points):
-    return shorts(*(list(points) + [-1] * (21 - len(points))))
-
-
 def body(settings=SETTINGS, flags=FLAGS, heading=fixed(HEADING, 60), points=(), history=(),
          conics=b"", conic_count=0, bitmap="", traced=(), given=(), result=(), mark_records=(), conics5=(), **kw):
     data = head(settings, flags, **kw)
@@ -137,26 +122,9 @@ def vec2(x, y):
     return ext80(x) + ext80(y)
 
 
-def attr(code, mark=1):
-    """A point's display record: label code, label shown, mark, box and offset (zeros)."""
-    return struct.pack("<hBh6h", code, 1, mark, 0, 0, 0, 0, 0, 0)
-
-
 def pdef(group):
     """A point's definition: group, no parents, parameter 0."""
     return struct.pack("<5h", group, -1, -1, -1, -1) + ext80(0)
-
-
-def step(number, kind, refs=(), text="", last=(-1, -1, -1), variant=0):
-    """A committed step: number, type, 40 references, six reals, last indices, variant, texts, link."""
-    r = list(refs) + [-1] * (40 - len(refs))
-    raw = text.encode("cp1252")
-    assert len(raw) <= 120
-    texts = b"".join(fixed(raw[i:i + 40].decode("cp1252"), 41) for i in (0, 40, 80))
-    data = struct.pack("<hh40h", number, kind, *r) + ext80(0) * 6 + struct.pack("<hhhB", *last, variant)
-    data += texts + bytes(4)
-    assert len(data) == 278
-    return data
 
 
 def free_points(coords):

@@ -22,25 +22,14 @@ import os
 import struct
 from fractions import Fraction
 
+from golden_doc_fields import INF, NAN, attr, fixed, notes, point_list, shorts, step
 from refcommon import ext80
 from golden_framework import header, style_block
 
 import toolargs
 
-NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
-INF = struct.pack("<QH", 0x8000000000000000, 0x7FFF)
 PATH = "/home/ana/figuras/cubo.kv3"
 HEADING = "Cubo de teste"
-
-
-def shorts(*values):
-    return struct.pack("<%dh" % len(values), *values)
-
-
-def fixed(text, width):
-    raw = text.encode("cp1252")
-    assert len(raw) < width
-    return raw + bytes(width - len(raw))
 
 
 def vec3(x, y, z):
@@ -92,33 +81,8 @@ AXES = (3, 4, 5)
 OBSERVER = (50, 70, 40)
 
 
-def point_list(points):
-    return shorts(*(list(points) + [-1] * (21 - len(points))))
-
-
-def attr(code, mark=1):
-    """A point's display record: label code, label shown, point type, box and offset."""
-    return struct.pack("<hBh6h", code, 1, mark, 0, 0, 0, 0, 0, 0)
-
-
-def step(number, kind, refs=(), text="", last=(-1, -1, -1), variant=0):
-    """A step record: number, type, 40 references, six reals, last indices, variant, texts, link."""
-    r = list(refs) + [-1] * (40 - len(refs))
-    raw = text.encode("cp1252")
-    texts = b"".join(fixed(raw[i:i + 40].decode("cp1252"), 41) for i in (0, 40, 80))
-    data = struct.pack("<hh40h", number, kind, *r) + ext80(0) * 6 + struct.pack("<hhhB", *last, variant)
-    data += texts + bytes(4)
-    assert len(data) == 278
-    return data
-
-
 def highlight(a, b, width, colour):
     return struct.pack("<hhhh", a, b, width, colour) + bytes(4)
-
-
-def notes(text):
-    raw = text.encode("cp1252") + b"\0"
-    return struct.pack("<H", len(raw)) + raw
 
 
 def body(settings=SETTINGS, flags=FLAGS, reals=REALS, real_bytes=None, anim=ANIM, points=(), history=(),

@@ -31,21 +31,10 @@ from fractions import Fraction
 
 from golden_engine import GRAPH, area_three, graph
 from golden_engine import step as step_record
+from golden_doc_fields import NAN, attr, fixed, notes, point_list, shorts
 from refcommon import ext80
 
 import toolargs
-
-NAN = struct.pack("<QH", 0xC000000000000000, 0x7FFF)
-
-
-def shorts(*values):
-    return struct.pack("<%dh" % len(values), *values)
-
-
-def fixed(text, width):
-    raw = text.encode("cp1252")
-    assert len(raw) < width
-    return raw + bytes(width - len(raw))
 
 
 SETTINGS = [0] * 30
@@ -102,22 +91,8 @@ def vec3(v):
     return b"".join(ext80(x) for x in v)
 
 
-def point_list(points):
-    return shorts(*(list(points) + [-1] * (21 - len(points))))
-
-
-def attr(code):
-    """Display record: label code, label shown, mark, box and offset (zeros)."""
-    return struct.pack("<hBh6h", code, 1, 1, 0, 0, 0, 0, 0, 0)
-
-
 def pdef(group, parent=-1, second=-1):
     return struct.pack("<5h", group, parent, second, -1, -1) + ext80(0)
-
-
-def notes(text):
-    raw = text.encode("cp1252") + b"\0"
-    return struct.pack("<H", len(raw)) + raw
 
 
 def body(settings=SETTINGS, flags=FLAGS, reals=None, real_bytes=None, anim=ANIM, observer=None,

@@ -64,24 +64,7 @@ TEST_P(GraphMenuSweep, EveryEnabledItemDoesSomething) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         auto source = Source();
         TGraphWin& g = *source->Graph();
-        Script().Clear();
-        const bool enabled = kvtest::EnabledNow(g, item.id) && !GraphIdleItems.count(item.id);
-        const kvtest::TNoticed before = enabled ? kvtest::Notice(g) : kvtest::TNoticed{};
-        const std::string shown = enabled ? kvtest::ItemShown(g, item.id) : "";
-        if (checked == 0 && enabled) {
-            // Nothing done, nothing seen.
-            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(g)), "");
-        }
-        if (accept)
-            for (int i = 0; i < 4; ++i)
-                Script().AnswerDialog().Press(IdOk);
-        g.Command(item.id);
-        if (enabled) {
-            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(g)), "")
-                << "an enabled item did nothing" << shown;
-            ++checked;
-        }
-        Script().Clear();
+        kvtest::ChooseNoticed(g, item.id, accept, true, GraphIdleItems, checked, [&] { g.Command(item.id); });
         source->SetModified(false);
         source->Destroy();
     }

@@ -263,6 +263,33 @@ TEST(TransformImages, RepeatingTransformsTheImagesAgain) {
     EXPECT_NE(text.find("suas imagens"), std::string::npos) << text;
 }
 
+// A repeated rotation or reflection names "suas imagens" where the first named its
+// typed selection.
+TEST(TransformImages, RepetitionsNameTheirImagesInTheDescription) {
+    struct TCase {
+        TStep first;
+        const char* repeatWords;
+    } cases[] = {
+        {Rotation(0, "90", "2", "B"), " = rotacionar suas imagens (90 graus; dilatar 2), centro A"},
+        {Reflection(0, 1, "C"), " = refletir suas imagens em espelho AB"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.first.type);
+        TEngineRig rig;
+        rig.model.AddPoint(0, 0, -1, -1);
+        rig.model.AddPoint(2, 1, -1, -1);
+        rig.model.AddPoint(1, 3, -1, -1);
+        ASSERT_EQ(rig.Command(c.first), 0);
+        TStep again;
+        ASSERT_TRUE(RepetitionOf(rig.history.Steps().back(), again));
+        ASSERT_EQ(rig.Command(again), 0);
+        std::string text;
+        ASSERT_EQ(rig.Run(rig.history.Steps().back(), &text, false), 0);
+        ASSERT_NE(text.find(" = "), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.find(" = ")), c.repeatWords);
+    }
+}
+
 TEST(TransformImages, DescriptionNamesTheImagesAndTheCentre) {
     TEngineRig rig;
     TFigureModel& m = rig.model;

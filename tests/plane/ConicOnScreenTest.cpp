@@ -24,6 +24,7 @@
 #include "plane/dialogs/ConicDlg.h"
 #include "plane/model/Conics.h"
 #include "plane/support/PlaneScreen.h"
+#include "support/ClientArea.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
 
@@ -125,12 +126,9 @@ TEST(PlaneOnScreenConics, TheThreePointListDrawsAnEllipseByItsFoci) {
 }
 
 void SendMouse(TFigr2Win& w, QEvent::Type type, TVec2 at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QWidget* widget = w.ClientWidget();
     TPoint q;
     w.WorldToPixel(at, &q);
-    const QPointF local(q.x, q.y);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    kvtest::SendClientMouse(w, type, q, button, held);
 }
 
 // The launcher's plane window: five points made by right clicks, the five-point list

@@ -31,7 +31,6 @@ namespace {
 
 using kvtest::CollectShownParts;
 using kvtest::SectionCommandOf;
-using kvtest::Squeezed;
 using kvtest::TPlaneTestWin;
 
 constexpr int FirstSectionCommand = 330;
@@ -55,18 +54,7 @@ TEST(PlaneHelp, EverySectionTheWindowCanShowIsShippedAndFitsTheHelpWindow) {
             const std::optional<std::string> text = FindHelpText(name);
             ASSERT_TRUE(text.has_value()) << name;
             EXPECT_GT(text->size(), 500u) << name;
-            // The help window shows Windows-1252 text in lines of at most 78 characters.
-            const std::string bytes = Utf8ToCp1252(*text, '\x01');
-            EXPECT_EQ(bytes.find('\x01'), std::string::npos) << name;
-            EXPECT_EQ(bytes.find("???"), std::string::npos) << name; // nothing cut off
-            size_t start = 0, line = 1;
-            while (start < bytes.size()) {
-                size_t end = bytes.find('\n', start);
-                if (end == std::string::npos) end = bytes.size();
-                EXPECT_LE(end - start, 78u) << name << " line " << line;
-                start = end + 1;
-                ++line;
-            }
+            EXPECT_EQ(kvtest::HelpTextFault(*text), "") << name;
         }
         EXPECT_EQ(names.size(), static_cast<size_t>(SectionCount)) << "two sections share a text";
     }
@@ -87,14 +75,11 @@ TEST(PlaneHelp, EachMenuHelpNamesEveryItemOfItsMenu) {
             const std::string& name = w.HelpSectionName(command - FirstSectionCommand);
             const std::optional<std::string> text = FindHelpText(name);
             ASSERT_TRUE(text.has_value()) << name;
-            const std::string squeezed = Squeezed(*text);
             std::vector<std::string> parts;
             CollectShownParts(popup, parts);
             ASSERT_FALSE(parts.empty()) << popup.text;
-            std::string missing;
-            for (const std::string& part : parts)
-                if (squeezed.find(part) == std::string::npos) missing += " \"" + part + "\"";
-            EXPECT_TRUE(missing.empty()) << name << " (" << popup.text << ") does not name:" << missing;
+            EXPECT_EQ(kvtest::UnnamedParts(popup, *text), "")
+                << name << " (" << popup.text << ") does not name these";
         }
         EXPECT_EQ(popups, 11);
     }

@@ -138,24 +138,7 @@ protected:
 
     // With `watch`, an item enabled before it runs must do something a user notices.
     void Run(TPlaneTestWin& w, int id, bool accept, bool watch = false) {
-        Script().Clear();
-        watch = watch && kvtest::EnabledNow(w, id) && !PlaneIdleItems.count(id);
-        const kvtest::TNoticed before = watch ? kvtest::Notice(w) : kvtest::TNoticed{};
-        const std::string shown = watch ? kvtest::ItemShown(w, id) : "";
-        if (watch && checked_ == 0) {
-            // Nothing done, nothing seen.
-            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(w)), "");
-        }
-        if (accept)
-            for (int i = 0; i < 4; ++i)
-                Script().AnswerDialog().Press(IdOk);
-        w.Command(id);
-        if (watch) {
-            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(w)), "")
-                << "an enabled item did nothing" << shown;
-            ++checked_;
-        }
-        Script().Clear();
+        kvtest::ChooseNoticed(w, id, accept, watch, PlaneIdleItems, checked_, [&] { w.Command(id); });
     }
 
     // Runs every item; `accept` answers each dialog with ok as it opens.

@@ -22,6 +22,7 @@
 #include "framework/CommandIds.h"
 #include "framework/FileMsgWin.h"
 #include "plane/Figr2Win.h"
+#include "support/ClientArea.h"
 #include "support/Files.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -31,17 +32,10 @@ namespace {
 
 using kvtest::Settle;
 
-QPointF PixelOf(const TFigr2Win& w, TVec2 p) {
-    TPoint q;
-    w.WorldToPixel(p, &q);
-    return QPointF(q.x, q.y);
-}
-
 void Send(TFigr2Win& w, QEvent::Type type, TVec2 at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QWidget* widget = w.ClientWidget();
-    const QPointF local = PixelOf(w, at);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    TPoint q;
+    w.WorldToPixel(at, &q);
+    kvtest::SendClientMouse(w, type, q, button, held);
 }
 
 void RightClick(TFigr2Win& w, TVec2 at) {
@@ -80,14 +74,6 @@ TFigureFacts Facts(TFigr2Win& w) {
         out.circle = FindCircleThrough(f, 0, 2);
     }
     return out;
-}
-
-void SaveShotIfAsked(TFigr2Win& w, const char* name) {
-    if (const char* path = std::getenv("KORVANE_SHOT")) {
-        w.Invalidate();
-        Settle(200);
-        w.ClientWidget()->grab().toImage().save(QString(path) + name);
-    }
 }
 
 // The launcher's window of the kind, shown and with its mouse mode chosen from its menu.
@@ -131,7 +117,7 @@ void BuildAndCheck(bool hyperbolic) {
     ASSERT_TRUE(w->ChooseMenuItem(MouseModeDragPoints));
     const TVec2 moved = w->Figure().points[2] + TVec2{0.5L * s, 0.3L * s};
     Drag(*w, w->Figure().points[2], moved);
-    SaveShotIfAsked(*w, hyperbolic ? "-mouse-hyperbolic.png" : "-mouse-plane.png");
+    kvtest::SaveClientShotIfAsked(*w, hyperbolic ? "-mouse-hyperbolic.png" : "-mouse-plane.png");
 
     const TFigureFacts built = Facts(*w);
     ASSERT_EQ(built.labels.size(), 3u);
@@ -163,7 +149,8 @@ void BuildAndCheck(bool hyperbolic) {
     EXPECT_EQ(read.ab, built.ab);
     EXPECT_EQ(read.bc, built.bc);
     EXPECT_EQ(read.circle, built.circle);
-    SaveShotIfAsked(*again, hyperbolic ? "-mouse-hyperbolic-reopened.png" : "-mouse-plane-reopened.png");
+    kvtest::SaveClientShotIfAsked(*again, hyperbolic ? "-mouse-hyperbolic-reopened.png"
+                                                     : "-mouse-plane-reopened.png");
     kvtest::Script().AnswerFile(second);
     ASSERT_TRUE(again->ChooseMenuItem(CmSaveAsId));
     EXPECT_EQ(kvtest::ReadFileBytes(second), kvtest::ReadFileBytes(first));

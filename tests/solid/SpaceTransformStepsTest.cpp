@@ -606,4 +606,37 @@ TEST(SpaceTransformDescriptions, ThePatternsOfEachStep) {
         EXPECT_EQ(TransformDescribe(rig, i), want[i]) << i;
 }
 
+// Each transformation repeated on the images of the one before names "suas imagens"
+// where the first named its typed selection.
+TEST(SpaceTransformDescriptions, RepetitionsNameTheirImages) {
+    struct TCase {
+        int16_t type;
+        std::initializer_list<int16_t> refs;
+        const char* number;
+        const char* firstWords;
+        const char* repeatWords;
+    } cases[] = {
+        {443,
+         {0, 1, 3},
+         "1",
+         " = transladar  A 1 distante do plano ABD",
+         " = transladar suas imagens 1 distante do plano ABD"},
+        {444, {0}, "-1", " = dilatar  A(-1), centro A", " = dilatar suas imagens(-1), centro A"},
+        {445, {0, 1}, "3", " = transladar  A (3)*AB", " = transladar suas imagens (3)*AB"},
+        {447, {0, 1, 4}, "", " = refletir  A em espelho ABE", " = refletir suas imagens em espelho ABE"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        kvtest::TSolidRig rig;
+        ASSERT_EQ(rig.Command(kvtest::SolidTexts(TStep(301), "1", "1", "1")), 0);
+        ASSERT_EQ(rig.Command(TransformStep(c.type, c.refs, c.number, "A")), 0);
+        ASSERT_EQ(rig.Command(TransformStep(c.type, c.refs, c.number, "", 1)), 0);
+        const std::string first = TransformDescribe(rig, 1), repeated = TransformDescribe(rig, 2);
+        ASSERT_NE(first.find(" = "), std::string::npos) << first;
+        ASSERT_NE(repeated.find(" = "), std::string::npos) << repeated;
+        EXPECT_EQ(first.substr(first.find(" = ")), c.firstWords);
+        EXPECT_EQ(repeated.substr(repeated.find(" = ")), c.repeatWords);
+    }
+}
+
 } // namespace

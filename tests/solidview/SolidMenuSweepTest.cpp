@@ -112,24 +112,9 @@ protected:
     // With `watch`, an item enabled before it runs must do something a user notices
     // (before its modeless dialogs are answered).
     void Run(TSolidRigWin& w, int id, bool accept, bool watch = false) {
-        Script().Clear();
-        watch = watch && kvtest::EnabledNow(w, id) && !SolidSweepIdle.count(id);
-        const kvtest::TNoticed before = watch ? kvtest::Notice(w) : kvtest::TNoticed{};
-        const std::string shown = watch ? kvtest::ItemShown(w, id) : "";
-        if (watch && checked_ == 0) {
-            // Nothing done, nothing seen.
-            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(w)), "");
-        }
-        if (accept)
-            for (int i = 0; i < 4; ++i)
-                Script().AnswerDialog().Press(IdOk);
         // A greyed item cannot be chosen.
-        w.CommandIfEnabled(id);
-        if (watch) {
-            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(w)), "")
-                << "an enabled item did nothing" << shown;
-            ++checked_;
-        }
+        kvtest::ChooseNoticed(w, id, accept, watch, SolidSweepIdle, checked_,
+                              [&] { w.CommandIfEnabled(id); });
         for (TDlg* dlg : w.Dialogs().All()) {
             if (!dlg->IsVisible() || dlg->IsHidden()) continue;
             Script().Clear();

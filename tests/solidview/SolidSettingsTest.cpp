@@ -20,47 +20,6 @@ namespace {
 constexpr Real SolidSettingsNaN = std::numeric_limits<Real>::quiet_NaN();
 constexpr Real SolidSettingsDegree = 3.141592653589793238462643383279502884L / 180;
 
-TEST(SolidSettings, StoredInTheSecondArraysSlotBySlot) {
-    TSolidSettings s;
-    s.mouseMode = 125;
-    s.labelsOpaque = false;
-    s.pointSize = 6;
-    s.displayMode = SolidModeShown;
-    s.colorDashed = true;
-    s.dashedColor = 17;
-    s.decimals = 3;
-    s.showUnits = true;
-    s.toolbarOpen = true;
-    s.majorTick = 12;
-    s.minorTick = 8;
-    s.labelsInDotted = true;
-    s.labelPosition = SolidLabelsBeside;
-    s.highResolution = true;
-    s.observer = TVec3(10, -20, 30);
-    s.zoomFactor = 1.5L;
-    s.rotationStep = 15 * SolidSettingsDegree;
-    TKindSettings file;
-    file.intsA.fill(77);
-    StoreSolidSettings(s, file);
-    const std::array<int32_t, 21> ints{125, 0,  6, 2,  1,  17, 3, 1,   -1, 1, 0,
-                                       0,   12, 8, -1, -1, -1, 1, 928, 1,  0};
-    for (size_t i = 0; i < 20; ++i)
-        EXPECT_EQ(file.intsB[i], ints[i]) << "slot " << i;
-    EXPECT_EQ(file.intsA[0], 77); // the lower levels' array stays theirs
-    EXPECT_EQ(file.realsB[0], 10.0L);
-    EXPECT_EQ(file.realsB[1], -20.0L);
-    EXPECT_EQ(file.realsB[2], 30.0L);
-    EXPECT_EQ(file.realsB[3], 1.5L);
-    EXPECT_EQ(file.realsB[4], 15 * SolidSettingsDegree);
-    TSolidSettings back;
-    TakeSolidSettings(file, back);
-    EXPECT_EQ(back.mouseMode, 125);
-    EXPECT_EQ(back.displayMode, SolidModeShown);
-    EXPECT_EQ(back.labelPosition, SolidLabelsBeside);
-    EXPECT_EQ(back.observer.z, 30.0L);
-    EXPECT_EQ(back.rotationStep, s.rotationStep);
-}
-
 // The options tools/golden_solid_doc.py writes into korvane3.ini.
 TSolidSettings SolidKnownOptions() {
     TSolidSettings s;
@@ -82,6 +41,31 @@ TSolidSettings SolidKnownOptions() {
     s.zoomFactor = 1.5L;
     s.rotationStep = 0.25L;
     return s;
+}
+
+TEST(SolidSettings, StoredInTheSecondArraysSlotBySlot) {
+    TSolidSettings s = SolidKnownOptions();
+    s.rotationStep = 15 * SolidSettingsDegree;
+    TKindSettings file;
+    file.intsA.fill(77);
+    StoreSolidSettings(s, file);
+    const std::array<int32_t, 21> ints{125, 0,  6, 2,  1,  17, 3, 1,   -1, 1, 0,
+                                       0,   12, 8, -1, -1, -1, 1, 928, 1,  0};
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(file.intsB[i], ints[i]) << "slot " << i;
+    EXPECT_EQ(file.intsA[0], 77); // the lower levels' array stays theirs
+    EXPECT_EQ(file.realsB[0], 10.0L);
+    EXPECT_EQ(file.realsB[1], -20.0L);
+    EXPECT_EQ(file.realsB[2], 30.0L);
+    EXPECT_EQ(file.realsB[3], 1.5L);
+    EXPECT_EQ(file.realsB[4], 15 * SolidSettingsDegree);
+    TSolidSettings back;
+    TakeSolidSettings(file, back);
+    EXPECT_EQ(back.mouseMode, 125);
+    EXPECT_EQ(back.displayMode, SolidModeShown);
+    EXPECT_EQ(back.labelPosition, SolidLabelsBeside);
+    EXPECT_EQ(back.observer.z, 30.0L);
+    EXPECT_EQ(back.rotationStep, s.rotationStep);
 }
 
 TEST(SolidSettings, KnownOptionsGiveTheIndependentWritersFile) {

@@ -86,24 +86,7 @@ TEST_P(SpecialMenuSweep, EveryItemLeavesAHistoryThatReplays) {
     for (const kvtest::TItem& item : items) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         std::unique_ptr<TFigrEWin> w = c.make();
-        Script().Clear();
-        const bool enabled = kvtest::EnabledNow(*w, item.id) && !c.idle->count(item.id);
-        const kvtest::TNoticed before = enabled ? kvtest::Notice(*w) : kvtest::TNoticed{};
-        const std::string shown = enabled ? kvtest::ItemShown(*w, item.id) : "";
-        if (checked == 0 && enabled) {
-            // Nothing done, nothing seen.
-            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(*w)), "");
-        }
-        if (c.accept)
-            for (int i = 0; i < 4; ++i)
-                Script().AnswerDialog().Press(IdOk);
-        w->Command(item.id);
-        if (enabled) {
-            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(*w)), "")
-                << "an enabled item did nothing" << shown;
-            ++checked;
-        }
-        Script().Clear();
+        kvtest::ChooseNoticed(*w, item.id, c.accept, true, *c.idle, checked, [&] { w->Command(item.id); });
         const int16_t last = w->Figure().LastPoint();
         std::vector<uint8_t> defined(w->Figure().defined.begin(), w->Figure().defined.begin() + last + 1);
         w->ResetObjectTables();

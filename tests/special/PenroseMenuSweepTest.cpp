@@ -84,21 +84,8 @@ protected:
                 std::fprintf(stderr, "sweep %d%s\n", item.id, item.path.c_str());
             TPenroseTestWin f(GetParam());
             SampleTiling(f.w);
-            Script().Clear();
-            const bool enabled =
-                kvtest::EnabledNow(f.w, item.id) && !PenroseIdleItems(GetParam()).count(item.id);
-            const kvtest::TNoticed before = enabled ? kvtest::Notice(f.w) : kvtest::TNoticed{};
-            const std::string shown = enabled ? kvtest::ItemShown(f.w, item.id) : "";
-            if (accept)
-                for (int i = 0; i < 4; ++i)
-                    Script().AnswerDialog().Press(IdOk);
-            f.w.Command(item.id);
-            if (enabled) {
-                EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(f.w)), "")
-                    << "an enabled item did nothing" << shown;
-                ++checked;
-            }
-            Script().Clear();
+            kvtest::ChooseNoticed(f.w, item.id, accept, true, PenroseIdleItems(GetParam()), checked,
+                                  [&] { f.w.Command(item.id); });
             const TPenroseTiling& t = f.w.Tiling();
             EXPECT_EQ(test::AuditPenrose(t), "");
             // The move list builds what the tables hold.

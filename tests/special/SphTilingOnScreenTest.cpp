@@ -22,6 +22,7 @@
 #include "platform/SettingsDirectory.h"
 #include "special/FigrWWin.h"
 #include "special/SpecialKinds.h"
+#include "support/ClientArea.h"
 #include "support/NativeDialog.h"
 #include "support/PrintedPdfPage.h"
 #include "support/ScriptedMessages.h"
@@ -32,14 +33,6 @@ namespace {
 using kvtest::Settle;
 
 constexpr TWindowRect SphTilingScreenPlace{60, 60, 640, 560};
-
-void SphTilingMouse(TFigrWWin& w, QEvent::Type type, TPoint at, Qt::MouseButton button,
-                    Qt::MouseButtons held) {
-    QWidget* widget = w.ClientWidget();
-    const QPointF local(at.x, at.y);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 std::vector<Real> SphTilingScreenGram(const TFigureModel& f) {
     std::vector<Real> g;
@@ -98,13 +91,13 @@ TEST(TilingOnScreen, SphericalTilingTurnedByADragPrintsTheSamePageTwice) {
     int32_t x = 0, y = 0;
     w->ProjectToPixel(start, x, y);
     const TPoint from{x, y}, to{x + 45, y + 30};
-    SphTilingMouse(*w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    kvtest::SendClientMouse(*w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 8; ++i)
-        SphTilingMouse(*w, QEvent::MouseMove,
-                       {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}, Qt::NoButton,
-                       Qt::LeftButton);
+        kvtest::SendClientMouse(*w, QEvent::MouseMove,
+                                {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8},
+                                Qt::NoButton, Qt::LeftButton);
     Settle(30);
-    SphTilingMouse(*w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    kvtest::SendClientMouse(*w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     Settle(100);
     EXPECT_GT(Vec3TaxicabDistance(f.points3[vertex], start), 0.05L);
     const std::vector<Real> after = SphTilingScreenGram(f);

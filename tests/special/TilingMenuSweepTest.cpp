@@ -88,24 +88,8 @@ TEST_P(TilingMenuSweep, EveryItemLeavesAHistoryThatReplays) {
     for (const kvtest::TItem& item : items) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         auto w = MakeTilingSweepWindow(c.kind);
-        Script().Clear();
-        const bool enabled = kvtest::EnabledNow(*w, item.id) && !TilingIdleItems(c.kind).count(item.id);
-        const kvtest::TNoticed before = enabled ? kvtest::Notice(*w) : kvtest::TNoticed{};
-        const std::string shown = enabled ? kvtest::ItemShown(*w, item.id) : "";
-        if (checked == 0 && enabled) {
-            // Nothing done, nothing seen.
-            EXPECT_EQ(kvtest::NoticedChange(before, kvtest::Notice(*w)), "");
-        }
-        if (c.accept)
-            for (int i = 0; i < 4; ++i)
-                Script().AnswerDialog().Press(IdOk);
-        w->Command(item.id);
-        if (enabled) {
-            EXPECT_NE(kvtest::NoticedChange(before, kvtest::Notice(*w)), "")
-                << "an enabled item did nothing" << shown;
-            ++checked;
-        }
-        Script().Clear();
+        kvtest::ChooseNoticed(*w, item.id, c.accept, true, TilingIdleItems(c.kind), checked,
+                              [&] { w->Command(item.id); });
         const TFigureModel::TTableEnds ends = w->Figure().TableEnds();
         EXPECT_FALSE(w->History().HasPending());
         w->ResetObjectTables();

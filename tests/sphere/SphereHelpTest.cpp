@@ -45,14 +45,10 @@ TEST(SphereHelp, EachMenuHelpNamesEveryItemOfItsMenuAndItsItemShowsIt) {
         const std::string& name = w.HelpSectionName(command - SphereFirstSectionCommand);
         const std::optional<std::string> text = FindHelpText(name);
         ASSERT_TRUE(text.has_value()) << name;
-        const std::string squeezed = kvtest::Squeezed(*text);
         std::vector<std::string> parts;
         kvtest::CollectShownParts(popup, parts);
         ASSERT_FALSE(parts.empty());
-        std::string missing;
-        for (const std::string& part : parts)
-            if (squeezed.find(part) == std::string::npos) missing += " \"" + part + "\"";
-        EXPECT_TRUE(missing.empty()) << name << " does not name:" << missing;
+        EXPECT_EQ(kvtest::UnnamedParts(popup, *text), "") << name << " does not name these";
 
         w.HelpWindow()->Hide();
         EXPECT_TRUE(w.ChooseMenuItem(command));

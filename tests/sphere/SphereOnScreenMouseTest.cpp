@@ -33,6 +33,7 @@
 #include "framework/FileMsgWin.h"
 #include "sphere/FigrSMWin.h"
 #include "sphere/SphereKinds.h"
+#include "support/ClientArea.h"
 #include "support/Files.h"
 #include "support/NativeDialog.h"
 #include "support/ScriptedMessages.h"
@@ -42,27 +43,22 @@ namespace {
 
 using kvtest::Settle;
 
-void SphSendMouse(TFigrSWin& w, QEvent::Type type, TPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QWidget* widget = w.ClientWidget();
-    const QPointF local(at.x, at.y);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
+using kvtest::SendClientMouse;
 
 void SphRightClick(TFigrSWin& w, TPoint at) {
-    SphSendMouse(w, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-    SphSendMouse(w, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    SendClientMouse(w, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    SendClientMouse(w, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
     Settle(50);
 }
 
 void SphDrag(TFigrSWin& w, TPoint from, TPoint to) {
-    SphSendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendClientMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 8; ++i)
-        SphSendMouse(w, QEvent::MouseMove,
-                     {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}, Qt::NoButton,
-                     Qt::LeftButton);
+        SendClientMouse(w, QEvent::MouseMove,
+                        {from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8}, Qt::NoButton,
+                        Qt::LeftButton);
     Settle(30);
-    SphSendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    SendClientMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     Settle(50);
 }
 
@@ -94,14 +90,6 @@ TSphFacts SphFactsOf(TFigrSWin& w) {
         out.circle = FindCircleThrough(f, 0, 3);
     }
     return out;
-}
-
-void SphShot(TFigrSWin& w, const char* name) {
-    if (const char* path = std::getenv("KORVANE_SHOT")) {
-        w.Invalidate();
-        Settle(200);
-        w.ClientWidget()->grab().toImage().save(QString(path) + name);
-    }
 }
 
 // The area of the triangle by Girard's theorem from the reference script; NaN when
@@ -186,7 +174,7 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     EXPECT_GT(Vec3TaxicabDistance(w->Figure().points3[2], cBefore), 0.02L);
     const TGreatCircleRec& bcArc = w->Figure().segmentGreatCircles[1];
     EXPECT_NEAR(static_cast<double>(Vec3Dot(bcArc.pole, w->Figure().points3[2])), 0, 1e-15);
-    SphShot(*w, "-sphere-mouse.png");
+    kvtest::SaveClientShotIfAsked(*w, "-sphere-mouse.png");
 
     const TSphFacts built = SphFactsOf(*w);
     ASSERT_EQ(built.labels.size(), 4u);
@@ -248,7 +236,7 @@ TEST(SphereOnScreenMouse, ATriangleMadeByTheMouseComesBackAfterSaving) {
     ASSERT_NE(again->VariableSlider(1), nullptr);
     EXPECT_TRUE(again->VariableSlider(1)->IsVisible());
     EXPECT_EQ(again->VariableSlider(0), nullptr);
-    SphShot(*again, "-sphere-mouse-reopened.png");
+    kvtest::SaveClientShotIfAsked(*again, "-sphere-mouse-reopened.png");
     kvtest::Script().AnswerFile(second);
     ASSERT_TRUE(again->ChooseMenuItem(CmSaveAsId));
     EXPECT_EQ(kvtest::ReadFileBytes(second), kvtest::ReadFileBytes(first));

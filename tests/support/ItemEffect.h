@@ -5,11 +5,15 @@
 // title; the figure's history and tables; the window's picture; the menu's grey, check
 // and text states; the windows on the screen; the clipboard; the settings file the
 // window would write; and the document it would save. Each part is kept as a short
-// digest, so a snapshot is cheap to take and compare.
+// digest, so a snapshot is cheap to take and compare. ChooseNoticed runs one item of a
+// sweep under that watch.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -253,6 +257,34 @@ inline std::string ItemShown(kv::TFrameWindow& w, int id) {
 inline bool EnabledNow(kv::TFrameWindow& w, int id) {
     w.UpdateMenuEnables();
     return w.QueryCommand(id).Enabled();
+}
+
+// Chooses item `id` through `choose` (the window's command) with every dialog it asks
+// cancelled, or with each answered ok as it opens (`accept`). With `watch`, an item
+// enabled when it is chosen, and not one of the `idle` items that rightly change
+// nothing, must change something a user notices; before the first such item, a
+// second look with nothing done must see no change. `checked` counts the items
+// watched.
+template <class Win, class Choose>
+void ChooseNoticed(Win& w, int id, bool accept, bool watch, const std::map<int, const char*>& idle,
+                   int& checked, Choose&& choose) {
+    Script().Clear();
+    watch = watch && EnabledNow(w, id) && !idle.count(id);
+    const TNoticed before = watch ? Notice(w) : TNoticed{};
+    const std::string shown = watch ? ItemShown(w, id) : "";
+    if (watch && checked == 0) {
+        // Nothing done, nothing seen.
+        EXPECT_EQ(NoticedChange(before, Notice(w)), "");
+    }
+    if (accept)
+        for (int i = 0; i < 4; ++i)
+            Script().AnswerDialog().Press(kv::IdOk);
+    choose();
+    if (watch) {
+        EXPECT_NE(NoticedChange(before, Notice(w)), "") << "an enabled item did nothing" << shown;
+        ++checked;
+    }
+    Script().Clear();
 }
 
 } // namespace kvtest

@@ -281,7 +281,7 @@ int16_t Refuse(TExecContext& ctx, int16_t code) {
 // Selection, motion, images and counts; `selectionField` holds the typed selection.
 template <class Motion>
 int16_t Transform(TExecContext& ctx, std::string* description, int selectionField,
-                  std::span<const int16_t> words, std::span<const int16_t> repeatWords, Motion&& motion) {
+                  std::span<const int16_t> words, Motion&& motion) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     if (s.variant)
@@ -292,14 +292,7 @@ int16_t Transform(TExecContext& ctx, std::string* description, int selectionFiel
     ctx.Geometry().CopyPointsForImages(ctx);
     motion();
     if (const int16_t code = FinishImageStep(ctx, s.type, p, l, c, -1)) return code;
-    if (description) {
-        int16_t codes[48];
-        std::span<const int16_t> t = s.variant ? repeatWords : words;
-        const size_t n = std::min(t.size(), std::size(codes));
-        std::copy_n(t.begin(), n, codes);
-        codes[1] = static_cast<int16_t>(std::clamp(m.LastPoint() - p, 0, 7877));
-        DescribeStep(ctx, description, std::span<const int16_t>(codes, n));
-    }
+    DescribeTransformImages(ctx, description, words, m.LastPoint() - p, s.variant != 0);
     return 0;
 }
 
@@ -335,44 +328,10 @@ constexpr int16_t RotateWords[] = {DescLastLabelsUpTo,
                                    ' ',
                                    DescRef0,
                                    DescEnd};
-constexpr int16_t RotateRepeatWords[] = {DescLastLabelsUpTo,
-                                         0,
-                                         5,
-                                         ' ',
-                                         '=',
-                                         ' ',
-                                         DescString,
-                                         773,
-                                         ' ',
-                                         DescString,
-                                         222,
-                                         ' ',
-                                         '(',
-                                         DescText1,
-                                         ' ',
-                                         DescString,
-                                         199,
-                                         ';',
-                                         ' ',
-                                         DescString,
-                                         772,
-                                         ' ',
-                                         DescText2,
-                                         ')',
-                                         ',',
-                                         ' ',
-                                         DescString,
-                                         171,
-                                         ' ',
-                                         DescRef0,
-                                         DescEnd};
 // "L = refletir  T2 em espelho AB"
 constexpr int16_t ReflectWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',      '=',       ' ',
                                     DescString,         225, ' ', ' ',      DescText2, ' ',
                                     DescString,         226, ' ', DescRef0, DescRef1,  DescEnd};
-constexpr int16_t ReflectRepeatWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',        '=',      ' ',
-                                          DescString,         225, ' ', DescString, 222,      ' ',
-                                          DescString,         226, ' ', DescRef0,   DescRef1, DescEnd};
 
 // A typed number in text `field`: 0, CodeEmptyField, or 1 when it does not evaluate to one.
 int16_t Number(TExecContext& ctx, int field, Real& value) {
@@ -383,13 +342,27 @@ constexpr Real DegreesToRadians = Pi80 / 180;
 
 } // namespace
 
+void DescribeTransformImages(const TExecContext& ctx, std::string* out, std::span<const int16_t> words, int made,
+                             bool repeated) {
+    if (!out) return;
+    int16_t codes[48];
+    const size_t n = std::min(words.size(), std::size(codes));
+    std::copy_n(words.begin(), n, codes);
+    codes[1] = static_cast<int16_t>(std::clamp(made, 0, MaxPoints - 1));
+    if (repeated && n > TransformSelectionAt + 1) {
+        codes[TransformSelectionAt] = DescString;
+        codes[TransformSelectionAt + 1] = StringTheirImages;
+    }
+    DescribeStep(ctx, out, std::span<const int16_t>(codes, n));
+}
+
 int16_t StepRotateDilate(TExecContext& ctx, std::string* description) {
     Real degrees = 0, factor = 1;
     if (const int16_t fault = Number(ctx, 0, degrees)) return Refuse(ctx, fault);
     if (const int16_t fault = Number(ctx, 1, factor)) return Refuse(ctx, fault);
     const int16_t centre = ctx.DefinedPointRef(0);
     if (centre < 0) return Refuse(ctx, CodeNotFound);
-    return Transform(ctx, description, 2, RotateWords, RotateRepeatWords, [&] {
+    return Transform(ctx, description, 2, RotateWords, [&] {
         ctx.Geometry().RotateDilateImages(ctx, centre, factor, degrees * DegreesToRadians);
     });
 }
@@ -397,7 +370,7 @@ int16_t StepRotateDilate(TExecContext& ctx, std::string* description) {
 int16_t StepReflect(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     if (a < 0 || b < 0) return Refuse(ctx, CodeNotFound);
-    return Transform(ctx, description, 1, ReflectWords, ReflectRepeatWords, [&] {
+    return Transform(ctx, description, 1, ReflectWords, [&] {
         TGeometryHooks& g = ctx.Geometry();
         if (ctx.model.IsHyperbolic())
             g.ReflectImagesHyperbolic(ctx, a, b);

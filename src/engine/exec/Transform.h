@@ -63,6 +63,15 @@ int16_t StepRotateDilate(TExecContext& ctx, std::string* description);
 // and the variant as for 146. 0; 2 for an undefined mirror point; a room code.
 int16_t StepReflect(TExecContext& ctx, std::string* description);
 
+// The description of a transformation's images from its template: code 1 takes the
+// number of new points (clamped to the point table), and the repetition of the
+// transformation (`repeated`) names "suas imagens" in codes 9 and 10, where the first
+// names its typed selection (a space and the selection's text). Templates longer than
+// 48 codes are cut there. Nothing without `out`.
+inline constexpr int TransformSelectionAt = 9;
+void DescribeTransformImages(const TExecContext& ctx, std::string* out, std::span<const int16_t> words, int made,
+                             bool repeated);
+
 // Images of the moved copies. Returns 0, or the room code of the first table that
 // ran out (images are made as far as there is room).
 int16_t CreateImages(TExecContext& ctx, int16_t type, bool reuse, int excludedLine);

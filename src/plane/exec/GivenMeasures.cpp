@@ -49,14 +49,6 @@ int16_t Number(TExecContext& ctx, int field, Real& value) {
     return EvalStepNumber(ctx, field, value);
 }
 
-TVec2* Slots(TFigureModel& m) {
-    return &m.points[m.LastPoint() + 1];
-}
-
-bool HalfPlane(const TFigureModel& m) {
-    return m.IsHyperbolic() && m.hypModel == THypModel::HalfPlane;
-}
-
 Real Distance(const TFigureModel& m, TVec2 p, TVec2 q) {
     return PlaneDistance(m.IsHyperbolic(), m.hypModel, p, q);
 }
@@ -83,7 +75,7 @@ void HypStarVertices(TExecContext& ctx, TVec2* P, int n, int k, Real side) {
     const Real third = static_cast<Real>(0.3);
     const Real x = d.Between(-third, third);
     TVec2 centre(x, d.Between(-third, third));
-    if (HalfPlane(m)) DiskToHalfPlane(centre);
+    if (IsHalfPlaneFigure(m)) DiskToHalfPlane(centre);
     // sinh(R) sin(pi k / n) = sinh(s / 2) in the right triangle of a side.
     const Real R = asinhl(sinhl(side / 2) / sinl(Pi80 * k / n));
     const Real r = HypDistanceToRadius(R);
@@ -129,7 +121,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
         }
     }
     if (!code && ctx.firstExecution) {
-        TVec2* P = Slots(m);
+        TVec2* P = NewPointSlots(m);
         TRandomDraws d(ctx);
         if (m.IsHyperbolic() && k > 1) {
             HypStarVertices(ctx, P, n, k, side);
@@ -138,7 +130,7 @@ int16_t StepRegularPolygon(TExecContext& ctx, std::string* description) {
             const Real x = d.Between(-third, third);
             P[0] = TVec2(x, d.Between(-third, third));
             P[1] = 2 * TVec2(-P[0].y, P[0].x);
-            if (HalfPlane(m)) {
+            if (IsHalfPlaneFigure(m)) {
                 DiskToHalfPlane(P[0]);
                 DiskToHalfPlane(P[1]);
             }
@@ -207,7 +199,7 @@ int16_t StepSegmentByLength(TExecContext& ctx, std::string* description) {
         return code;
     }
     if (const int16_t room = FigureRoom(m, 2, 1)) return RefuseForRoom(ctx, room, 2, 1);
-    TVec2* P = Slots(m);
+    TVec2* P = NewPointSlots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const TViewBox box = ctx.Geometry().ViewBox();
@@ -270,7 +262,7 @@ int16_t StepGrid(TExecContext& ctx, std::string* description) {
     const Real theta = degrees * DegToRad80;
     const TVec2 u(cosl(theta), sinl(theta)), v(-sinl(theta), cosl(theta));
     const TVec2 colStep = (width / (cols - 1)) * u, rowStep = (height / (rows - 1)) * v;
-    TVec2* P = Slots(m);
+    TVec2* P = NewPointSlots(m);
     TVec2 origin = P[0];
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
@@ -414,7 +406,7 @@ int16_t StepCircleCentreRadius(TExecContext& ctx, std::string* description) {
         P = C + r * TVec2(cosl(psi), sinl(psi));
     } else {
         TVec2 P0;
-        if (HalfPlane(m)) {
+        if (IsHalfPlaneFigure(m)) {
             P0 = TVec2(C.x, C.y * expl(r));
         } else {
             const Real rho = sqrtl(C.x * C.x + C.y * C.y);

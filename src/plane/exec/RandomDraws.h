@@ -28,6 +28,17 @@ private:
     TRandom& random_;
 };
 
+// The slots after the last point, where a figure's first execution leaves the
+// positions its replays find again.
+inline TVec2* NewPointSlots(TFigureModel& m) {
+    return &m.points[m.LastPoint() + 1];
+}
+
+// Whether the figure is hyperbolic and shown in the half-plane model.
+inline bool IsHalfPlaneFigure(const TFigureModel& m) {
+    return m.IsHyperbolic() && m.hypModel == THypModel::HalfPlane;
+}
+
 // 0 when `points` more points and `segments` more segments fit, else 116 (points) or
 // 117 (segments).
 inline int16_t FigureRoom(const TFigureModel& m, int points, int segments) {

@@ -43,11 +43,6 @@ void DescribeFigure(const TExecContext& ctx, std::string* out, int n, int words)
     DescribeStep(ctx, out, codes);
 }
 
-// The n vertex slots after the last point.
-TVec2* VertexSlots(TFigureModel& m) {
-    return &m.points[m.LastPoint() + 1];
-}
-
 // Style, a fresh group (or the given one) and the closed polygon over the written
 // vertices.
 int16_t FinishPolygon(TExecContext& ctx, int n, int16_t group) {
@@ -78,15 +73,28 @@ TVec2 HypTarget(TExecContext& ctx, bool halfPlaneForm) {
     return {d.Between(-third, third), y};
 }
 
-bool HalfPlane(const TFigureModel& m) {
-    return m.IsHyperbolic() && m.hypModel == THypModel::HalfPlane;
-}
-
 // The trapezia, the parallelogram and the rectangle are Euclidean shapes: a step of
 // theirs in a hyperbolic document keeps its slots and makes nothing.
 int16_t EuclideanOnly(TFigureModel& m, int n) {
     m.ReserveObjects(n, n, 0, 0, 0);
     return CodeNotFound;
+}
+
+// The trapezia and the rectangle: `draw` writes the four vertices into their slots at a
+// first execution, from the window's generator and view box.
+template <class Draw>
+int16_t RandomEuclideanQuadrilateral(TExecContext& ctx, std::string* description, int words, Draw&& draw) {
+    TFigureModel& m = ctx.model;
+    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
+    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
+    if (ctx.firstExecution) {
+        TRandomDraws d(ctx);
+        draw(d, ctx.Geometry().ViewBox(), NewPointSlots(m));
+    }
+    // The random-objects byte is set at every execution, as the other random figures
+    // set it: a document that is read back (replayed without drawing) can still be made
+    // random again.
+    return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), words);
 }
 
 // --- 54 random circle ---------------------------------------------------------------------
@@ -95,7 +103,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     if (const int16_t code = FigureRoom(m, 2, 0)) return RefuseForRoom(ctx, code, 2, 0, 1);
     if (m.LastCircle() >= m.CircleCap()) return RefuseForRoom(ctx, CodeNoRoom, 2, 0, 1);
-    TVec2* P = VertexSlots(m);
+    TVec2* P = NewPointSlots(m);
     if (ctx.firstExecution) {
         TRandomDraws d(ctx);
         const TViewBox box = ctx.Geometry().ViewBox();
@@ -106,7 +114,7 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
             MoveFromOrigin(THypModel::Disk, centre, point);
             P[0] = centre;
             P[1] = point;
-            if (HalfPlane(m)) {
+            if (IsHalfPlaneFigure(m)) {
                 DiskToHalfPlane(P[0]);
                 DiskToHalfPlane(P[1]);
             }
@@ -134,39 +142,29 @@ int16_t StepRandomCircle(TExecContext& ctx, std::string* description) {
 // --- 57 random trapezium -----------------------------------------------------------------
 
 int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
-    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
-    if (ctx.firstExecution) {
-        TRandomDraws d(ctx);
-        const TViewBox box = ctx.Geometry().ViewBox();
-        const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
-        const Real phi = d.Unit() * 2 * Pi80;
-        const Real lo = static_cast<Real>(0.8), hi = static_cast<Real>(0.9);
-        const Real e = d.Between(lo, hi), f = d.Between(lo, hi), g = d.Between(lo, hi), h = d.Between(lo, hi);
-        const Real lo2 = static_cast<Real>(0.6), hi2 = static_cast<Real>(0.7);
-        const Real a = d.Between(lo2, hi2), b = d.Between(lo2, hi2), c = d.Between(lo2, hi2),
-                   dd = d.Between(lo2, hi2);
-        const TVec2 dir(cosl(phi), sinl(phi));
-        TVec2* P = VertexSlots(m);
-        const TVec2 lower(cx, cy - (static_cast<Real>(0.3) + static_cast<Real>(0.2) * d.Unit()) * hy);
-        TVec2 p = lower, q = lower + dir;
-        ClipSegment(cx - a * hx, cx + b * hx, cy - c * hy, cy + dd * hy, p, q, true);
-        P[0] = p;
-        P[1] = q;
-        const TVec2 upper(cx, cy + (static_cast<Real>(0.3) + static_cast<Real>(0.2) * d.Unit()) * hy);
-        p = upper + dir;
-        q = upper;
-        ClipSegment(cx - e * hx, cx + f * hx, cy - g * hy, cy + h * hy, p, q, true);
-        P[2] = p;
-        P[3] = q;
-    }
-    // Set at every execution, as the other random figures do: a document that is
-    // read back (replayed without drawing) can still be made random again.
-    m.randomFigureFlag = true;
-    if (const int16_t code = FinishPolygon(ctx, 4, m.NextGroup())) return code;
-    DescribeFigure(ctx, description, 4, StringRandomTrapezium);
-    return 0;
+    return RandomEuclideanQuadrilateral(
+        ctx, description, StringRandomTrapezium, [](TRandomDraws& d, const TViewBox& box, TVec2* P) {
+            const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
+            const Real phi = d.Unit() * 2 * Pi80;
+            const Real lo = static_cast<Real>(0.8), hi = static_cast<Real>(0.9);
+            const Real e = d.Between(lo, hi), f = d.Between(lo, hi), g = d.Between(lo, hi),
+                       h = d.Between(lo, hi);
+            const Real lo2 = static_cast<Real>(0.6), hi2 = static_cast<Real>(0.7);
+            const Real a = d.Between(lo2, hi2), b = d.Between(lo2, hi2), c = d.Between(lo2, hi2),
+                       dd = d.Between(lo2, hi2);
+            const TVec2 dir(cosl(phi), sinl(phi));
+            const TVec2 lower(cx, cy - (static_cast<Real>(0.3) + static_cast<Real>(0.2) * d.Unit()) * hy);
+            TVec2 p = lower, q = lower + dir;
+            ClipSegment(cx - a * hx, cx + b * hx, cy - c * hy, cy + dd * hy, p, q, true);
+            P[0] = p;
+            P[1] = q;
+            const TVec2 upper(cx, cy + (static_cast<Real>(0.3) + static_cast<Real>(0.2) * d.Unit()) * hy);
+            p = upper + dir;
+            q = upper;
+            ClipSegment(cx - e * hx, cx + f * hx, cy - g * hy, cy + h * hy, p, q, true);
+            P[2] = p;
+            P[3] = q;
+        });
 }
 
 // --- 59, 65, 75 random parallelogram, kite and rhombus ---------------------------------------
@@ -175,7 +173,7 @@ int16_t StepRandomTrapezium(TExecContext& ctx, std::string* description) {
 void HypKiteOrRhombus(TExecContext& ctx, bool kite) {
     TFigureModel& m = ctx.model;
     TRandomDraws d(ctx);
-    TVec2* P = VertexSlots(m);
+    TVec2* P = NewPointSlots(m);
     if (kite) {
         P[0] = TVec2(d.Between(static_cast<Real>(-0.7), static_cast<Real>(-0.2)), 0);
         P[1] = TVec2(0, d.Between(static_cast<Real>(-0.6), static_cast<Real>(-0.3)));
@@ -188,7 +186,7 @@ void HypKiteOrRhombus(TExecContext& ctx, bool kite) {
         P[3] = -1 * P[1];
     }
     // A half-plane target must lie in the half-plane, for the rhombus as for the kite.
-    const TVec2 target = HypTarget(ctx, HalfPlane(m));
+    const TVec2 target = HypTarget(ctx, IsHalfPlaneFigure(m));
     for (int i = 0; i < 4; ++i)
         MoveFromOrigin(m.hypModel, target, P[i]);
 }
@@ -250,10 +248,10 @@ int16_t RandomTriangle(TExecContext& ctx, std::string* description, bool isoscel
             for (int i = 0; i < 3; ++i)
                 a[i] = 116 * d.Unit() + 120 * (i + 1) + 2;
         }
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         for (int i = 0; i < 3; ++i) {
             P[i] = rho * TVec2(cosl(a[i] * DegToRad80), sinl(a[i] * DegToRad80));
-            if (HalfPlane(m)) DiskToHalfPlane(P[i]);
+            if (IsHalfPlaneFigure(m)) DiskToHalfPlane(P[i]);
         }
     }
     return FinishRandomPolygon(ctx, description, 3, isosceles ? m.NextGroup() : int16_t{0},
@@ -276,10 +274,10 @@ int16_t StepRandomRightTriangle(TExecContext& ctx, std::string* description) {
     if (m.IsHyperbolic()) {
         if (ctx.firstExecution) {
             TRandomDraws d(ctx);
-            TVec2* P = VertexSlots(m);
+            TVec2* P = NewPointSlots(m);
             P[0] = TVec2(d.Between(static_cast<Real>(0.4), static_cast<Real>(0.7)), 0);
             P[1] = TVec2(0, d.Between(static_cast<Real>(0.4), static_cast<Real>(0.7)));
-            P[2] = HypTarget(ctx, HalfPlane(m));
+            P[2] = HypTarget(ctx, IsHalfPlaneFigure(m));
             // The legs along the axes keep their right angle under the motion.
             MoveFromOrigin(m.hypModel, P[2], P[0]);
             MoveFromOrigin(m.hypModel, P[2], P[1]);
@@ -323,13 +321,13 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
         }
         const int w = 360 / n;
         const TVec2 centre = m.IsHyperbolic() ? TVec2(0, 0) : box.centre;
-        TVec2* P = VertexSlots(m);
+        TVec2* P = NewPointSlots(m);
         for (int i = 1; i <= n; ++i) {
             const Real a = (d.Unit() * (w - 4) + i * w + 2) * DegToRad80;
             TVec2 v(static_cast<Real>(0.6) * rho * cosl(a) * sx, static_cast<Real>(0.6) * rho * sinl(a) * sy);
             v = centre + v;
             if (m.IsHyperbolic()) {
-                if (HalfPlane(m)) {
+                if (IsHalfPlaneFigure(m)) {
                     TVec2 t = target;
                     DiskToHalfPlane(t);
                     MoveFromOrigin(m.hypModel, t, v);
@@ -368,43 +366,32 @@ int16_t StepRandomPolygon(TExecContext& ctx, std::string* description) {
 // --- 71, 72 random isosceles trapezium and rectangle ---------------------------------------
 
 int16_t StepRandomIsoscelesTrapezium(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
-    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
-    if (ctx.firstExecution) {
-        TRandomDraws d(ctx);
-        const TViewBox box = ctx.Geometry().ViewBox();
-        const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
-        const Real x1 = cx - (static_cast<Real>(0.5) * d.Unit() + static_cast<Real>(0.2)) * hx;
-        const Real x2 = x1 + static_cast<Real>(1.3) * hx;
-        const Real x4 = cx + (static_cast<Real>(0.1) - d.Unit()) * hx;
-        const Real y1 = cy - static_cast<Real>(0.4) * d.Unit() * hy;
-        const Real y3 = cy + (static_cast<Real>(0.3) * d.Unit() + static_cast<Real>(0.5)) * hy;
-        TVec2* P = VertexSlots(m);
-        P[0] = TVec2(x1, y1);
-        P[1] = TVec2(x2, y1);
-        P[2] = TVec2(x1 + x2 - x4, y3);
-        P[3] = TVec2(x4, y3);
-    }
-    return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), StringRandomIsoscelesTrapezium);
+    return RandomEuclideanQuadrilateral(
+        ctx, description, StringRandomIsoscelesTrapezium, [](TRandomDraws& d, const TViewBox& box, TVec2* P) {
+            const Real cx = box.centre.x, cy = box.centre.y, hx = box.halfWidth, hy = box.halfHeight;
+            const Real x1 = cx - (static_cast<Real>(0.5) * d.Unit() + static_cast<Real>(0.2)) * hx;
+            const Real x2 = x1 + static_cast<Real>(1.3) * hx;
+            const Real x4 = cx + (static_cast<Real>(0.1) - d.Unit()) * hx;
+            const Real y1 = cy - static_cast<Real>(0.4) * d.Unit() * hy;
+            const Real y3 = cy + (static_cast<Real>(0.3) * d.Unit() + static_cast<Real>(0.5)) * hy;
+            P[0] = TVec2(x1, y1);
+            P[1] = TVec2(x2, y1);
+            P[2] = TVec2(x1 + x2 - x4, y3);
+            P[3] = TVec2(x4, y3);
+        });
 }
 
 int16_t StepRandomRectangle(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    if (const int16_t code = PolygonRoom(m, 4)) return RefuseForRoom(ctx, code, 4, 4);
-    if (m.IsHyperbolic()) return EuclideanOnly(m, 4);
-    if (ctx.firstExecution) {
-        TRandomDraws d(ctx);
-        const Real rho = static_cast<Real>(0.705) * ctx.Geometry().ViewBox().halfWidth;
-        TVec2* P = VertexSlots(m);
-        // A rectangle inscribed in a circle about the world origin.
-        for (int i = 0; i < 2; ++i) {
-            const Real a = (58 * d.Unit() + 70 * (i + 1) + 2) * DegToRad80;
-            P[i] = rho * TVec2(cosl(a), sinl(a));
-            P[i + 2] = -1 * P[i];
-        }
-    }
-    return FinishRandomPolygon(ctx, description, 4, m.NextGroup(), StringRandomRectangle);
+    return RandomEuclideanQuadrilateral(
+        ctx, description, StringRandomRectangle, [](TRandomDraws& d, const TViewBox& box, TVec2* P) {
+            const Real rho = static_cast<Real>(0.705) * box.halfWidth;
+            // A rectangle inscribed in a circle about the world origin.
+            for (int i = 0; i < 2; ++i) {
+                const Real a = (58 * d.Unit() + 70 * (i + 1) + 2) * DegToRad80;
+                P[i] = rho * TVec2(cosl(a), sinl(a));
+                P[i + 2] = -1 * P[i];
+            }
+        });
 }
 
 // --- 81, 82 random points ----------------------------------------------------------------------

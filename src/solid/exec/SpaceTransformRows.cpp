@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
@@ -46,22 +47,12 @@ int16_t RefuseSpaceImageStep(TExecContext& ctx, int16_t code) {
     return code;
 }
 
-// Renders the template after writing the number of new points into its second code.
-template <size_t N>
-void DescribeImages(const TExecContext& ctx, std::string* out, const int16_t (&words)[N], int made) {
-    if (!out) return;
-    int16_t codes[N];
-    std::copy_n(words, N, codes);
-    codes[1] = static_cast<int16_t>(std::clamp(made, 0, MaxPoints - 1));
-    DescribeStep(ctx, out, codes);
-}
-
 // Steps 2 to 6 of every transformation: the selection (the previous step's images
 // with the variant flag), the moved copies, the images, the step's point count and
 // the description.
-template <size_t N, size_t R, class Move>
+template <class Move>
 int16_t TransformSelection(TExecContext& ctx, TSolidHooks& hooks, std::string* description,
-                           const int16_t (&words)[N], const int16_t (&repeatWords)[R], Move move) {
+                           std::span<const int16_t> words, Move move) {
     TFigureModel& m = ctx.model;
     TStep& s = ctx.step;
     if (s.variant)
@@ -74,11 +65,7 @@ int16_t TransformSelection(TExecContext& ctx, TSolidHooks& hooks, std::string* d
     const int16_t code = CreateImagesOfSelection(ctx, s.type, ctx.Ref(TransformReuseRef) < 0, -1, -1, &start);
     ReserveStepPoints(ctx, start);
     if (code) return code;
-    const int made = m.LastPoint() - start.points;
-    if (s.variant)
-        DescribeImages(ctx, description, repeatWords, made);
-    else
-        DescribeImages(ctx, description, words, made);
+    DescribeTransformImages(ctx, description, words, m.LastPoint() - start.points, s.variant != 0);
     return 0;
 }
 
@@ -116,27 +103,6 @@ constexpr int16_t PerpendicularWords[] = {DescLastLabelsUpTo,
                                           DescRef1,
                                           DescRef2,
                                           DescEnd};
-constexpr int16_t PerpendicularRepeatWords[] = {DescLastLabelsUpTo,
-                                                0,
-                                                5,
-                                                ' ',
-                                                '=',
-                                                ' ',
-                                                DescString,
-                                                StringTranslate,
-                                                ' ',
-                                                DescString,
-                                                StringTheirImages,
-                                                ' ',
-                                                DescText1,
-                                                ' ',
-                                                DescString,
-                                                StringFromPlane,
-                                                ' ',
-                                                DescRef0,
-                                                DescRef1,
-                                                DescRef2,
-                                                DescEnd};
 
 int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -147,7 +113,7 @@ int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) 
     if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::AnyValue, d))
         return RefuseSpaceImageStep(ctx, fault);
     const TFigureModel& m = ctx.model;
-    return TransformSelection(ctx, *hooks, description, PerpendicularWords, PerpendicularRepeatWords,
+    return TransformSelection(ctx, *hooks, description, PerpendicularWords,
                               [&](TImageWork& work) { TranslateImages(m, work, d * n); });
 }
 
@@ -175,27 +141,6 @@ constexpr int16_t DilateWords[] = {DescLastLabelsUpTo,
                                    ' ',
                                    DescRef0,
                                    DescEnd};
-constexpr int16_t DilateRepeatWords[] = {DescLastLabelsUpTo,
-                                         0,
-                                         5,
-                                         ' ',
-                                         '=',
-                                         ' ',
-                                         DescString,
-                                         StringDilate,
-                                         ' ',
-                                         DescString,
-                                         StringTheirImages,
-                                         '(',
-                                         DescText1,
-                                         ')',
-                                         ',',
-                                         ' ',
-                                         DescString,
-                                         StringCentre,
-                                         ' ',
-                                         DescRef0,
-                                         DescEnd};
 
 int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -208,7 +153,7 @@ int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
     if (fabsl(k) < EpsFine) return RefuseSpaceImageStep(ctx, CodePositiveValue);
     const TFigureModel& m = ctx.model;
     const TVec3 c = m.points3[centre];
-    return TransformSelection(ctx, *hooks, description, DilateWords, DilateRepeatWords,
+    return TransformSelection(ctx, *hooks, description, DilateWords,
                               [&](TImageWork& work) { DilateImages(m, work, c, k); });
 }
 
@@ -218,9 +163,6 @@ int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
 constexpr int16_t TranslateWords[] = {
     DescLastLabelsUpTo, 0,   5,   ' ',       '=', ' ', DescString, StringTranslate, ' ',    ' ',
     DescText2,          ' ', '(', DescText1, ')', '*', DescRef0,   DescRef1,        DescEnd};
-constexpr int16_t TranslateRepeatWords[] = {
-    DescLastLabelsUpTo, 0,   5,   ' ',       '=', ' ', DescString, StringTranslate, ' ',    DescString,
-    StringTheirImages,  ' ', '(', DescText1, ')', '*', DescRef0,   DescRef1,        DescEnd};
 
 int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -232,7 +174,7 @@ int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
         return RefuseSpaceImageStep(ctx, fault);
     const TFigureModel& m = ctx.model;
     const TVec3 v = k * (m.points3[p[1]] - m.points3[p[0]]);
-    return TransformSelection(ctx, *hooks, description, TranslateWords, TranslateRepeatWords,
+    return TransformSelection(ctx, *hooks, description, TranslateWords,
                               [&](TImageWork& work) { TranslateImages(m, work, v); });
 }
 
@@ -353,7 +295,7 @@ int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
     static constexpr int16_t NoWords[] = {0, 0};
     TSolidModel& model = hooks->Model();
     const int before = m.LastPoint();
-    const int16_t code = TransformSelection(ctx, *hooks, nullptr, NoWords, NoWords, [&](TImageWork& work) {
+    const int16_t code = TransformSelection(ctx, *hooks, nullptr, NoWords, [&](TImageWork& work) {
         RotateImages(model, work, o, v, alpha);
     });
     if (code) return code;
@@ -383,25 +325,6 @@ constexpr int16_t MirrorWords[] = {DescLastLabelsUpTo,
                                    DescRef1,
                                    DescRef2,
                                    DescEnd};
-constexpr int16_t MirrorRepeatWords[] = {DescLastLabelsUpTo,
-                                         0,
-                                         5,
-                                         ' ',
-                                         '=',
-                                         ' ',
-                                         DescString,
-                                         StringReflect,
-                                         ' ',
-                                         DescString,
-                                         StringTheirImages,
-                                         ' ',
-                                         DescString,
-                                         StringInMirror,
-                                         ' ',
-                                         DescRef0,
-                                         DescRef1,
-                                         DescRef2,
-                                         DescEnd};
 
 int16_t StepReflect3D(TExecContext& ctx, std::string* description) {
     TSolidHooks* hooks = SolidHooksOf(ctx);
@@ -409,7 +332,7 @@ int16_t StepReflect3D(TExecContext& ctx, std::string* description) {
     TVec3 a, n;
     if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseSpaceImageStep(ctx, code);
     const TFigureModel& m = ctx.model;
-    return TransformSelection(ctx, *hooks, description, MirrorWords, MirrorRepeatWords,
+    return TransformSelection(ctx, *hooks, description, MirrorWords,
                               [&](TImageWork& work) { ReflectImages(m, work, a, n); });
 }
 
@@ -507,7 +430,7 @@ int16_t StepAttachCopy(TExecContext& ctx, std::string* description) {
                                                  m.defs[p[3]].group, ctx.Ref(AttachHiddenFaceRef), &start);
     ReserveStepPoints(ctx, start);
     if (code) return code;
-    DescribeImages(ctx, description, AttachWords, m.LastPoint() - start.points);
+    DescribeTransformImages(ctx, description, AttachWords, m.LastPoint() - start.points, false);
     return 0;
 }
 
