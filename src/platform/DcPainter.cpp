@@ -12,6 +12,7 @@
 #include "FontQt.h"
 #include "PrintModule.h"
 #include "platform/EmfPicture.h"
+#include "platform/RegionScan.h"
 #include "platform/ScanConvert.h"
 #include "platform/WideLine.h"
 
@@ -421,14 +422,25 @@ uint32_t PixelOf(TColorRef c) {
 
 // The pixels from `from` up to `to` in one colour, eight at a time: the compiler
 // keeps a fill of unknown length to one pixel a step, and the rows of fills are
-// most of what a layer of tiles or cells writes.
+// most of what a layer of tiles or cells writes. The last eight (or four) end the
+// row, over pixels already written, instead of a loop of single pixels.
 inline void FillPixels(uint32_t* from, uint32_t* to, uint32_t colour) {
     using TEight = uint32_t __attribute__((vector_size(32)));
-    const TEight eight = TEight{} + colour;
-    for (; to - from >= 8; from += 8)
-        std::memcpy(from, &eight, sizeof eight);
-    for (; from < to; ++from)
-        *from = colour;
+    using TFour = uint32_t __attribute__((vector_size(16)));
+    const ptrdiff_t n = to - from;
+    if (n >= 8) {
+        const TEight eight = TEight{} + colour;
+        for (; to - from > 8; from += 8)
+            std::memcpy(from, &eight, sizeof eight);
+        std::memcpy(to - 8, &eight, sizeof eight);
+    } else if (n >= 4) {
+        const TFour four = TFour{} + colour;
+        std::memcpy(from, &four, sizeof four);
+        std::memcpy(to - 4, &four, sizeof four);
+    } else {
+        for (; from < to; ++from)
+            *from = colour;
+    }
 }
 
 // floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
@@ -639,12 +651,13 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     const TRect clip = clipBox_;
     // Shared by all bitmaps: a layer is drawn through a new context every frame.
     thread_local TWideLineBuffers buffers;
-    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans_)) return false;
+    thread_local std::vector<TSpan> spans;
+    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans)) return false;
     const uint32_t color = PixelOf(state_.pen.color);
     // The pixels' address once: scanLine() asks whether the image is shared every time.
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
-    for (const TSpan& s : spans_) {
+    for (const TSpan& s : spans) {
         uint32_t* line = bits + s.y * row;
         FillPixels(line + s.left, line + s.right, color);
     }
@@ -794,10 +807,15 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
         return;
     }
     if (box.IsEmpty()) return;
-    PolygonRegionSpans(points, count, mode, box, spans_);
+    // Shared by all bitmaps: a layer is drawn through a new context every frame.
+    thread_local TRegionScanBuffers buffers;
     const uint32_t color = PixelOf(brush.color);
-    for (const TSpan& s : spans_)
-        FillPixels(pixels_ + s.y * rowStep_ + s.left, pixels_ + s.y * rowStep_ + s.right, color);
+    uint32_t* const bits = pixels_;
+    const ptrdiff_t row = rowStep_;
+    ScanPolygonRegion(points, count, mode, box, buffers, [=](int32_t y, int32_t left, int32_t right) {
+        uint32_t* line = bits + y * row;
+        FillPixels(line + left, line + right, color);
+    });
 }
 
 // ---- window

@@ -148,7 +148,6 @@ private:
     uint32_t* pixels_ = nullptr;
     ptrdiff_t rowStep_ = 0;
     int width_ = 0, height_ = 0;
-    std::vector<TSpan> spans_; // reused between fills
     // The device's pixels within the clipping's bounds; and a clipping that is no
     // rectangle as its rectangles, top to bottom.
     TRect clipBox_;
