@@ -429,10 +429,18 @@ inline void FillPixels(uint32_t* from, uint32_t* to, uint32_t colour) {
     using TFour = uint32_t __attribute__((vector_size(16)));
     const ptrdiff_t n = to - from;
     if (n >= 8) {
+        // Four stores a step along long rows: a loop step costs as much as a store.
         const TEight eight = TEight{} + colour;
-        for (; to - from > 8; from += 8)
+        uint32_t* const last = to - 8;
+        for (; last - from > 24; from += 32) {
             std::memcpy(from, &eight, sizeof eight);
-        std::memcpy(to - 8, &eight, sizeof eight);
+            std::memcpy(from + 8, &eight, sizeof eight);
+            std::memcpy(from + 16, &eight, sizeof eight);
+            std::memcpy(from + 24, &eight, sizeof eight);
+        }
+        for (; from < last; from += 8)
+            std::memcpy(from, &eight, sizeof eight);
+        std::memcpy(last, &eight, sizeof eight);
     } else if (n >= 4) {
         const TFour four = TFour{} + colour;
         std::memcpy(from, &four, sizeof four);

@@ -111,14 +111,19 @@ void ScanPolygonRegion(const TPoint* points, int count, TFillMode mode, const TR
         if (live == 2) {
             // Most rows cross a polygon twice: inside between the two, by either
             // rule (a closed outline crosses each row as often upwards as downwards).
+            // The pair holds until one of them ends or another edge begins.
             TRegionScanEdge &p = *act[0], &q = *act[1];
-            if (y > p.top) p.Step();
-            if (y > q.top) q.Step();
-            if (y >= within.top) keep(y, std::min(p.x, q.x), std::max(p.x, q.x));
-            const bool pStays = y + 1 < p.bottom, qStays = y + 1 < q.bottom;
+            int64_t stop = std::min(std::min(p.bottom, q.bottom), last);
+            if (next < edgeCount) stop = std::min(stop, edges[next].top);
+            for (;; ++y) {
+                if (y > p.top) p.Step();
+                if (y > q.top) q.Step();
+                if (y >= within.top) keep(y, std::min(p.x, q.x), std::max(p.x, q.x));
+                if (y + 1 >= stop) break;
+            }
             live = 0;
-            if (pStays) act[live++] = &p;
-            if (qStays) act[live++] = &q;
+            if (y + 1 < p.bottom) act[live++] = &p;
+            if (y + 1 < q.bottom) act[live++] = &q;
             continue;
         }
         size_t kept = 0;
