@@ -176,4 +176,46 @@ void BM_WideLines(benchmark::State& state) {
 }
 BENCHMARK(BM_WideLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// 2000 small filled polygons (tiles of four to six corners, by both fill rules)
+// and 500 filled circles, through the painter's path filler (argument 0) and as
+// spans (1), the same pixels; each round starts from a white picture and must
+// end with every shape's colour in it.
+void BM_SolidFills(benchmark::State& state) {
+    std::mt19937 rng(81);
+    std::uniform_int_distribution<int> x(0, 999), y(0, 699), d(-25, 25), corners(4, 6), r(3, 30);
+    std::vector<std::vector<kv::TPoint>> tiles;
+    for (int i = 0; i < 2000; ++i) {
+        const kv::TPoint c{x(rng), y(rng)};
+        std::vector<kv::TPoint> tile;
+        for (int k = corners(rng); k > 0; --k)
+            tile.push_back({c.x + d(rng), c.y + d(rng)});
+        tiles.push_back(tile);
+    }
+    std::vector<kv::TRect> circles;
+    for (int i = 0; i < 500; ++i) {
+        const int cx = x(rng), cy = y(rng), radius = r(rng);
+        circles.push_back({cx - radius, cy - radius, cx + radius, cy + radius});
+    }
+    const kv::TColorRef tileColour = kv::Rgb(30, 140, 60), circleColour = kv::Rgb(200, 40, 40);
+    kv::TBitmap bitmap(1000, 700);
+    for (auto _ : state) {
+        kv::TImageDc dc(bitmap);
+        dc.SetFillSpans(state.range(0) != 0);
+        dc.FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+        dc.SelectPen({kv::TPenStyle::Null, 0, 0});
+        dc.SelectBrush(kv::TBrush::Solid(tileColour));
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            dc.SetPolyFillMode(i % 2 ? kv::TFillMode::Winding : kv::TFillMode::Alternate);
+            dc.Polygon(tiles[i].data(), static_cast<int>(tiles[i].size()));
+        }
+        dc.SelectBrush(kv::TBrush::Solid(circleColour));
+        for (const kv::TRect& c : circles)
+            dc.Ellipse(c.left, c.top, c.right, c.bottom);
+    }
+    const kv::TRect& last = circles.back();
+    if (bitmap.Pixel((last.left + last.right) / 2, (last.top + last.bottom) / 2) != circleColour)
+        state.SkipWithError("the fills did not reach the picture");
+}
+BENCHMARK(BM_SolidFills)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -12,6 +12,8 @@
 #include "FontQt.h"
 #include "PrintModule.h"
 #include "platform/EmfPicture.h"
+#include "platform/RegionScan.h"
+#include "platform/ScanConvert.h"
 #include "platform/WideLine.h"
 
 namespace kv {
@@ -205,19 +207,24 @@ void TPainterDc::DoPolySegments(const TPoint* ends, int segments) {
 }
 
 void TPainterDc::DoPolygon(const TPoint* points, int count) {
-    QPainterPath fill;
-    fill.addPolygon(ToQPolygon(points, count));
-    fill.closeSubpath();
-    fill.setFillRule(state_.fillMode == TFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
-    Fill(fill, state_.brush);
+    const bool winding = state_.fillMode == TFillMode::Winding;
+    if (state_.brush.style != TBrushStyle::Null && !FastFill(points, count, winding, state_.brush)) {
+        QPainterPath fill;
+        fill.addPolygon(ToQPolygon(points, count));
+        fill.closeSubpath();
+        fill.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+        Fill(fill, state_.brush);
+    }
     Stroke(points, count, true);
 }
 
 void TPainterDc::DoRectangle(const TRect& r) {
     if (r.Width() < 1 || r.Height() < 1) return;
-    QPainterPath fill;
-    fill.addRect(r.left, r.top, r.Width(), r.Height());
-    Fill(fill, state_.brush);
+    if (state_.brush.style != TBrushStyle::Null && !FastFillRect(r, state_.brush)) {
+        QPainterPath fill;
+        fill.addRect(r.left, r.top, r.Width(), r.Height());
+        Fill(fill, state_.brush);
+    }
     TPoint corners[4] = {
         {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     Stroke(corners, 4, true);
@@ -228,9 +235,10 @@ void TPainterDc::DoEllipse(const TRect& r) {
     // One outline buffer for all ellipses: a figure draws a thousand circles per frame.
     thread_local std::vector<TPoint> outline;
     ArcOutline(r, {r.right, 0}, {r.right, 0}, TArcDirection::CounterClockwise, outline);
-    if (state_.brush.style != TBrushStyle::Null) {
+    const int n = static_cast<int>(outline.size());
+    if (state_.brush.style != TBrushStyle::Null && !FastFill(outline.data(), n, true, state_.brush)) {
         QPainterPath path;
-        path.addPolygon(ToQPolygon(outline.data(), static_cast<int>(outline.size())));
+        path.addPolygon(ToQPolygon(outline.data(), n));
         path.closeSubpath();
         path.setFillRule(Qt::WindingFill);
         Fill(path, state_.brush);
@@ -256,12 +264,15 @@ void TPainterDc::DoArc(int kind, const TRect& r, TPoint start, TPoint end) {
                       static_cast<int>(std::floor((r.top + r.bottom - 1) / 2.0 + 0.5))};
         pts.insert(pts.begin(), centre);
     }
-    QPainterPath fill;
-    fill.addPolygon(ToQPolygon(pts.data(), static_cast<int>(pts.size())));
-    fill.closeSubpath();
-    fill.setFillRule(Qt::WindingFill);
-    Fill(fill, state_.brush);
-    Stroke(pts.data(), static_cast<int>(pts.size()), true);
+    const int n = static_cast<int>(pts.size());
+    if (state_.brush.style != TBrushStyle::Null && !FastFill(pts.data(), n, true, state_.brush)) {
+        QPainterPath fill;
+        fill.addPolygon(ToQPolygon(pts.data(), n));
+        fill.closeSubpath();
+        fill.setFillRule(Qt::WindingFill);
+        Fill(fill, state_.brush);
+    }
+    Stroke(pts.data(), n, true);
 }
 
 void TPainterDc::DoFillRect(const TRect& r, const TBrush& brush) {
@@ -277,6 +288,7 @@ void TPainterDc::DoSetPixel(int x, int y, TColorRef c) {
 }
 
 void TPainterDc::DoFillRegion(const TRegion& region, const TBrush& brush) {
+    if (brush.style == TBrushStyle::Null || FastFillRegion(region, brush)) return;
     QPainterPath path;
     path.addRegion(region.Region());
     Fill(path, brush);
@@ -382,6 +394,7 @@ TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
         pixels_ = reinterpret_cast<uint32_t*>(img.bits());
         rowStep_ = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
         width_ = img.width(), height_ = img.height();
+        clipBox_ = {0, 0, width_, height_};
     }
 }
 TImageDc::~TImageDc() {
@@ -409,14 +422,33 @@ uint32_t PixelOf(TColorRef c) {
 
 // The pixels from `from` up to `to` in one colour, eight at a time: the compiler
 // keeps a fill of unknown length to one pixel a step, and the rows of fills are
-// most of what a layer of tiles or cells writes.
+// most of what a layer of tiles or cells writes. The last eight (or four) end the
+// row, over pixels already written, instead of a loop of single pixels.
 inline void FillPixels(uint32_t* from, uint32_t* to, uint32_t colour) {
     using TEight = uint32_t __attribute__((vector_size(32)));
-    const TEight eight = TEight{} + colour;
-    for (; to - from >= 8; from += 8)
-        std::memcpy(from, &eight, sizeof eight);
-    for (; from < to; ++from)
-        *from = colour;
+    using TFour = uint32_t __attribute__((vector_size(16)));
+    const ptrdiff_t n = to - from;
+    if (n >= 8) {
+        // Four stores a step along long rows: a loop step costs as much as a store.
+        const TEight eight = TEight{} + colour;
+        uint32_t* const last = to - 8;
+        for (; last - from > 24; from += 32) {
+            std::memcpy(from, &eight, sizeof eight);
+            std::memcpy(from + 8, &eight, sizeof eight);
+            std::memcpy(from + 16, &eight, sizeof eight);
+            std::memcpy(from + 24, &eight, sizeof eight);
+        }
+        for (; from < last; from += 8)
+            std::memcpy(from, &eight, sizeof eight);
+        std::memcpy(last, &eight, sizeof eight);
+    } else if (n >= 4) {
+        const TFour four = TFour{} + colour;
+        std::memcpy(from, &four, sizeof four);
+        std::memcpy(to - 4, &four, sizeof four);
+    } else {
+        for (; from < to; ++from)
+            *from = colour;
+    }
 }
 
 // floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
@@ -584,15 +616,9 @@ void RasterPolyline(uint32_t* bits, ptrdiff_t rowStep, const TLineClip& clip, co
 } // namespace
 
 template <class TRaster> bool TImageDc::ThinLines(const TRaster& raster) {
-    if (!pixels_) return false;
-    QRect clip(0, 0, width_, height_);
-    if (state_.clip) {
-        const QRegion& r = state_.clip->Region();
-        if (r.rectCount() > 1) return false; // only rectangles are clipped here
-        clip = clip.intersected(r.boundingRect());
-        if (clip.isEmpty()) return true;
-    }
-    const TLineClip box{clip.left(), clip.top(), clip.right(), clip.bottom()};
+    if (!pixels_ || !clipIsRect_) return false; // only rectangles are clipped here
+    if (clipBox_.IsEmpty()) return true;
+    const TLineClip box{clipBox_.left, clipBox_.top, clipBox_.right - 1, clipBox_.bottom - 1};
     const uint32_t color = PixelOf(state_.pen.color);
     uint32_t* bits = pixels_;
     const ptrdiff_t row = rowStep_;
@@ -629,21 +655,17 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     QImage& img = bitmap_.Image();
     if (!wideLineSpans_ || count != 2 || img.format() != QImage::Format_RGB32 || state_.rop2 != TRop2::Copy)
         return false;
-    TRect clip{0, 0, img.width(), img.height()};
-    if (state_.clip) {
-        if (state_.clip->Region().rectCount() > 1) return false; // only rectangles are clipped here
-        const TRect c = state_.clip->Bounds();
-        clip = {std::max(clip.left, c.left), std::max(clip.top, c.top), std::min(clip.right, c.right),
-                std::min(clip.bottom, c.bottom)};
-    }
+    if (!clipIsRect_) return false; // only rectangles are clipped here
+    const TRect clip = clipBox_;
     // Shared by all bitmaps: a layer is drawn through a new context every frame.
     thread_local TWideLineBuffers buffers;
-    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans_)) return false;
+    thread_local std::vector<TSpan> spans;
+    if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans)) return false;
     const uint32_t color = PixelOf(state_.pen.color);
     // The pixels' address once: scanLine() asks whether the image is shared every time.
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
     const ptrdiff_t row = static_cast<ptrdiff_t>(img.bytesPerLine() / 4);
-    for (const TSpan& s : spans_) {
+    for (const TSpan& s : spans) {
         uint32_t* line = bits + s.y * row;
         FillPixels(line + s.left, line + s.right, color);
     }
@@ -651,32 +673,137 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
 }
 
 bool TImageDc::DirectFillBox(const TBrush& brush, const TRect& within, TRect* box) const {
-    if (!pixels_ || brush.style != TBrushStyle::Solid || state_.rop2 != TRop2::Copy ||
-        (state_.clip && state_.clip->Region().rectCount() > 1))
+    if (!pixels_ || brush.style != TBrushStyle::Solid || state_.rop2 != TRop2::Copy || !clipIsRect_)
         return false;
-    *box = {std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, width_),
-            std::min(within.bottom, height_)};
-    if (state_.clip) {
-        const TRect c = state_.clip->Bounds();
-        *box = {std::max(box->left, c.left), std::max(box->top, c.top), std::min(box->right, c.right),
-                std::min(box->bottom, c.bottom)};
-    }
+    *box = {std::max(within.left, clipBox_.left), std::max(within.top, clipBox_.top),
+            std::min(within.right, clipBox_.right), std::min(within.bottom, clipBox_.bottom)};
     return true;
 }
 
 void TImageDc::DoFillRect(const TRect& r, const TBrush& brush) {
-    // Within a million pixels of the origin the painter fills exactly the
-    // rectangle's pixels; beyond it the painter decides.
-    const int32_t Far = 1 << 20;
-    TRect box;
-    if (r.left < -Far || r.top < -Far || r.right > Far || r.bottom > Far || !DirectFillBox(brush, r, &box)) {
-        TPainterDc::DoFillRect(r, brush);
+    if (!FastFillRect(r, brush)) TPainterDc::DoFillRect(r, brush);
+}
+
+void TImageDc::DoClipChanged() {
+    TPainterDc::DoClipChanged();
+    clipRects_.clear();
+    clipBox_ = {0, 0, width_, height_};
+    clipIsRect_ = true;
+    if (!state_.clip) return;
+    const TRect c = state_.clip->Bounds();
+    clipBox_ = {std::max(clipBox_.left, c.left), std::max(clipBox_.top, c.top),
+                std::min(clipBox_.right, c.right), std::min(clipBox_.bottom, c.bottom)};
+    clipIsRect_ = state_.clip->Region().rectCount() <= 1;
+    if (clipIsRect_) return;
+    for (const QRect& q : state_.clip->Region())
+        clipRects_.push_back({q.left(), q.top(), q.left() + q.width(), q.top() + q.height()});
+}
+
+bool TImageDc::DirectFill(const TBrush& brush, TRect* box) const {
+    if (!pixels_ || !fillSpans_ || brush.style != TBrushStyle::Solid) return false;
+    // The painter's filler works within the clipping's bounds.
+    *box = clipBox_;
+    return true;
+}
+
+template <class TWrite> void TImageDc::WithFillOp(TColorRef colour, const TWrite& write) const {
+    const uint32_t c = PixelOf(colour);
+    switch (state_.rop2) {
+    case TRop2::Copy:
+        write([c](uint32_t* from, uint32_t* to) { FillPixels(from, to, c); });
+        break;
+    case TRop2::Xor:
+        write([c](uint32_t* from, uint32_t* to) {
+            for (; from < to; ++from)
+                *from = (*from ^ c) | 0xFF000000u;
+        });
+        break;
+    case TRop2::NotXor:
+        write([c](uint32_t* from, uint32_t* to) {
+            for (; from < to; ++from)
+                *from = ~(*from ^ c) | 0xFF000000u;
+        });
+        break;
+    }
+}
+
+template <class Op> void TImageDc::WriteSpans(const std::vector<TSpan>& spans, const Op& op) const {
+    if (clipIsRect_) {
+        for (const TSpan& s : spans) {
+            uint32_t* line = pixels_ + s.y * rowStep_;
+            op(line + s.left, line + s.right);
+        }
         return;
     }
-    if (box.IsEmpty()) return;
-    const uint32_t color = PixelOf(brush.color);
-    for (int32_t y = box.top; y < box.bottom; ++y)
-        FillPixels(pixels_ + y * rowStep_ + box.left, pixels_ + y * rowStep_ + box.right, color);
+    // The clipping's rectangles come in bands of rows, top to bottom: a row's
+    // rectangles follow the first whose bottom lies below it.
+    for (const TSpan& s : spans) {
+        auto r = std::upper_bound(clipRects_.begin(), clipRects_.end(), s.y,
+                                  [](int y, const TRect& c) { return y < c.bottom; });
+        uint32_t* line = pixels_ + s.y * rowStep_;
+        for (; r != clipRects_.end() && r->top <= s.y; ++r) {
+            const int32_t from = std::max(s.left, r->left), to = std::min(s.right, r->right);
+            if (from < to) op(line + from, line + to);
+        }
+    }
+}
+
+template <class Op> void TImageDc::WriteBox(const TRect& r, const Op& op) const {
+    if (clipIsRect_) {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            op(pixels_ + y * rowStep_ + r.left, pixels_ + y * rowStep_ + r.right);
+        return;
+    }
+    for (const TRect& c : clipRects_) {
+        const TRect part{std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
+                         std::min(r.bottom, c.bottom)};
+        for (int32_t y = part.top; y < part.bottom && part.left < part.right; ++y)
+            op(pixels_ + y * rowStep_ + part.left, pixels_ + y * rowStep_ + part.right);
+    }
+}
+
+bool TImageDc::FastFill(const TPoint* points, int count, bool winding, const TBrush& brush) {
+    TRect box;
+    if (!DirectFill(brush, &box)) return false;
+    if (box.IsEmpty()) return true;
+    // Shared by all bitmaps: a layer is drawn through a new context every frame.
+    thread_local TScanBuffers buffers;
+    thread_local std::vector<TSpan> spans;
+    if (!PolygonFillSpans(points, count, winding, box, buffers, spans)) return false;
+    WithFillOp(brush.color, [&](const auto& op) { WriteSpans(spans, op); });
+    return true;
+}
+
+bool TImageDc::FastFillRect(const TRect& r, const TBrush& brush) {
+    // Within FillReach of the origin the painter fills exactly the rectangle's
+    // pixels; beyond it the painter decides.
+    TRect box;
+    if (r.left < -FillReach || r.top < -FillReach || r.right > FillReach || r.bottom > FillReach ||
+        !DirectFill(brush, &box))
+        return false;
+    const TRect part{std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
+                     std::min(r.bottom, box.bottom)};
+    if (part.IsEmpty()) return true;
+    WithFillOp(brush.color, [&](const auto& op) { WriteBox(part, op); });
+    return true;
+}
+
+bool TImageDc::FastFillRegion(const TRegion& region, const TBrush& brush) {
+    const TRect bounds = region.Bounds();
+    TRect box;
+    if (bounds.left < -FillReach || bounds.top < -FillReach || bounds.right > FillReach ||
+        bounds.bottom > FillReach || !DirectFill(brush, &box))
+        return false;
+    // The region's rectangles are disjoint: each pixel is written once.
+    WithFillOp(brush.color, [&](const auto& op) {
+        for (const QRect& q : region.Region()) {
+            const TRect part{std::max(q.left(), box.left), std::max(q.top(), box.top),
+                             std::min(q.left() + q.width(), box.right),
+                             std::min(q.top() + q.height(), box.bottom)};
+            if (!part.IsEmpty()) WriteBox(part, op);
+        }
+    });
+    return true;
 }
 
 void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
@@ -688,10 +815,15 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
         return;
     }
     if (box.IsEmpty()) return;
-    PolygonRegionSpans(points, count, mode, box, spans_);
+    // Shared by all bitmaps: a layer is drawn through a new context every frame.
+    thread_local TRegionScanBuffers buffers;
     const uint32_t color = PixelOf(brush.color);
-    for (const TSpan& s : spans_)
-        FillPixels(pixels_ + s.y * rowStep_ + s.left, pixels_ + s.y * rowStep_ + s.right, color);
+    uint32_t* const bits = pixels_;
+    const ptrdiff_t row = rowStep_;
+    ScanPolygonRegion(points, count, mode, box, buffers, [=](int32_t y, int32_t left, int32_t right) {
+        uint32_t* line = bits + y * row;
+        FillPixels(line + left, line + right, color);
+    });
 }
 
 // ---- window

@@ -4,111 +4,17 @@
 #include <QRegion>
 #include <algorithm>
 
+#include "platform/RegionScan.h"
+
 namespace kv {
-
-namespace {
-
-// One edge of a polygon for the row scan: rows top .. bottom - 1, its x on the
-// current row stepped from the upper end by the integer rule the regions use (the
-// x of row top + k is the upper end's x plus k dx / dy rounded up, or down when dx
-// is negative, with the error term deciding the ties).
-struct TScanEdge {
-    int64_t top, bottom;
-    int64_t x, d, m, m1, incr1, incr2;
-    bool down; // the polygon runs downwards along this edge
-
-    void Start(TPoint upper, TPoint lower) {
-        top = upper.y;
-        bottom = lower.y;
-        const int64_t dy = bottom - top, dx = int64_t(lower.x) - upper.x;
-        x = upper.x;
-        m = dx / dy; // truncated towards zero
-        if (dx < 0) {
-            m1 = m - 1;
-            incr1 = -2 * dx + 2 * dy * m1;
-            incr2 = -2 * dx + 2 * dy * m;
-            d = 2 * m * dy - 2 * dx - 2 * dy;
-        } else {
-            m1 = m + 1;
-            incr1 = 2 * dx - 2 * dy * m1;
-            incr2 = 2 * dx - 2 * dy * m;
-            d = -2 * m * dy + 2 * dx;
-        }
-    }
-    void Step() {
-        if (m1 > 0 ? d > 0 : d >= 0) {
-            x += m1;
-            d += incr1;
-        } else {
-            x += m;
-            d += incr2;
-        }
-    }
-};
-
-struct TRowCrossing {
-    int64_t x;
-    int winding;
-};
-
-} // namespace
 
 void PolygonRegionSpans(const TPoint* points, int count, TFillMode mode, const TRect& within,
                         std::vector<TSpan>& out) {
     out.clear();
-    if (count < 3 || within.IsEmpty()) return;
-    // Reused between calls: a tiling fills thousands of polygons per frame.
-    thread_local std::vector<TScanEdge> edges;
-    thread_local std::vector<TRowCrossing> row;
-    edges.clear();
-    int64_t first = 0, last = 0;
-    for (int i = 0; i < count; ++i) {
-        const TPoint a = points[i == 0 ? count - 1 : i - 1], b = points[i];
-        if (a.y == b.y) continue; // level edges bound no row
-        TScanEdge e;
-        e.down = a.y < b.y;
-        if (e.down)
-            e.Start(a, b);
-        else
-            e.Start(b, a);
-        first = edges.empty() ? e.top : std::min(first, e.top);
-        last = edges.empty() ? e.bottom : std::max(last, e.bottom);
-        edges.push_back(e);
-    }
-    last = std::min<int64_t>(last, within.bottom);
-    for (int64_t y = first; y < last; ++y) {
-        row.clear();
-        for (TScanEdge& e : edges) {
-            if (y < e.top || y >= e.bottom) continue;
-            if (y > e.top) e.Step();
-            row.push_back({e.x, e.down ? 1 : -1});
-        }
-        if (y < within.top) continue;
-        std::sort(row.begin(), row.end(),
-                  [](const TRowCrossing& a, const TRowCrossing& b) { return a.x < b.x; });
-        auto keep = [&](int64_t from, int64_t to) {
-            from = std::max<int64_t>(from, within.left);
-            to = std::min<int64_t>(to, within.right);
-            if (from < to)
-                out.push_back(
-                    {static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to)});
-        };
-        if (mode == TFillMode::Alternate) {
-            for (size_t k = 0; k + 1 < row.size(); k += 2)
-                keep(row[k].x, row[k + 1].x);
-        } else {
-            int winding = 0;
-            int64_t from = 0;
-            for (const TRowCrossing& c : row) {
-                const int before = winding;
-                winding += c.winding;
-                if (before == 0 && winding != 0)
-                    from = c.x;
-                else if (before != 0 && winding == 0)
-                    keep(from, c.x);
-            }
-        }
-    }
+    thread_local TRegionScanBuffers buffers;
+    ScanPolygonRegion(points, count, mode, within, buffers, [&out](int32_t y, int32_t left, int32_t right) {
+        out.push_back({y, left, right});
+    });
 }
 
 TRegion::TRegion() : region_(std::make_unique<QRegion>()) {}

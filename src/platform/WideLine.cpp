@@ -23,8 +23,7 @@ constexpr double CurveThreshold = 0.25;
 constexpr int FarCoordinate = 8192;
 constexpr int WidestPen = 1024;
 
-using TFixed = TWideLineBuffers::TFixed;
-using TEdge = TWideLineBuffers::TEdge;
+using TFixed = TScanBuffers::TFixed;
 
 struct TCubic {
     double x1, y1, x2, y2, x3, y3, x4, y4;
@@ -148,99 +147,6 @@ private:
     double* at_;
 };
 
-// Edges of the outline for the row scan; rows top .. bottom of the clip, x
-// clamped to the clip's left and right boundaries, in 16.16.
-class TEdgeWriter {
-public:
-    TEdgeWriter(std::vector<TEdge>& edges, int top, int bottom, int left, int right)
-        : edges_(edges), top_(top), bottom_(bottom), leftFP_(int64_t(left) << 16),
-          rightFP_(int64_t(right + 1) << 16) {}
-
-    // Room for the edges of `points` points: a clipped edge leaves three pieces.
-    void Reserve(size_t points) {
-        if (edges_.size() < 3 * points) edges_.resize(3 * points);
-        at_ = edges_.data();
-    }
-    size_t Count() const { return static_cast<size_t>(at_ - edges_.data()); }
-
-    // The edge from a to b: rows whose centres it spans, x at each centre.
-    void Add(TFixed a, TFixed b) {
-        int winding = 1;
-        if (a.y > b.y) {
-            std::swap(a, b);
-            winding = -1;
-        }
-        int iTop = std::max(top_, int((a.y + 32) >> 6));
-        int iBottom = std::min(bottom_, int((b.y - 32) >> 6));
-        if (iTop > iBottom) return;
-        const int64_t aFP = 32768 + a.x * 1024;
-        if (b.x == a.x) {
-            Push(std::clamp(aFP, leftFP_, rightFP_), 0, iTop, iBottom, winding);
-            return;
-        }
-        const double slope = double(b.x - a.x) / double(b.y - a.y);
-        const int64_t slopeFP = int64_t(slope * 65536.);
-        int64_t xFP = aFP + ((slopeFP * (int64_t(iTop) * 65536 + 32768 - a.y * 1024)) >> 16);
-        const int64_t lastFP = xFP + slopeFP * (iBottom - iTop);
-        if (std::min(xFP, lastFP) <= leftFP_ || std::max(xFP, lastFP) >= rightFP_) {
-            if (Clip(xFP, iTop, iBottom, slopeFP, leftFP_, winding)) return;
-            if (Clip(xFP, iTop, iBottom, slopeFP, rightFP_, winding)) return;
-        }
-        Push(xFP, slopeFP, iTop, iBottom, winding);
-    }
-
-private:
-    void Push(int64_t x, int64_t delta, int top, int bottom, int winding) {
-        *at_++ = {x, delta, top, bottom, winding};
-    }
-
-    // The part of an edge beyond a side of the clip runs along that side, cut at
-    // the row where the edge crosses it; true when nothing of the edge is left.
-    bool Clip(int64_t& xFP, int& iTop, int& iBottom, int64_t slopeFP, int64_t edgeFP, int winding) {
-        const bool right = edgeFP == rightFP_;
-        if (xFP == edgeFP) {
-            if ((slopeFP > 0) ^ right) return false;
-            Push(edgeFP, 0, iTop, iBottom, winding);
-            return true;
-        }
-        const int64_t lastFP = xFP + slopeFP * (iBottom - iTop);
-        if (lastFP == edgeFP) {
-            if ((slopeFP < 0) ^ right) return false;
-            Push(edgeFP, 0, iTop, iBottom, winding);
-            return true;
-        }
-        if ((lastFP < edgeFP) ^ (xFP < edgeFP)) {
-            const int64_t deltaY = int64_t(double(edgeFP - xFP) / (double(slopeFP) * (1. / 65536.)));
-            if ((xFP < edgeFP) ^ right) {
-                const int iHeight = int((deltaY + 1) >> 16);
-                const int iMiddle = iTop + iHeight;
-                Push(edgeFP, 0, iTop, iMiddle, winding);
-                if (iMiddle == iBottom) return true;
-                xFP += slopeFP * (iHeight + 1);
-                iTop = iMiddle + 1;
-            } else {
-                const int iHeight = int(deltaY >> 16);
-                const int iMiddle = iTop + iHeight;
-                if (iMiddle != iBottom) {
-                    Push(edgeFP, 0, iMiddle + 1, iBottom, winding);
-                    iBottom = iMiddle;
-                }
-            }
-            return false;
-        }
-        if ((xFP < edgeFP) ^ right) {
-            Push(edgeFP, 0, iTop, iBottom, winding);
-            return true;
-        }
-        return false;
-    }
-
-    std::vector<TEdge>& edges_;
-    TEdge* at_ = nullptr;
-    int top_, bottom_;
-    int64_t leftFP_, rightFP_;
-};
-
 } // namespace
 
 bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& clip, TWideLineBuffers& buffers,
@@ -270,82 +176,14 @@ bool WideLineSpans(TPoint a, TPoint b, int width, double shift, const TRect& cli
     outline.RoundEnd(pa, forth, offset);
     outline.Close();
 
-    // Rows whose centres the outline spans, within the clip (rounding to 1/64
-    // pixel as the filler does keeps the order of the coordinates).
+    // Rounded to 1/64 pixel as the filler does, and filled by the winding rule.
     const double* pts = outline.Data();
-    const size_t size = outline.Size();
-    double lowest = pts[1], highest = pts[1];
-    for (size_t i = 3; i < size; i += 2)
-        lowest = std::min(lowest, pts[i]), highest = std::max(highest, pts[i]);
-    const int top = std::max(clip.top, int((int64_t(qRound(lowest * 64)) + 32) >> 6));
-    const int bottom = std::min(clip.bottom - 1, int((int64_t(qRound(highest * 64)) - 32) >> 6));
-    if (top > bottom) return true;
-    TEdgeWriter edges(buffers.edges, top, bottom, clip.left, clip.right - 1);
-    edges.Reserve(size / 2);
-    TFixed from{qRound(pts[0] * 64), qRound(pts[1] * 64)};
-    for (size_t i = 2; i < size; i += 2) {
-        const TFixed to{qRound(pts[i] * 64), qRound(pts[i + 1] * 64)};
-        edges.Add(from, to);
-        from = to;
-    }
-
-    // Row by row: the crossings of the edges with the row's centre line, left to
-    // right; pixels from one crossing to the next are set where the winding
-    // number between them is not zero.
-    const size_t count = edges.Count();
-    if (count == 0) return true;
-    TEdge* all = buffers.edges.data();
-    std::sort(all, all + count, [](const TEdge& p, const TEdge& q) { return p.top < q.top; });
-    std::vector<int>& active = buffers.active;
-    std::vector<TWideLineBuffers::TCrossing>& row = buffers.row;
-    active.clear();
-    size_t next = 0;
-    for (int y = all[0].top; y <= bottom; ++y) {
-        for (; next < count && all[next].top == y; ++next)
-            active.push_back(static_cast<int>(next));
-        if (active.empty()) {
-            if (next == count) break;
-            continue;
-        }
-        const size_t n = active.size();
-        if (n == 2) {
-            // Most rows cross the outline twice, at its sides: inside between them.
-            const TEdge &p = all[static_cast<size_t>(active[0])], &q = all[static_cast<size_t>(active[1])];
-            const int px = int(p.x >> 16), qx = int(q.x >> 16);
-            if (px < qx && p.winding != 0)
-                out.push_back({y, px, qx});
-            else if (qx < px && q.winding != 0)
-                out.push_back({y, qx, px});
-        } else {
-            row.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                const TEdge& edge = all[static_cast<size_t>(active[i])];
-                row[i] = {int(edge.x >> 16), edge.winding};
-            }
-            for (size_t i = 1; i < n; ++i)
-                for (size_t j = i; j > 0 && row[j].x < row[j - 1].x; --j)
-                    std::swap(row[j], row[j - 1]);
-            int winding = 0;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                winding += row[i].winding;
-                if (winding != 0 && row[i + 1].x > row[i].x) {
-                    if (!out.empty() && out.back().y == y && out.back().right == row[i].x)
-                        out.back().right = row[i + 1].x;
-                    else
-                        out.push_back({y, row[i].x, row[i + 1].x});
-                }
-            }
-        }
-        // Edges ending on this row leave; the others step to the next.
-        size_t kept = 0;
-        for (int e : active) {
-            TEdge& edge = all[static_cast<size_t>(e)];
-            if (edge.bottom == y) continue;
-            edge.x += edge.delta;
-            active[kept++] = e;
-        }
-        active.resize(kept);
-    }
+    const size_t size = outline.Size() / 2;
+    std::vector<TFixed>& fixed = buffers.scan.outline;
+    fixed.resize(size);
+    for (size_t i = 0; i < size; ++i)
+        fixed[i] = {qRound(pts[2 * i] * 64), qRound(pts[2 * i + 1] * 64)};
+    ScanOutline(fixed.data(), size, true, clip, buffers.scan, out);
     return true;
 }
 

@@ -8,25 +8,14 @@
 
 #include "platform/DcRegion.h"
 #include "platform/DcTypes.h"
+#include "platform/ScanConvert.h"
 
 namespace kv {
 
 // Buffers reused between lines: a figure draws thousands of wide lines a frame.
 struct TWideLineBuffers {
-    struct TFixed {
-        int64_t x, y; // 1/64 pixel
-    };
-    struct TEdge {
-        int64_t x, delta; // 1/65536 pixel, on row `top` and per row
-        int top, bottom, winding;
-    };
-    struct TCrossing {
-        int x, winding;
-    };
     std::vector<double> outline; // x, y pairs
-    std::vector<TEdge> edges;
-    std::vector<int> active;
-    std::vector<TCrossing> row;
+    TScanBuffers scan;
 };
 
 // Spans (rows from the top, left to right within a row) of the open line from a

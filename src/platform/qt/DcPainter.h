@@ -47,6 +47,22 @@ protected:
         return false;
     }
 
+    // Fills a closed polygon (winding or alternate rule) with a brush without
+    // QPainter when the device allows it: the pixels its path filler sets.
+    virtual bool FastFill(const TPoint* points, int count, bool winding, const TBrush& brush) {
+        (void)points, (void)count, (void)winding, (void)brush;
+        return false;
+    }
+    // The same for a rectangle's pixels and a region's.
+    virtual bool FastFillRect(const TRect& r, const TBrush& brush) {
+        (void)r, (void)brush;
+        return false;
+    }
+    virtual bool FastFillRegion(const TRegion& region, const TBrush& brush) {
+        (void)region, (void)brush;
+        return false;
+    }
+
     void StateChanged() override {}
     void DoPolyline(const TPoint* points, int count) override;
     void DoPolySegments(const TPoint* ends, int segments) override;
@@ -86,18 +102,41 @@ public:
     // Wide lines through QPainter's stroker and path filler instead of spans
     // written here (the same pixels, slower), to compare the two.
     void SetWideLineSpans(bool on) { wideLineSpans_ = on; }
+    // Solid fills of polygons, rectangles, ellipses and regions through QPainter's
+    // path filler instead of spans written here (the same pixels, slower), to
+    // compare the two.
+    void SetFillSpans(bool on) { fillSpans_ = on; }
 
 protected:
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
     bool FastSegments(const TPoint* ends, int segments) override;
     bool FastWideLine(const TPoint* points, int count, double shift) override;
-    // A solid brush copied into the pixels row by row where DirectFillBox says
-    // so; otherwise through the painter (the regions for polygons).
+    // A solid brush copied into the pixels row by row where FastFillRect can;
+    // otherwise through the painter.
     void DoFillRect(const TRect& r, const TBrush& brush) override;
+    // The region's spans written where DirectFillBox says so; otherwise through
+    // the painter (the regions for polygons).
     void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) override;
+    // Solid brushes in every raster mode, any clipping, written as spans.
+    bool FastFill(const TPoint* points, int count, bool winding, const TBrush& brush) override;
+    bool FastFillRect(const TRect& r, const TBrush& brush) override;
+    bool FastFillRegion(const TRegion& region, const TBrush& brush) override;
+    void DoClipChanged() override;
 
 private:
+    // Whether a fill with the brush goes straight into the pixels; then `box` is
+    // the part of the device the clipping leaves (its bounds when it is no
+    // rectangle: clipRects_ hold its pixels then).
+    bool DirectFill(const TBrush& brush, TRect* box) const;
+    // Calls write(op) with the pixel operation of the raster mode, op(from, to)
+    // writing a row's pixels from `from` up to `to`.
+    template <class TWrite> void WithFillOp(TColorRef colour, const TWrite& write) const;
+    // The spans' pixels within the clipping, through op.
+    template <class Op> void WriteSpans(const std::vector<TSpan>& spans, const Op& op) const;
+    // Rows top .. bottom - 1 of columns left .. right - 1 (within the box
+    // DirectFill gave) within the clipping, through op.
+    template <class Op> void WriteBox(const TRect& r, const Op& op) const;
     // Whether a solid brush is copied straight into the pixels (with no clipping
     // but a rectangle's), and the part of `within` it fills.
     bool DirectFillBox(const TBrush& brush, const TRect& within, TRect* box) const;
@@ -109,8 +148,13 @@ private:
     uint32_t* pixels_ = nullptr;
     ptrdiff_t rowStep_ = 0;
     int width_ = 0, height_ = 0;
-    std::vector<TSpan> spans_; // reused between fills
+    // The device's pixels within the clipping's bounds; and a clipping that is no
+    // rectangle as its rectangles, top to bottom.
+    TRect clipBox_;
+    std::vector<TRect> clipRects_;
+    bool clipIsRect_ = true;
     bool wideLineSpans_ = true;
+    bool fillSpans_ = true;
 };
 
 // Drawing on a window, from its paint event.
