@@ -434,17 +434,22 @@ uint64_t TVisibilityGrid::Fingerprint(const TSolidViewContext& ctx) {
 }
 
 bool TVisibilityGrid::BuiltFor(const TSolidViewContext& ctx) const {
-    if (!built_ || !ctx.figure || !ctx.model || !ctx.view) return false;
+    if (!kept_ || !ctx.figure || !ctx.model || !ctx.view) return false;
     // The camera, the view and the tables' ends first: a turn or a zoom differs there.
     TBuildKey k = KeyOf(ctx);
     k.fingerprint = key_.fingerprint;
     return k == key_ && Fingerprint(ctx) == key_.fingerprint;
 }
 
-void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
+void TVisibilityGrid::BuildKept(const TSolidViewContext& ctx) {
+    Build(ctx);
     key_ = KeyOf(ctx);
     key_.fingerprint = Fingerprint(ctx);
-    built_ = true;
+    kept_ = true;
+}
+
+void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
+    kept_ = false;
     const TViewArea& area = ctx.view->Area();
     left_ = area.left, top_ = area.top;
     width_ = std::max<int32_t>(area.width, 1), height_ = std::max<int32_t>(area.height, 1);
