@@ -216,10 +216,16 @@ bool InFrontOfEye(const TCameraState& camera, TVec3 p) {
 }
 
 bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b) {
+    bool whole = false;
+    return ClipToNearPlane(camera, a, b, whole);
+}
+
+bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b, bool& whole) {
     const Real limit = NearLimit(camera);
     const Real da = DepthTimesDistance(camera, a) - limit, db = DepthTimesDistance(camera, b) - limit;
+    whole = da >= 0 && db >= 0;
+    if (whole) return true;
     if (!(da >= 0) && !(db >= 0)) return false;
-    if (da >= 0 && db >= 0) return true;
     const TVec3 cut = a + (da / (da - db)) * (b - a);
     if (da < 0)
         a = cut;

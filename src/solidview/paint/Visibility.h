@@ -25,6 +25,9 @@ bool InFrontOfEye(const TCameraState& camera, TVec3 p);
 // Cuts the segment AB to its part beyond the near plane; false (A, B unchanged) when
 // nothing of it is there.
 bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b);
+// The same; `whole` tells whether the segment lay wholly beyond the plane (A and B
+// unchanged), so that clipping it again would change nothing.
+bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b, bool& whole);
 // The closed polygon's part beyond the near plane (Sutherland-Hodgman on one plane):
 // its corner count, at most n + 1, written to `out`.
 int CutPolygonAtNearPlane(const TCameraState& camera, const TVec3* in, int n, TVec3* out);
