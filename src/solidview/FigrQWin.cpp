@@ -332,7 +332,7 @@ void TFigrQWin::UpdateAllPointVisibility() {
     // Hidden lines shown: every point is seen, and the drawing needs no grid. Otherwise
     // the grid built here serves the flags and then the drawing of the same picture.
     if (ctx.Mode() != SolidModeShown) {
-        if (!visibilityGrid_.BuiltFor(ctx)) visibilityGrid_.Build(ctx);
+        if (!visibilityGrid_.BuiltFor(ctx)) visibilityGrid_.BuildKept(ctx);
         ctx.grid = &visibilityGrid_;
     }
     kv::UpdateAllPointVisibility(ctx, Figure());

@@ -57,6 +57,14 @@ TEST(SolidViewReference, SegmentsAreCutAtTheNearPlane) {
         const bool kept = ClipToNearPlane(c, a, b);
         SCOPED_TRACE(r.name);
         EXPECT_EQ(kept, r.out.at(0) != 0);
+        // The drawing skips a second clip of a segment reported whole: that report
+        // holds exactly where nothing was cut, and the ends come back as they went in.
+        TVec3 a2 = At(r.in, 6), b2 = At(r.in, 9);
+        bool whole = false;
+        EXPECT_EQ(ClipToNearPlane(c, a2, b2, whole), kept);
+        const bool untouched = kept && At(r.out, 1) == At(r.in, 6) && At(r.out, 4) == At(r.in, 9);
+        EXPECT_EQ(whole, untouched);
+        if (whole) EXPECT_TRUE(a2 == At(r.in, 6) && b2 == At(r.in, 9));
         if (!kept) continue;
         kvtest::ExpectNear3(a, At(r.out, 1), 1e-15L);
         kvtest::ExpectNear3(b, At(r.out, 4), 1e-15L);

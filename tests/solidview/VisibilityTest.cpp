@@ -613,12 +613,24 @@ TEST(SolidVisibility, TheGridKnowsWhetherItWasBuiltForWhatTheContextShows) {
         w.FitViewToScene();
         w.ProjectPoints(-1);
         TVisibilityGrid grid;
-        grid.Build(VisContext(w));
+        grid.BuildKept(VisContext(w));
         EXPECT_TRUE(grid.BuiltFor(VisContext(w)));
         c.change(w);
         EXPECT_EQ(grid.BuiltFor(VisContext(w)), c.fits);
     }
-    // A grid never built fits nothing.
+    // A grid never built fits nothing, nor one whose last build kept no record, even
+    // where an earlier build did.
     kvtest::TSolidViewTestWin fresh;
     EXPECT_FALSE(TVisibilityGrid{}.BuiltFor(VisContext(fresh)));
+    fresh.UnitCube();
+    fresh.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
+    fresh.FitViewToScene();
+    fresh.ProjectPoints(-1);
+    TVisibilityGrid rebuilt;
+    rebuilt.BuildKept(VisContext(fresh));
+    ASSERT_TRUE(rebuilt.BuiltFor(VisContext(fresh)));
+    fresh.Figure().faces[1].shown = 0;
+    rebuilt.Build(VisContext(fresh));
+    fresh.Figure().faces[1].shown = 1;
+    EXPECT_FALSE(rebuilt.BuiltFor(VisContext(fresh)));
 }

@@ -95,12 +95,22 @@ namespace {
 // style's gaps leave what is beneath them: a visible edge lying along the same screen
 // line (a hidden edge behind it seen edge-on) keeps all its pixels whichever is drawn
 // first.
-void DrawHiddenPiece(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& pen,
-                     int hidden) {
+template <class TDraw> void DrawHidden(const TSolidViewContext& ctx, TDeviceContext& dc, TDraw draw) {
     const bool clear = ctx.Mode() == SolidModeDotted || ctx.Mode() == SolidModeShown;
     const TBkMode old = clear ? dc.SetBkMode(TBkMode::Transparent) : dc.State().bkMode;
-    DrawProjectedSegment(ctx, dc, a, b, pen, hidden);
+    draw();
     if (clear) dc.SetBkMode(old);
+}
+
+void DrawHiddenPiece(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& pen,
+                     int hidden) {
+    DrawHidden(ctx, dc, [&] { DrawProjectedSegment(ctx, dc, a, b, pen, hidden); });
+}
+
+// The same for a piece wholly beyond the near plane, its ends projected.
+void DrawHiddenProjected(const TSolidViewContext& ctx, TDeviceContext& dc, TVec2 a, TVec2 b, const TPen& pen,
+                         int hidden) {
+    DrawHidden(ctx, dc, [&] { DrawSegmentWithPen(ctx, dc, a, b, pen, hidden); });
 }
 
 } // namespace
@@ -113,19 +123,34 @@ int SegmentSampleCount(const TSolidViewContext& ctx, TVec2 a, TVec2 b) {
 
 void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TVec3 b, const TPen& visible,
                    const TPen& hidden) {
-    if (!ClipToNearPlane(ctx.Camera(), a, b)) return;
+    // A segment the clip left as it was is drawn from its own ends' projections: clipping
+    // it again would change nothing. One it cut goes through DrawProjectedSegment, whose
+    // clip of the cut end may move it once more.
+    bool whole = false;
+    if (!ClipToNearPlane(ctx.Camera(), a, b, whole)) return;
     const int16_t mode = ctx.Mode();
     if (ctx.ConvexShortcut()) {
-        if (IsPointVisible(ctx, a) && IsPointVisible(ctx, b) && IsPointVisible(ctx, Vec3Midpoint(a, b)))
-            DrawProjectedSegment(ctx, dc, a, b, visible, 0);
-        else if (mode != SolidModeRayTraced)
-            DrawHiddenPiece(ctx, dc, a, b, hidden, 1);
+        const bool v =
+            IsPointVisible(ctx, a) && IsPointVisible(ctx, b) && IsPointVisible(ctx, Vec3Midpoint(a, b));
+        if (!v && mode == SolidModeRayTraced) return;
+        if (!whole) {
+            if (v)
+                DrawProjectedSegment(ctx, dc, a, b, visible, 0);
+            else
+                DrawHiddenPiece(ctx, dc, a, b, hidden, 1);
+        } else if (v) {
+            DrawSegmentWithPen(ctx, dc, Project(ctx, a), Project(ctx, b), visible, 0);
+        } else {
+            DrawHiddenProjected(ctx, dc, Project(ctx, a), Project(ctx, b), hidden, 1);
+        }
         return;
     }
-    const int n = SegmentSampleCount(ctx, Project(ctx, a), Project(ctx, b));
+    const TVec2 pa = Project(ctx, a), pb = Project(ctx, b);
+    const int n = SegmentSampleCount(ctx, pa, pb);
     const TVec3 d = b - a;
     bool seen = IsPointVisible(ctx, a);
     TVec3 start = a, prev = a;
+    bool fromA = true; // the piece under way still starts at a
     for (int k = 1; k <= n; ++k) {
         // Each sample from the start, so that the last one is b itself.
         const TVec3 x = k == n ? b : a + (static_cast<Real>(k) / n) * d;
@@ -134,17 +159,27 @@ void DrawSegment3D(const TSolidViewContext& ctx, TDeviceContext& dc, TVec3 a, TV
             DrawProjectedSegment(ctx, dc, start, prev, visible, 0);
             start = prev;
             seen = false;
+            fromA = false;
         } else if (v && !seen) {
             if (mode == SolidModeDotted && !ctx.pictex) DrawHiddenPiece(ctx, dc, start, x, hidden, 0);
             start = x;
             seen = true;
+            fromA = false;
         }
         prev = x;
     }
-    if (seen)
-        DrawProjectedSegment(ctx, dc, start, b, visible, 0);
-    else if (mode == SolidModeDotted)
-        DrawHiddenPiece(ctx, dc, start, b, hidden, 1);
+    const bool projected = whole && fromA;
+    if (seen) {
+        if (projected)
+            DrawSegmentWithPen(ctx, dc, pa, pb, visible, 0);
+        else
+            DrawProjectedSegment(ctx, dc, start, b, visible, 0);
+    } else if (mode == SolidModeDotted) {
+        if (projected)
+            DrawHiddenProjected(ctx, dc, pa, pb, hidden, 1);
+        else
+            DrawHiddenPiece(ctx, dc, start, b, hidden, 1);
+    }
 }
 
 namespace {

@@ -216,10 +216,16 @@ bool InFrontOfEye(const TCameraState& camera, TVec3 p) {
 }
 
 bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b) {
+    bool whole = false;
+    return ClipToNearPlane(camera, a, b, whole);
+}
+
+bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b, bool& whole) {
     const Real limit = NearLimit(camera);
     const Real da = DepthTimesDistance(camera, a) - limit, db = DepthTimesDistance(camera, b) - limit;
+    whole = da >= 0 && db >= 0;
+    if (whole) return true;
     if (!(da >= 0) && !(db >= 0)) return false;
-    if (da >= 0 && db >= 0) return true;
     const TVec3 cut = a + (da / (da - db)) * (b - a);
     if (da < 0)
         a = cut;
@@ -434,17 +440,22 @@ uint64_t TVisibilityGrid::Fingerprint(const TSolidViewContext& ctx) {
 }
 
 bool TVisibilityGrid::BuiltFor(const TSolidViewContext& ctx) const {
-    if (!built_ || !ctx.figure || !ctx.model || !ctx.view) return false;
+    if (!kept_ || !ctx.figure || !ctx.model || !ctx.view) return false;
     // The camera, the view and the tables' ends first: a turn or a zoom differs there.
     TBuildKey k = KeyOf(ctx);
     k.fingerprint = key_.fingerprint;
     return k == key_ && Fingerprint(ctx) == key_.fingerprint;
 }
 
-void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
+void TVisibilityGrid::BuildKept(const TSolidViewContext& ctx) {
+    Build(ctx);
     key_ = KeyOf(ctx);
     key_.fingerprint = Fingerprint(ctx);
-    built_ = true;
+    kept_ = true;
+}
+
+void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
+    kept_ = false;
     const TViewArea& area = ctx.view->Area();
     left_ = area.left, top_ = area.top;
     width_ = std::max<int32_t>(area.width, 1), height_ = std::max<int32_t>(area.height, 1);

@@ -25,6 +25,9 @@ bool InFrontOfEye(const TCameraState& camera, TVec3 p);
 // Cuts the segment AB to its part beyond the near plane; false (A, B unchanged) when
 // nothing of it is there.
 bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b);
+// The same; `whole` tells whether the segment lay wholly beyond the plane (A and B
+// unchanged), so that clipping it again would change nothing.
+bool ClipToNearPlane(const TCameraState& camera, TVec3& a, TVec3& b, bool& whole);
 // The closed polygon's part beyond the near plane (Sutherland-Hodgman on one plane):
 // its corner count, at most n + 1, written to `out`.
 int CutPolygonAtNearPlane(const TCameraState& camera, const TVec3* in, int n, TVec3* out);
@@ -64,8 +67,12 @@ class TVisibilityGrid {
 public:
     // Sorts the faces and curved objects that can hide anything into the cells their
     // screen boxes cover; one whose box reaches behind or near the eye goes in every
-    // cell. Valid while the figure, camera and view stay as they were.
+    // cell. Valid while the figure, camera and view stay as they were. The grid keeps
+    // no record of what it was built from (BuiltFor answers false after it).
     void Build(const TSolidViewContext& ctx);
+    // Build, keeping a record of what it read for BuiltFor: for a grid that later
+    // drawings may take over, not for one built for a single drawing.
+    void BuildKept(const TSolidViewContext& ctx);
 
     // The candidates for pixel (x, y); outside the drawing area no face, every object.
     std::span<const int16_t> FacesAt(int32_t x, int32_t y) const;
@@ -74,7 +81,7 @@ public:
     int CellsX() const { return cellsX_; }
     int CellsY() const { return cellsY_; }
 
-    // Whether the last Build was for what ctx shows now: the same camera, view and area,
+    // Whether the last build, a BuildKept, was for what ctx shows now: the same camera, view and area,
     // and the faces, curved objects and their points as they stood then (by a
     // fingerprint of what Build read), so that a drawing can take the grid the points'
     // visible flags were judged with instead of building its own.
@@ -179,7 +186,7 @@ private:
     static TBuildKey KeyOf(const TSolidViewContext& ctx);
     static uint64_t Fingerprint(const TSolidViewContext& ctx);
     TBuildKey key_;
-    bool built_ = false;
+    bool kept_ = false;
 
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int32_t cellW_ = 1, cellH_ = 1;
