@@ -67,13 +67,27 @@ protected:
 // with "pontos coincidentes".
 TEST_P(GivenBackPlaneSteps, TangentCirclesAboutTwoEqualCornersLeaveTheSidesAsTheyWere) {
     const TGivenBackPlane& kind = GetParam();
+    const TStep tangent(133, {0, 0, 1, 1});
     TPlaneTestWin w(kind.hyperbolic, kind.halfPlane);
     GivenBackPlaneFigure(w, kind.halfPlane);
     const std::vector<std::string> before = kvtest::GivenBackState(w);
     const int steps = w.History().Count();
     {
+        // Run alone and cut back to the tables' ends, the step leaves a trace: what it
+        // changed lies inside the ends.
+        TPlaneTestWin bare(kind.hyperbolic, kind.halfPlane);
+        GivenBackPlaneFigure(bare, kind.halfPlane);
+        const std::vector<std::string> figure = kvtest::GivenBackFigureLines(bare.Figure());
+        const TFigureModel::TTableEnds ends = bare.Figure().TableEnds();
+        bare.History().BeginStep(tangent);
+        EXPECT_EQ(bare.RunPendingStep(true), CodeCoincident);
+        bare.History().DropPending();
+        bare.Figure().GiveBackTo(ends);
+        EXPECT_FALSE(kvtest::SameLines(figure, kvtest::GivenBackFigureLines(bare.Figure())));
+    }
+    {
         TStepTransaction txn = w.BeginSteps();
-        w.History().BeginStep(TStep(133, {0, 0, 1, 1}));
+        w.History().BeginStep(tangent);
         EXPECT_EQ(txn.RunAndCommit(TCommitPolicy::Quiet), CodeCoincident);
     }
     EXPECT_EQ(w.History().Count(), steps);

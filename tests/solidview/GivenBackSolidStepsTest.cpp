@@ -22,8 +22,8 @@ using namespace kv;
 namespace {
 
 // The library's solid of most faces, then cubes, then segments (faces of two
-// vertices) between the free points until no face record is left.
-void SolidFacesFull(kvtest::TSolidRigWin& w) {
+// vertices) between the free points until one face record is left.
+void SolidFacesNearlyFull(kvtest::TSolidRigWin& w) {
     const TFigureModel& f = w.Figure();
     int most = 0;
     for (int i = 1; i < PolyhedronCount; ++i)
@@ -33,15 +33,15 @@ void SolidFacesFull(kvtest::TSolidRigWin& w) {
     while (f.FaceCap() - f.LastFace() > 6)
         ASSERT_EQ(w.AddLibrarySolidStep(kvtest::SolidRigCubeType, "1", -1, false), 0);
     for (const char* pair : {"AB", "AC", "AD", "BC", "BD", "CD"})
-        if (f.FaceCap() > f.LastFace()) kvtest::SolidModal(w, 771, {{{211, pair}}});
-    ASSERT_EQ(f.LastFace(), f.FaceCap());
+        if (f.FaceCap() - f.LastFace() > 1) kvtest::SolidModal(w, 771, {{{211, pair}}});
+    ASSERT_EQ(f.FaceCap() - f.LastFace(), 1);
     kvtest::Script().Clear();
     w.SetModified(false);
 }
 
 // A tetrahedron's copy attached to its own face ABC turned over (A onto A, B onto C,
-// C onto B) with "remover": the step hides that face, then finds no face record for
-// the copy's other faces and fails with "sem mais espaço".
+// C onto B) with "remover": the step makes one of the copy's three other faces, hides
+// the target, and fails with "sem mais espaço".
 TEST(GivenBackSolidSteps, AnAttachedCopyWithoutRoomLeavesItsTargetFaceShown) {
     constexpr int16_t tetrahedron = 316;
     kvtest::TSolidRigWin w;
@@ -60,15 +60,26 @@ TEST(GivenBackSolidSteps, AnAttachedCopyWithoutRoomLeavesItsTargetFaceShown) {
                                 static_cast<int16_t>(firstPoint + 2)};
     const int target = FindFaceByVertices(f, corners, 3);
     ASSERT_GE(target, firstFace);
-    SolidFacesFull(w);
+    SolidFacesNearlyFull(w);
     ASSERT_TRUE(f.faces[target].shown);
 
+    // The step the dialog's "anexar" makes with "remover".
+    TStep attach(StepTypeAttachCopy, {corners[0], corners[1], corners[2], corners[0], corners[2], corners[1]});
+    attach.refs[6] = static_cast<int16_t>(target);
+    attach.SetTexts(all, "", "");
+    {
+        // Run alone and cut back to the tables' ends, the step leaves its target hidden.
+        const TFigureModel::TTableEnds ends = f.TableEnds();
+        w.History().BeginStep(attach);
+        EXPECT_EQ(w.RunPendingStep(true), CodeNoRoom);
+        w.History().DropPending();
+        f.GiveBackTo(ends);
+        EXPECT_FALSE(f.faces[target].shown);
+        w.ReplayHistory(nullptr, 0);
+        ASSERT_TRUE(f.faces[target].shown);
+    }
     const std::vector<std::string> before = kvtest::GivenBackState(w);
     const int steps = w.History().Count();
-    // The step the dialog's "anexar" makes with "remover".
-    TStep attach(StepTypeAttachCopy, {corners[0], corners[1], corners[2], corners[0], corners[2], corners[1],
-                                      static_cast<int16_t>(target)});
-    attach.SetTexts(all, "", "");
     {
         TStepTransaction txn = w.BeginSteps();
         w.History().BeginStep(attach);
@@ -121,17 +132,17 @@ TEST(GivenBackSolidSteps, EveryFailingStepOfEveryTypeLeavesTheWholeWindowAsItWas
     EXPECT_GT(tally.givenBack, tally.tried / 4);
 }
 
-// One template of each type as it stands on a figure whose face table is full: what
+// One template of each type as it stands on a figure with one face record left: what
 // fails there fails for want of room, often after it began.
 TEST(GivenBackSolidSteps, EveryStepFailingForWantOfFacesLeavesTheWholeWindowAsItWas) {
     kvtest::TSolidRigWin full;
     full.Cleared();
     kvtest::SolidSampleFigure(full);
-    SolidFacesFull(full);
+    SolidFacesNearlyFull(full);
     const kvtest::TGivenBackTally tally =
         kvtest::GiveBackMany(full, kvtest::OneTemplateOfEachType(SolidGivenBackTemplates()), 23, 1, 1000, 1);
     kvtest::Script().Clear();
-    std::printf("solid, faces full: %d steps tried, %d given back\n", tally.tried, tally.givenBack);
+    std::printf("solid, faces nearly full: %d steps tried, %d given back\n", tally.tried, tally.givenBack);
     EXPECT_GT(tally.givenBack, 0);
 }
 
