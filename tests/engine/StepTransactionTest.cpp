@@ -369,7 +369,10 @@ TEST(StepTransaction, AFailingStepLeavesOlderObjectsAndTheGeneratorAsTheyWere) {
         {"an older point moved", [](TFigureModel& m) { m.points[1].x += 1; }},
         {"a label moved", [](TFigureModel& m) { m.RelabelPoint(2, 30); }},
         {"a point's group", [](TFigureModel& m) { m.defs[0].group = 9; }},
-        {"a line's pen", [](TFigureModel& m) { m.segments[2].pen = {7, 3, 1}; }},
+        {"a line's pen",
+         [](TFigureModel& m) {
+             m.segments[2].pen = {7, 3, 1};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

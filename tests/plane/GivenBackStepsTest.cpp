@@ -126,9 +126,9 @@ TEST_P(GivenBackPlaneSteps, EveryFailingStepOfEveryTypeLeavesTheWholeWindowAsItW
     std::string never;
     for (int type : neverGivenBack)
         never += std::to_string(type) + " ";
-    std::printf("%s: %d steps tried, %d given back, %d kept, %zu of %zu types given back; never: %s\n", kind.name,
-                tally.tried, tally.givenBack, tally.kept, tally.typesGivenBack.size(), recipeTypes.size(),
-                never.c_str());
+    std::printf("%s: %d steps tried, %d given back, %d kept, %zu of %zu types given back; never: %s\n",
+                kind.name, tally.tried, tally.givenBack, tally.kept, tally.typesGivenBack.size(),
+                recipeTypes.size(), never.c_str());
     EXPECT_EQ(tally.typesTried.size(), recipeTypes.size());
     EXPECT_GT(tally.givenBack, tally.tried / 4);
 

@@ -64,7 +64,8 @@ TEST(GivenBackSolidSteps, AnAttachedCopyWithoutRoomLeavesItsTargetFaceShown) {
     ASSERT_TRUE(f.faces[target].shown);
 
     // The step the dialog's "anexar" makes with "remover".
-    TStep attach(StepTypeAttachCopy, {corners[0], corners[1], corners[2], corners[0], corners[2], corners[1]});
+    TStep attach(StepTypeAttachCopy,
+                 {corners[0], corners[1], corners[2], corners[0], corners[2], corners[1]});
     attach.refs[6] = static_cast<int16_t>(target);
     attach.SetTexts(all, "", "");
     {

@@ -63,13 +63,15 @@ TEST(GivenBackSpecialSteps, EuclideanTilingsEveryPreset) {
 TEST(GivenBackSpecialSteps, HyperbolicTilings) {
     kvtest::THypTilingTestWin w;
     ASSERT_EQ(w.BuildHyperbolicTiling(5, 4, 3), 0);
-    GiveBackSpecialSteps(w, kvtest::OneTemplateOfEachType(GivenBackHistoryOf(w.History())), "hyperbolic tilings");
+    GiveBackSpecialSteps(w, kvtest::OneTemplateOfEachType(GivenBackHistoryOf(w.History())),
+                         "hyperbolic tilings");
 }
 
 TEST(GivenBackSpecialSteps, SphericalTilings) {
     kvtest::TSphTilingTestWin w;
     ASSERT_EQ(w.BuildSphericalTiling(TessKind235, 0), 0);
-    GiveBackSpecialSteps(w, kvtest::OneTemplateOfEachType(GivenBackHistoryOf(w.History())), "spherical tilings");
+    GiveBackSpecialSteps(w, kvtest::OneTemplateOfEachType(GivenBackHistoryOf(w.History())),
+                         "spherical tilings");
 }
 
 class TGivenBackGuessWin : public TFigrGWin {

@@ -21,9 +21,9 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
-#include "kernel/Records.h"
 #include "engine/support/FigureSnapshot.h"
 #include "kernel/Random.h"
+#include "kernel/Records.h"
 
 namespace kvtest {
 
@@ -100,7 +100,8 @@ inline std::vector<std::string> GivenBackFigureLines(const kv::TFigureModel& f) 
     for (int i = 0; i <= f.LastCircle(); ++i) {
         const kv::TCircleRec& c = f.circles[i];
         out.push_back("circle " + std::to_string(i) + " whole:" + Ints(c.points, kv::MaxPointsOnCircle) +
-                      " radius " + Bits(f.circleSizes[i].radius) + " extent " + Bits(f.circleSizes[i].extent));
+                      " radius " + Bits(f.circleSizes[i].radius) + " extent " +
+                      Bits(f.circleSizes[i].extent));
         if (f.IsSpherical()) {
             const kv::TSphCircleFrame& frame = f.circleFrames[i];
             out.push_back("circle " + std::to_string(i) + " frame" + Vec3(frame.centre) + Vec3(frame.radial) +
@@ -120,13 +121,13 @@ inline std::vector<std::string> GivenBackFigureLines(const kv::TFigureModel& f) 
     }
     for (int i = 0; i <= f.LastSurface(); ++i) {
         const kv::TSurfaceRec& s = f.surfaces[i];
-        std::string line = "surface " + std::to_string(i) + " whole: in use " + std::to_string(s.inUse) +
-                           " shown " + std::to_string(s.shown) + " defining " + std::to_string(s.definingCount) +
-                           " class " + std::to_string(s.classWord) + " fill " + std::to_string(s.fillColour) +
-                           " transparent " + std::to_string(s.transparent) + Pen(s.pen) + " cut " +
-                           std::to_string(s.CutOutlineFlag) + " " + std::to_string(s.CutPointCount) +
-                           Ints(s.CutPoints, 4) + " conic " + std::to_string(s.ConicArcMode) + " " +
-                           std::to_string(s.ConicStepCount);
+        std::string line =
+            "surface " + std::to_string(i) + " whole: in use " + std::to_string(s.inUse) + " shown " +
+            std::to_string(s.shown) + " defining " + std::to_string(s.definingCount) + " class " +
+            std::to_string(s.classWord) + " fill " + std::to_string(s.fillColour) + " transparent " +
+            std::to_string(s.transparent) + Pen(s.pen) + " cut " + std::to_string(s.CutOutlineFlag) + " " +
+            std::to_string(s.CutPointCount) + Ints(s.CutPoints, 4) + " conic " +
+            std::to_string(s.ConicArcMode) + " " + std::to_string(s.ConicStepCount);
         for (kv::Real p : s.params)
             line += " " + Bits(p);
         for (const kv::TVec3& v : s.frame)
@@ -162,16 +163,17 @@ template <class W> std::vector<std::string> GivenBackState(W& w) {
 enum class TSpoil { None, Coincident, Absent, Formula, AbsentLabels, RandomRefs, Variant, Count };
 
 inline const char* SpoilName(TSpoil s) {
-    static const char* const names[] = {"as it stands",    "coincident points", "absent object",
-                                        "bad formula",     "absent labels",     "random references",
-                                        "other variant"};
+    static const char* const names[] = {"as it stands",  "coincident points", "absent object", "bad formula",
+                                        "absent labels", "random references", "other variant"};
     return names[static_cast<int>(s)];
 }
 
 // The step spoiled so, with draws from `r` (the test's own generator).
 inline kv::TStep SpoiledStep(const kv::TStep& from, TSpoil spoil, const kv::TFigureModel& f, kv::TRandom& r) {
     kv::TStep s = from;
-    const auto pick = [&r](int n) { return n > 0 ? static_cast<int>(r.Next31() % static_cast<uint32_t>(n)) : 0; };
+    const auto pick = [&r](int n) {
+        return n > 0 ? static_cast<int>(r.Next31() % static_cast<uint32_t>(n)) : 0;
+    };
     // The references a step's objects usually sit in.
     constexpr int Refs = 8;
     switch (spoil) {
@@ -195,7 +197,8 @@ inline kv::TStep SpoiledStep(const kv::TStep& from, TSpoil spoil, const kv::TFig
         break;
     }
     case TSpoil::Formula: {
-        static const char* const bad[] = {"1/0", "(2+", "2*ZQ(", "sqrt(-4)", "1e99999", "+*", "9e4000*9e4000"};
+        static const char* const bad[] = {"1/0",     "(2+", "2*ZQ(",        "sqrt(-4)",
+                                          "1e99999", "+*",  "9e4000*9e4000"};
         s.SetTexts(bad[pick(7)], bad[pick(7)], bad[pick(7)]);
         break;
     }
