@@ -107,8 +107,9 @@ void TStepTransaction::GiveBack() {
     // back only so.
     f.GiveBackTo(ends_);
     // A step that ran or was appended may have changed older objects: the figure is
-    // made again from the steps that stay (a replay allocates nothing; a failure is rare).
-    if (ran_ || dropped) site_.Rebuild();
+    // made again from the steps that stay (a replay allocates nothing; a failure is
+    // rare). Without steps before it there is nothing older that a step makes.
+    if (dropped || (ran_ && h.Count() > 0)) site_.Rebuild();
     f.currentStyle = style_;
     f.SetGroupCounter(groupCounter_);
     f.randomFigureFlag = randomFigure_;
