@@ -73,7 +73,7 @@ public:
         Line(b, c);
         Line(c, a);
         circle = Circle(a, d);
-        Figure().ReserveObjects(1, 0, 0, 0, 0);
+        Reserve(1);
         e = static_cast<int16_t>(Figure().LastPoint());
         SetModified(false);
     }
