@@ -1,7 +1,8 @@
 #pragma once
-// The pixel floor of a layer benchmark: its lines written as plain pixels, and the
-// layer and its floor timed alternately within each iteration, so that their ratio
-// is measured under the same machine load.
+// The pixel floor of a layer benchmark: the layer's own pixels, found once from its
+// geometry and checked against the layer's picture, written as plain runs into the
+// image; the layer and its floor timed alternately within each iteration, so that
+// their ratio is measured under the same machine load.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DcRecording.h"
+#include "platform/DcRegion.h"
 #include "platform/DcTypes.h"
 #include "platform/PaintDc.h"
 
@@ -73,8 +75,8 @@ inline void PlainPolygon(uint32_t* bits, ptrdiff_t row, const TRect& box, const 
     }
 }
 
-// What a layer hands to the device, kept for its floor: the rectangles and
-// polygons it fills and the lines it draws, in their order. Text, pictures and
+// What a layer hands to the device, kept for its floor: the rectangles, regions,
+// ellipses and polygons it fills and the lines it draws, in their order. Text, pictures and
 // the other shapes are left out (the floor only gets lower).
 class TFloorRecorder : public TRecordingDc {
 public:
@@ -140,6 +142,24 @@ protected:
                        {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}});
         Add(TItem::Fill, brush.color, first, r);
     }
+    void DoFillRegion(const TRegion& region, const TBrush& brush) override {
+        if (brush.style == TBrushStyle::Null) return;
+        for (const TRect& r : region.Rects())
+            DoFillRect(r, brush);
+    }
+    // An ellipse as a polygon of many corners: its pixels but along the rim.
+    void DoEllipse(const TRect& r) override {
+        constexpr int Corners = 256;
+        TPoint p[Corners];
+        const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0,
+                     a = (r.right - r.left) / 2.0, b = (r.bottom - r.top) / 2.0;
+        for (int k = 0; k < Corners; ++k) {
+            const double t = 2 * 3.14159265358979323846 * k / Corners;
+            p[k] = {static_cast<int>(std::lround(cx + a * std::cos(t))),
+                    static_cast<int>(std::lround(cy + b * std::sin(t)))};
+        }
+        DoPolygon(p, Corners);
+    }
     void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode, const TRect& within) override {
         if (state_.brush.style == TBrushStyle::Null) return;
         const size_t first = points_.size();
@@ -155,6 +175,66 @@ private:
     std::vector<TItem> items_;
     std::vector<TPoint> points_;
 };
+
+// A picture's pixels that differ from the white background, kept as runs of one
+// colour along the rows: the plainest drawing of a layer's pixels once its geometry
+// has been turned into pixels, so that the floor pays for writing pixels and nothing
+// else.
+class TPlainSpans {
+public:
+    explicit TPlainSpans(const QImage& img) : w_(img.width()), h_(img.height()) {
+        for (int y = 0; y < h_; ++y) {
+            const uint32_t* line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+            for (int x = 0; x < w_;) {
+                const uint32_t colour = line[x];
+                int end = x + 1;
+                while (end < w_ && line[end] == colour)
+                    ++end;
+                if (colour != White) runs_.push_back({y, x, end, colour});
+                x = end;
+            }
+        }
+    }
+
+    // The white background and the runs, straight into the bitmap's rows.
+    void Write(TBitmap& bitmap) const {
+        QImage& img = bitmap.Image();
+        uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
+        const ptrdiff_t row = img.bytesPerLine() / 4;
+        PlainFill(bits, bits + row * img.height(), White);
+        for (const TRun& r : runs_)
+            PlainFill(bits + r.y * row + r.x0, bits + r.y * row + r.x1, r.colour);
+    }
+    size_t Runs() const { return runs_.size(); }
+
+    static constexpr uint32_t White = 0xFFFFFFFFu;
+
+private:
+    struct TRun {
+        int y, x0, x1;
+        uint32_t colour;
+    };
+    int w_, h_;
+    std::vector<TRun> runs_;
+};
+
+// How far a floor's picture is from the layer's: the pixels inked (not white) in one
+// of them only, or, with `colours`, the pixels whose colours differ at all, as a
+// fraction of the pixels the layer inks.
+inline double InkMismatch(const QImage& layer, const QImage& floor, bool colours) {
+    size_t inked = 0, differ = 0;
+    for (int y = 0; y < layer.height(); ++y) {
+        const uint32_t* a = reinterpret_cast<const uint32_t*>(layer.constScanLine(y));
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(floor.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const bool inkA = (a[x] | 0xFF000000u) != TPlainSpans::White;
+            const bool inkB = (b[x] | 0xFF000000u) != TPlainSpans::White;
+            inked += inkA;
+            differ += colours ? (a[x] | 0xFF000000u) != (b[x] | 0xFF000000u) : inkA != inkB;
+        }
+    }
+    return static_cast<double>(differ) / static_cast<double>(std::max<size_t>(inked, 1));
+}
 
 // Runs draw() and floor() alternately; the counters give each one's milliseconds
 // and their ratio.
@@ -176,28 +256,58 @@ template <class TDraw, class TFloor> void DrawVersusFloor(benchmark::State& stat
     state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
 }
 
+// The share of a layer's inked pixels its floor may ink otherwise: the plain fills and
+// lines round their edges a little differently from the device, and an ellipse is a
+// polygon.
+inline constexpr double InkTolerance = 0.02;
+
+// A layer drawn by draw(bitmap) against its floor: the layer's geometry turned into
+// pixels once by plain(bitmap), kept as runs and written straight into the picture
+// each iteration. The floor must ink the layer's pixels (and, with `colours`, in the
+// layer's colours) but for at most InkTolerance of them, or the benchmark stops: a
+// floor drawing other pixels would say nothing about the layer.
+template <class TDraw, class TPlain>
+void LayerVersusSpans(benchmark::State& state, TBitmap& picture, TDraw draw, TPlain plain, bool colours) {
+    draw(picture);
+    const QImage layer = picture.Image().copy();
+    plain(picture);
+    const TPlainSpans spans(picture.Image());
+    spans.Write(picture);
+    const double mismatch = InkMismatch(layer, picture.Image(), colours);
+    state.counters["inkMismatchPct"] = 100 * mismatch;
+    state.counters["floorRuns"] = static_cast<double>(spans.Runs());
+    if (mismatch > InkTolerance) {
+        state.SkipWithError("the floor does not ink the layer's pixels");
+        return;
+    }
+    DrawVersusFloor(
+        state,
+        [&] {
+            draw(picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        },
+        [&] {
+            spans.Write(picture);
+            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        });
+}
+
 // The background and figure layers of a construction window drawn one over the other,
 // as the layer stack draws them, against their floor: the rectangles, polygons and
-// lines the two layers hand to the device, recorded once into `recorded` and written
-// as plain pixels.
+// lines the two layers hand to the device, recorded once into `recorded`, turned into
+// plain pixels and kept as runs.
 template <class W> void FigureLayersVersusFloor(benchmark::State& state, W& w, TFloorRecorder& recorded) {
     w.DrawLayer(W::LayerBackground, recorded);
     w.DrawLayer(W::LayerFigure, recorded);
     TBitmap picture(1000, 700);
-    DrawVersusFloor(
-        state,
-        [&] {
-            {
-                auto dc = MakeBitmapDc(picture);
-                w.DrawLayer(W::LayerBackground, *dc);
-                w.DrawLayer(W::LayerFigure, *dc);
-            }
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
+    LayerVersusSpans(
+        state, picture,
+        [&](TBitmap& bitmap) {
+            auto dc = MakeBitmapDc(bitmap);
+            w.DrawLayer(W::LayerBackground, *dc);
+            w.DrawLayer(W::LayerFigure, *dc);
         },
-        [&] {
-            recorded.PlainPicture(picture);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        });
+        [&](TBitmap& bitmap) { recorded.PlainPicture(bitmap); }, true);
 }
 
 } // namespace kv::bench

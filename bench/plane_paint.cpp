@@ -2,7 +2,8 @@
 // 1001 circles and arcs, clipped and drawn through the plane painter on a 1000 x 700
 // off-screen bitmap (the goal is one frame at 60 Hz, 16 ms). The hyperbolic layer is
 // also drawn with the disk fitted to the window's 700 pixels of height, and paired
-// with its pixel floor: the lines it hands to the device, written as plain pixels.
+// with its pixel floor: the lines it hands to the device turned into plain pixels
+// once and written as runs.
 #include <QImage>
 #include <memory>
 #include <random>
@@ -128,7 +129,7 @@ std::vector<kv::TPoint> RecordedLines(TBenchPlaneWin& w) {
     return ends;
 }
 
-// The floor: the white area and every line's pixels written once by the plainest loop.
+// The floor's pixels: the white area and every line's pixels by the plainest loop.
 void PlainLines(kv::TBitmap& bitmap, const std::vector<kv::TPoint>& ends) {
     QImage& img = bitmap.Image();
     uint32_t* bits = reinterpret_cast<uint32_t*>(img.bits());
@@ -146,21 +147,15 @@ void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
     Fill(w, true);
     const std::vector<kv::TPoint> ends = RecordedLines(w);
     kv::TBitmap bitmap(1000, 700);
-    kv::bench::DrawVersusFloor(
-        state,
-        [&] {
-            {
-                auto dc = kv::MakeBitmapDc(bitmap);
-                dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-                kv::DrawSegments(w.PaintContext(*dc));
-                kv::DrawCircles(w.PaintContext(*dc));
-            }
-            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+    kv::bench::LayerVersusSpans(
+        state, bitmap,
+        [&](kv::TBitmap& picture) {
+            auto dc = kv::MakeBitmapDc(picture);
+            dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+            kv::DrawSegments(w.PaintContext(*dc));
+            kv::DrawCircles(w.PaintContext(*dc));
         },
-        [&] {
-            PlainLines(bitmap, ends);
-            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
-        });
+        [&](kv::TBitmap& picture) { PlainLines(picture, ends); }, false);
     state.counters["lines"] = static_cast<double>(ends.size() / 2);
     state.counters["pixelsPerUnit"] = static_cast<double>(w.ViewState().pixelsPerUnitX);
 }

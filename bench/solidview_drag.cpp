@@ -18,6 +18,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
+#include "platform/Application.h"
 #include "solidview/FigrRWin.h"
 
 using namespace kv;
@@ -89,13 +90,25 @@ void BM_DragByScrollBar(benchmark::State& state) {
     kvtest::TNullDc dc;
     w.Paint(dc);
     int pos = 0, step = 1;
+    int frames = 0, moves = 0;
     for (auto _ : state) {
         pos += step;
         if (pos == 100 || pos == 0) step = -step;
+        const Real before = w.Figure().points3[w.dragged].x;
         dlg->UserScroll(CoordScrollId, pos);
+        // The dialog takes the newest position from its zero-time timer once the queued
+        // notifications are through, as the program's event loop runs it.
+        ProcessPendingEvents();
         w.Paint(dc);
+        ++frames;
+        if (w.Figure().points3[w.dragged].x != before) ++moves;
     }
-    // The point did move: its x at the end, between the scene box's limits.
+    // A frame in which the point did not move timed nothing of the drag.
+    if (moves != frames) {
+        state.SkipWithError("the point did not move on every frame");
+        return;
+    }
+    state.counters["moves"] = moves;
     state.counters["x"] = static_cast<double>(w.Figure().points3[w.dragged].x);
     state.counters["faces"] = w.Figure().LastFace() + 1;
     state.counters["steps"] = w.History().Count();

@@ -14,6 +14,10 @@
 // floor of 495 tiles and 8 triangles) with their 2669 points, and with the point table
 // filled (7878 points scattered over the scene), in each display mode.
 // Goals: 12 ms dotted, 10 ms with hidden lines shown.
+//
+// On that figure with the point table filled, a repaint of the three layers that
+// changes nothing, beside a turn and a zoom step (in and out by turns), each with
+// its repaint, in each display mode.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@
 #include "kernel/Capacities.h"
 #include "kernel/Random.h"
 #include "solidview/support/SolidViewTestWin.h"
+#include "view/GridWin.h"
 
 using namespace kv;
 
@@ -119,18 +124,15 @@ void BM_AnimationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Arguments: the display mode, and whether the point table is filled.
-void BM_TurnLargeFigure(benchmark::State& state) {
-    kvtest::TSolidViewTestWin w;
+// The 1001-face figure, with the point table filled when asked; false when it was
+// not built.
+bool BuildLargeFigure(kvtest::TSolidViewTestWin& w, bool filled) {
     w.MoveWindow({0, 0, 1000, 700});
     w.SyncView();
     // The figure layer draws a figure with a history: one point made by a step.
-    if (w.PointXYZ("0", "0", "0") != 0) {
-        state.SkipWithError("the first point was not made");
-        return;
-    }
+    if (w.PointXYZ("0", "0", "0") != 0) return false;
     kvbench::BuildHiddenScene(w.Figure());
-    if (state.range(1)) {
+    if (filled) {
         TRandom random(7);
         while (w.Figure().LastPoint() < MaxPoints - 1)
             w.Point(random.Uniform(0, 36), random.Uniform(0, 16), random.Uniform(0, 3));
@@ -141,7 +143,13 @@ void BM_TurnLargeFigure(benchmark::State& state) {
     w.FitViewToScene();
     w.SetupCamera();
     w.ProjectPoints(-1);
-    if (w.Figure().LastFace() != 1000) {
+    return w.Figure().LastFace() == 1000;
+}
+
+// Arguments: the display mode, and whether the point table is filled.
+void BM_TurnLargeFigure(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    if (!BuildLargeFigure(w, state.range(1) != 0)) {
         state.SkipWithError("the figure is not 1001 faces");
         return;
     }
@@ -149,6 +157,36 @@ void BM_TurnLargeFigure(benchmark::State& state) {
     state.counters["points"] = w.Figure().LastPoint() + 1;
 }
 BENCHMARK(BM_TurnLargeFigure)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Arguments: the display mode; 0 for a repaint of the three layers alone, 1 for a turn
+// and 2 for a zoom step (in and out by turns), each with its repaint. The point table
+// is filled.
+void BM_LargeFigureView(benchmark::State& state) {
+    kvtest::TSolidViewTestWin w;
+    if (!BuildLargeFigure(w, true)) {
+        state.SkipWithError("the figure is not 1001 faces");
+        return;
+    }
+    w.ViewOptions().mode = static_cast<int16_t>(state.range(0));
+    const int64_t change = state.range(1);
+    kvtest::TNullDc dc;
+    w.Paint(dc);
+    int k = 0;
+    for (auto _ : state) {
+        if (change == 1)
+            w.Command(CmTurnLeft);
+        else if (change == 2)
+            w.Command(++k % 2 != 0 ? CmZoomInId : CmZoomOutId);
+        else
+            w.InvalidateBuffer(0);
+        w.Paint(dc);
+    }
+    state.counters["points"] = w.Figure().LastPoint() + 1;
+}
+BENCHMARK(BM_LargeFigureView)
+    ->ArgNames({"mode", "change"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

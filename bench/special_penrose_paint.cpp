@@ -2,7 +2,7 @@
 // of a deflated sun's patch), fitted to a 1000 x 700 window: with the decoration
 // curves and all five Ammann families (the goal is 10 ms), and the plain layer of
 // filled tiles and their edges, paired in one run with its pixel floor: the same
-// tiles and edges written as plain pixels by the simplest loops.
+// tiles and edges turned into plain pixels once and written as runs.
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -81,7 +81,7 @@ TPixelFigure PixelFigure(const TBenchPenroseWin& w) {
     return f;
 }
 
-// The floor: the background, each tile's pixels (centres inside, even-odd) filled row
+// The floor's pixels: the background, each tile's pixels (centres inside, even-odd) filled row
 // by row and each edge stepped pixel by pixel, with nothing but bounds tests.
 void PlainFigure(TBitmap& bitmap, const TPixelFigure& f) {
     QImage& img = bitmap.Image();
@@ -124,16 +124,10 @@ void BM_PenroseFillLayerVersusFloor(benchmark::State& state) {
     TBenchPenroseWin w(false);
     TBitmap picture(w.AreaWidth(), w.AreaHeight());
     const TPixelFigure figure = PixelFigure(w);
-    bench::DrawVersusFloor(
-        state,
-        [&] {
-            DrawFigureLayer(w, picture);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        },
-        [&] {
-            PlainFigure(picture, figure);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        });
+    // The floor's tiles take colours of their own: only the inked pixels are compared.
+    bench::LayerVersusSpans(
+        state, picture, [&](TBitmap& bitmap) { DrawFigureLayer(w, bitmap); },
+        [&](TBitmap& bitmap) { PlainFigure(bitmap, figure); }, false);
     state.counters["tiles"] = w.Tiling().LastTile() + 1;
 }
 BENCHMARK(BM_PenroseFillLayerVersusFloor)->Unit(benchmark::kMillisecond);

@@ -257,6 +257,26 @@ def main():
     tangent_steps = tri_steps + [step(3, 133, [0, 1, 2, -1, 0, 0, -1, 0, 1, 2], last=(5, -1, 2))]
     files["tangent_circles.body"] = body(with_setting(6, 5), points=tangent_points, history=tangent_steps)
 
+    # Bases for the damaged-document tests, which change bytes of them: the
+    # intersections with a five-point conic through the free points, and a hyperbolic
+    # figure inside the disk (free points A(-1/2, 0), B(1/2, 0), C(0, -1/2), D(0, 1/2),
+    # E(1/4, 1/4); segments AB and CD meeting at F, the circle about A through C, the
+    # circle about F through E and its meeting with AB). Computed points are stored at
+    # the origin: the replay places them.
+    files["damage_base.body"] = body(with_setting(6, 9), points=all_points, history=crossing_steps,
+                                     conics5=[conic5((0, 1, 2, 3, 4))])
+    hyp_free, hyp_steps = free_points([(Fraction(-1, 2), 0), (Fraction(1, 2), 0), (0, Fraction(-1, 2)),
+                                       (0, Fraction(1, 2)), (Fraction(1, 4), Fraction(1, 4))])
+    hyp_points = hyp_free + [((0, 0), attr(5 + i), pdef(-1)) for i in range(3)]
+    files["hyperbolic.body"] = body(with_setting(6, 7), points=hyp_points, history=hyp_steps + [
+        step(5, 111, [0, 1] + seg_style),
+        step(6, 111, [2, 3] + seg_style),
+        step(7, 103, [0, 1, 2, 3, 0, 1]),
+        step(8, 91, [0, 2, -1, 0, 0, -1]),
+        step(9, 91, [5, 4, -1, 0, 0, -1]),
+        step(10, 104, [0, 1, 5, 4, 0, 0, -1]),
+    ])
+
     # Legacy conics (flag 26): 14-byte records, read as "1.0" and 1.0; written back
     # in the current form.
     f = list(FLAGS)

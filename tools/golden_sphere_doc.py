@@ -15,6 +15,10 @@ tools/golden_engine.py and a notes block) are read and written back byte for
 byte; absent_blocks.body has neither the sign codes nor the macro result points;
 stale_traced_point.body and stale_macro_point.body name points past the last one;
 near_unit.body has points just off the sphere that the reader puts back on it;
+point_in_triangle.body holds a history as written before the window refused
+"Ponto > no Triângulo": three free points, the point-in-triangle step (type 106),
+which makes nothing on the sphere, and a fourth free point, which the replay puts
+in slot 3 (it opens and is written back byte for byte);
 the bad_*.body files must be refused with 11. The values are mirrored in
 tests/sphere/SphereDocumentTest.cpp.
 
@@ -25,7 +29,8 @@ import os
 import struct
 from fractions import Fraction
 
-from golden_engine import GRAPH, graph
+from golden_engine import GRAPH, area_three, graph
+from golden_engine import step as step_record
 from refcommon import ext80
 
 import toolargs
@@ -140,6 +145,25 @@ def body(settings=SETTINGS, flags=FLAGS, reals=None, real_bytes=None, anim=ANIM,
     return data + tail
 
 
+def history(steps):
+    """The history block: its count, then each step record numbered by its place."""
+    return shorts(len(steps)) + b"".join(step_record(n, *s) for n, s in enumerate(steps))
+
+
+def free_point(code):
+    """Step 121: the point takes the coordinates standing in its slot."""
+    return (121, [code], [], [-1, -1, -1], 0, area_three("", "", ""))
+
+
+# Step 106 on A, B, C at (1/3, 1/3), as the command committed it: reference 0 the
+# placement's mode 2, references 1-3 the vertices, texts 1 and 2 the coordinates,
+# nothing recorded.
+POINT_IN_TRIANGLE = (106, [2, 0, 1, 2], [], [-1, -1, -1], 0, area_three("1/3", "1/3", ""))
+# The fourth point, (0, -4/5, 3/5), made after it.
+TRIANGLE_POINTS = POINTS + [(0, Fraction(-4, 5), Fraction(3, 5))]
+TRIANGLE_HISTORY = [free_point(0), free_point(1), free_point(2), POINT_IN_TRIANGLE, free_point(3)]
+
+
 def with_setting(i, v, *more):
     s = list(SETTINGS)
     s[i] = v
@@ -199,6 +223,11 @@ def main():
     files["bad_heading.body"] = body(heading=b"H" * 60)
     files["bad_traced_list.body"] = body(traced=tuple(range(3)) * 7)
     files["bad_history_count.body"] = body(lists=shorts(5) + shorts(0) * 6)
+    # No slider open (a window that opens it shows none); labels, traces, fills,
+    # measures, user functions and pictures empty.
+    files["point_in_triangle.body"] = body(settings=with_setting(6, 3), flags=with_flags(f11=0, f18=1),
+                                           points=TRIANGLE_POINTS,
+                                           lists=history(TRIANGLE_HISTORY) + shorts(0) * 6)
     # The point tables start at body offset 784 with every block present.
     assert body()[784:784 + 30] == vec3(POINTS[0])
     for name, data in files.items():

@@ -28,6 +28,9 @@ import random
 import sys
 
 import mpmath
+
+# The code of an empty formula: its own message, "campo vazio".
+EMPTY = 150
 from mpmath import mp, mpf
 
 import toolargs
@@ -221,7 +224,7 @@ def tokens_of(b, dim):
     if dim == 3:
         allowed.add(ord('|'))
     if not b:
-        raise Failed(12)
+        raise Failed(EMPTY)
     if any(c not in allowed for c in b):
         raise Failed(1)
     return [{'code': c, 'kind': 9, 'v': [mpf(0)] * 3} for c in b]
@@ -524,7 +527,7 @@ def evaluate(text, dim=2):
 
 def run(text, dim):
     if not text:
-        raise Failed(12)
+        raise Failed(EMPTY)
     if any(c >= 128 and c not in (227, 232, 251, 253) for c in text):
         raise Failed(1)
     text = text.replace(b' ', b'')

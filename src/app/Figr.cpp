@@ -1,5 +1,6 @@
 #include "app/Figr.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -51,34 +52,58 @@ std::vector<std::string> DocumentsOfCommandLine(int argc, const char* const* arg
     return documents;
 }
 
+void PrepareProcess() {
+    // A write past the file-size limit (ulimit -f) then fails like a full disk:
+    // the save says it could not be done, and the program with every window stays.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int HandOverToFirstCopy(const TInstanceChannel& channel, std::vector<std::string>& documents, int answerMs) {
+    // A first copy takes the documents one message each; a second copy
+    // without documents only brings it forward.
+    size_t handed = 0;
+    THandOverResult result = THandOverResult::NoFirstCopy;
+    if (documents.empty()) {
+        result = channel.SendToFirstInstance("", answerMs);
+    } else {
+        for (; handed < documents.size(); ++handed) {
+            result = channel.SendToFirstInstance(documents[handed], answerMs);
+            if (result != THandOverResult::Delivered) break;
+        }
+    }
+    if (result == THandOverResult::Delivered) return 0;
+    // A first copy runs: a second launcher beside it would only confuse, and one
+    // that opened the document too would write over the other's saves. Say why
+    // the rest did not open, and end.
+    switch (result) {
+    case THandOverResult::TooLong:
+        std::fprintf(stderr,
+                     "korvane: lista de arquivos longa demais (mais de %zu bytes); nada mais foi aberto.\n",
+                     HandOverMaxBytes);
+        return 1;
+    case THandOverResult::Withdrawn:
+        std::fprintf(stderr, "korvane: o Korvane já aberto não respondeu; o pedido foi retirado e nada mais "
+                             "foi aberto.\n");
+        return 1;
+    case THandOverResult::Unconfirmed:
+        std::fprintf(stderr,
+                     "korvane: o Korvane já aberto não confirmou o pedido; ele ainda pode atendê-lo.\n");
+        return 1;
+    case THandOverResult::Delivered:
+    case THandOverResult::NoFirstCopy:
+        break;
+    }
+    // Whatever the first copy did not take (it ended meanwhile) opens here.
+    documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(handed));
+    return -1;
+}
+
 int OwlMain(int argc, char** argv) {
+    PrepareProcess();
     std::vector<std::string> documents = DocumentsOfCommandLine(argc, argv);
     {
-        // A first copy takes the documents one message each; a second copy
-        // without documents only brings it forward.
         TInstanceChannel channel(SingleInstanceKey);
-        size_t handed = 0;
-        THandOverResult result = THandOverResult::NoFirstCopy;
-        if (documents.empty()) {
-            result = channel.SendToFirstInstance("");
-            if (result == THandOverResult::Delivered) return 0;
-        } else {
-            while (handed < documents.size() &&
-                   (result = channel.SendToFirstInstance(documents[handed])) == THandOverResult::Delivered)
-                ++handed;
-            if (handed == documents.size()) return 0;
-        }
-        if (result == THandOverResult::TooLong) {
-            // A first copy runs: a second launcher beside it would only confuse.
-            // Say why the rest did not open, and end.
-            std::fprintf(
-                stderr,
-                "korvane: lista de arquivos longa demais (mais de %zu bytes); nada mais foi aberto.\n",
-                HandOverMaxBytes);
-            return 1;
-        }
-        // Whatever the first copy did not take (it may have ended meanwhile) opens here.
-        documents.erase(documents.begin(), documents.begin() + static_cast<std::ptrdiff_t>(handed));
+        if (int code = HandOverToFirstCopy(channel, documents); code >= 0) return code;
     }
     SeedRandomFromClock();
     TFigr app(argc, argv);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/InstanceChannel.h"
 
 namespace kv {
 
@@ -27,6 +28,18 @@ std::string AbsoluteAgainstWorkingDirectory(const std::string& name);
 // spaces into one name (a name with spaces typed without quotes), as always.
 // Names are made absolute; no argument gives an empty list.
 std::vector<std::string> DocumentsOfCommandLine(int argc, const char* const* argv);
+
+// Settings of the process the program needs before anything runs: a write
+// beyond the file-size limit fails instead of ending the program.
+void PrepareProcess();
+
+// The second copy's side of the start: hands `documents` (or, without any, a
+// wish to be brought forward) to a first copy, waiting up to `answerMs` for
+// each of its answers. The exit code when this copy should end now (0 when the
+// first copy took everything, 1 after saying on the error output why not), or
+// -1 when no first copy runs: `documents` then holds what this copy opens.
+int HandOverToFirstCopy(const TInstanceChannel& channel, std::vector<std::string>& documents,
+                        int answerMs = HandOverAnswerMs);
 
 // The entry: hands the command line over to a first copy of the program when
 // one runs (and returns 0 without a window), else runs the application.

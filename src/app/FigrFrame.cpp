@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "framework/CommandIds.h"
+#include "framework/FileMsgWin.h"
 #include "framework/PlacementIo.h"
 #include "kernel/BinaryIO.h"
 #include "platform/Application.h"
@@ -26,6 +28,15 @@ constexpr int FirstPaintTimer = 1;
 constexpr int HandOverTimer = 2;
 // Nothing longer is ever a settings file of the frame.
 constexpr size_t SettingsReadLimit = 256;
+
+// The name a file is known by however it was written: links, "." and ".."
+// resolved as far as the file exists.
+std::string CanonicalName(const std::string& name) {
+    if (name.empty()) return name;
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(name, error);
+    return error ? name : path.string();
+}
 
 } // namespace
 
@@ -198,7 +209,14 @@ void TFigrFrame::EvTimer(int id) {
         while (!handedOver_.empty()) {
             std::string file = std::move(handedOver_.front());
             handedOver_.pop_front();
-            OpenDocumentByExtension(file);
+            // A second window on a document would save over the first one's work.
+            if (TFileMsgWin* window = WindowOfOpenDocument(file)) {
+                LogForTests("forward " + file);
+                if (window->IsMinimized()) window->Restore();
+                window->BringToTop();
+            } else {
+                OpenDocumentByExtension(file);
+            }
         }
     }
 }
@@ -223,6 +241,19 @@ void TFigrFrame::OnPreviousInstance(const std::string& text) {
         handedOver_.push_back(text);
         SetTimer(HandOverTimer, 0);
     }
+}
+
+TFileMsgWin* TFigrFrame::WindowOfOpenDocument(const std::string& name) const {
+    const std::string wanted = CanonicalName(name);
+    if (wanted.empty()) return nullptr;
+    for (TFrameWindow* frame : TFrameWindow::AllFrames()) {
+        auto* window = dynamic_cast<TFileMsgWin*>(frame);
+        if (!window || !window->IsCreated() || !window->IsVisible() || window->IsHidden() ||
+            !window->IsNamed())
+            continue;
+        if (CanonicalName(window->FileName()) == wanted) return window;
+    }
+    return nullptr;
 }
 
 void TFigrFrame::EvDropFiles(const std::vector<std::string>& paths) {

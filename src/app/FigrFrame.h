@@ -7,8 +7,10 @@
 //
 // Test hook: when the environment variable KORVANE_OPEN_LOG names a file, the
 // frame appends a line to it for every file name it is asked to open
-// ("open <name>") and every hand-over from a second copy that brings it to the
-// top ("activate"). Tests that run the real program watch it through this file.
+// ("open <name>"), every hand-over from a second copy that brings it to the
+// top ("activate"), and every handed-over file that was open already, whose
+// window is brought forward instead ("forward <name>"). Tests that run the real
+// program watch it through this file.
 
 #include <array>
 #include <cstdint>
@@ -79,8 +81,12 @@ public:
 
     // --- files ---
     void OpenDocumentByExtension(const std::string& name);
-    // A second copy's command line ("" when it had none).
+    // A second copy's command line ("" when it had none). A document that is
+    // open already in a window of this program brings that window forward.
     void OnPreviousInstance(const std::string& text);
+    // The visible window holding the document `name` (its canonical name
+    // compared), or nullptr.
+    TFileMsgWin* WindowOfOpenDocument(const std::string& name) const;
     void EvDropFiles(const std::vector<std::string>& paths) override;
     // The work of the first paint: maximise when saved maximised, open the pending file.
     void Paint();

@@ -292,7 +292,7 @@ int16_t TExprEngine::EvalNumber(std::string& text, Real& number) {
 int16_t TExprEngine::RunPipeline(char* text, TVec3& value) {
     root_ = nullptr;
     lastToken_ = -1;
-    if (text[0] == '\0') return exprerr::Empty;
+    if (text[0] == '\0') return CodeEmptyField;
     // A stray byte (an accented letter, a code of the keyword table) must not read as
     // a function: above 127 only the stored symbols are taken.
     if (!HasOnlyFormulaBytes(text)) return CodeCannotUnderstand;
@@ -389,7 +389,7 @@ int16_t TExprEngine::ReplaceBracketKeywords() {
 
 int16_t TExprEngine::Tokenize() {
     int n = copyLength_;
-    if (n == 0) return exprerr::Empty;
+    if (n == 0) return CodeEmptyField;
     // Room for an implicit product after every character.
     EnsureTokenRoom(2 * static_cast<size_t>(n));
     // All-zero bytes are zero reals and no node.

@@ -142,14 +142,20 @@ inline constexpr int16_t SolidAngle = 11;
 // --- error codes of the pipeline ------------------------------------------------
 // Besides these, the pipeline answers with the message codes CodeCannotUnderstand (a bad
 // character, keyword or comma), CodeInconsistent (a label range without ends),
-// CodeNothingToDo and CodeOutOfRange (too long, too deep, too many points).
+// CodeNothingToDo, CodeOutOfRange (too long, too deep, too many points) and
+// CodeEmptyField (nothing typed: said as such, by every caller alike).
 namespace exprerr {
 inline constexpr int16_t Syntax = 8;
-inline constexpr int16_t Empty = 12;
 inline constexpr int16_t Impossible = 36; // the tree's arithmetic failed
 inline constexpr int16_t UndefinedPoint = 54;
 inline constexpr int16_t Parentheses = 123;
 } // namespace exprerr
+
+// What a caller that takes any formula fault as "não posso entender" says for the
+// positive code `result` of an evaluation: an empty formula keeps its own message.
+inline int16_t FormulaFault(int16_t result) {
+    return result == CodeEmptyField ? CodeEmptyField : CodeCannotUnderstand;
+}
 
 // A formula holds at most this many characters at every stage.
 inline constexpr int MaxFormulaLength = 4000;

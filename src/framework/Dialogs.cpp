@@ -157,7 +157,10 @@ int TDlg::FirstBadNumberField() const {
 bool TDlg::NumberFieldsValid() {
     const int bad = FirstBadNumberField();
     if (bad == 0) return true;
-    MessageBox(this, LoadString(CannotUnderstandMessage), "hmm...");
+    // Nothing typed is said as such, as the formula fields say it.
+    const std::string text = GetItemText(bad);
+    const bool empty = text.find_first_not_of(" \t") == std::string::npos;
+    MessageBox(this, LoadString(empty ? 400 + CodeEmptyField : CannotUnderstandMessage), "hmm...");
     SetFocusItem(bad);
     return false;
 }

@@ -348,7 +348,8 @@ void TOLMWin::ShowHelpText(std::string_view resourceName, std::string_view searc
     text = text.substr(0, text.find("???"));
     if (text.size() > HelpTextMaxChars) text.resize(HelpTextMaxChars);
     helpWin_->ShowUnnamedText(text);
-    helpWin_->Show();
+    // Asked for from a modal dialog, the help stands in front of it and stays usable.
+    helpWin_->ShowInFront();
     helpWin_->SetHiddenFlag(false);
     if (!search.empty()) {
         std::string s = Utf8ToCp1252(search);

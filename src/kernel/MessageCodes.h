@@ -67,5 +67,7 @@ inline constexpr int16_t CodeIncompatibleTile = 145;    // "ladrilho incompatív
 inline constexpr int16_t CodeTooFewCircles = 146;       // "não há círculos suficientes"
 inline constexpr int16_t CodeTooManyCircles = 147;      // "muitas círculos"
 inline constexpr int16_t CodeTooManySites = 148; // "mais de 24 pontos, o máximo de um diagrama Voronoi"
+inline constexpr int16_t CodeNoTrianglePointOnSphere = 149; // "ponto no triângulo não disponível na esfera"
+inline constexpr int16_t CodeEmptyField = 150;   // "campo vazio"
 
 } // namespace kv

@@ -187,10 +187,11 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
       bounce_(*hosts_), stepDialogs_(*hosts_), modeless_(*hosts_), marks_(*hosts_), equations_(*hosts_),
       conics_(*hosts_), solids_(*hosts_), rules_(*hosts_), macroWindow_(macroWindow) {
     if (hyperbolic && halfPlane) SetHalfPlane(true);
+    kindDocument_.SetOpensInStoredModel(hyperbolic);
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
     AssignAccelerators(r.menu);
-    if (IsHalfPlane()) SetMenuItemText(CmHalfPlaneId, LoadString(DiskItemString));
+    ShowModelItem();
     SetMainHelpName(r.help);
     SetDocumentKind(r.documentKind, PlaneFormatVersion);
     SetSettingsName(r.settingsFile);
@@ -404,12 +405,17 @@ bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly
     return DescribePlaneCircle(*this, circle, out, firstPointOnly, withMeasures, withEquation);
 }
 
+void TFigrEWin::ShowModelItem() {
+    if (!IsHyperbolic()) return;
+    SetMenuItemText(CmHalfPlaneId, LoadString(IsHalfPlane() ? DiskItemString : HalfPlaneItemString));
+}
+
 void TFigrEWin::CmHalfPlane() {
     if (!IsHyperbolic()) return;
     const bool halfPlane = !IsHalfPlane();
     const TViewState before = ViewState();
     SetHalfPlane(halfPlane, Figure().LastPoint() + 1);
-    SetMenuItemText(CmHalfPlaneId, LoadString(halfPlane ? DiskItemString : HalfPlaneItemString));
+    ShowModelItem();
     SetDefaultHyperbolicView();
     ReplayHistory(nullptr, 0);
     // The measurement texts stay where they were on the screen.
@@ -486,6 +492,7 @@ void TFigrEWin::EngineDocumentTaken() {
     UpdateConicShapes(PlaneModel(), Expr());
     conics_.Refresh();
     bounce_.DropCachedPath();
+    ShowModelItem();
     TFigrDWin::EngineDocumentTaken();
     ReopenDocumentDialogs();
     if (PlaneModel().pictureNamed) LoadDocumentBackground();

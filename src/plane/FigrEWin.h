@@ -200,6 +200,9 @@ public:
     void Paint(TDeviceContext& dc) override;
 
 protected:
+    // A hyperbolic window without the model command (the tilings window) keeps the
+    // disk when it opens a document saved in the half-plane.
+    void KeepModelOnOpen() { kindDocument_.SetOpensInStoredModel(false); }
     void SetupWindow() override;
     // The sizes after the set-up, up to the first paint, set the model's default view
     // again.
@@ -209,13 +212,16 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     // The conics follow a committed step, then the window shows it.
     void ShowCommittedStep(TCommitPolicy policy) override;
-    // The figure read is shown, then the dialogs and the picture the document names.
+    // The figure read is shown in the model it came in, then the dialogs and the
+    // picture the document names.
     void EngineDocumentTaken() override;
     TKindDocument* KindDocument() override { return &kindDocument_; }
     // The measurements dialog's place is kept on the screen.
     void ModelBodyRead(TEngineModel& model) override;
 
 private:
+    // The model item offers the model not shown.
+    void ShowModelItem();
     // The window a module's command table entry runs on.
     static TFigrEWin& Of(TCommandTarget& target);
     // The window's side of the modules' hosts.

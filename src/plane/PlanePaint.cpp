@@ -155,7 +155,8 @@ void TFigrEWin::EvSize(int width, int height) {
         modelViewPending_ = false;
         return;
     }
-    SetDefaultHyperbolicView();
+    // The settling view is part of how the window starts: no change to ask about.
+    SettleKeepingSavedContent([this] { SetDefaultHyperbolicView(); });
     InvalidateBuffer(LayerFigure);
 }
 

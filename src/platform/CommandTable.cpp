@@ -3,6 +3,9 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <utility>
+
+#include "platform/CommandWatch.h"
 
 namespace kv {
 
@@ -41,7 +44,19 @@ TCommandEnabler TCommandTarget::QueryCommand(int id) {
     return enabler;
 }
 
+namespace {
+TCommandWatch& Watch() {
+    static TCommandWatch watch;
+    return watch;
+}
+} // namespace
+
+TCommandWatch SetCommandWatch(TCommandWatch watch) {
+    return std::exchange(Watch(), std::move(watch));
+}
+
 bool TCommandTarget::CommandIfEnabled(int id) {
+    if (Watch() && !Watch()(*this, id)) return false;
     if (!QueryCommand(id).Enabled()) return false;
     return Command(id);
 }

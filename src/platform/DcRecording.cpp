@@ -103,8 +103,9 @@ void TRecordingDc::DoFillRect(const TRect& rect, const TBrush& brush) {
     r.box = brush.style == TBrushStyle::Null ? TRect{} : rect;
 }
 
-void TRecordingDc::DoSetPixel(int x, int y, TColorRef) {
+void TRecordingDc::DoSetPixel(int x, int y, TColorRef c) {
     TDcRecord& r = Add(TDcOp::SetPixel);
+    r.color = c;
     r.points = {{x, y}};
     r.box = {x, y, x + 1, y + 1};
 }

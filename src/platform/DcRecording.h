@@ -38,6 +38,7 @@ struct TDcRecord {
     TBrush brush;               // the brush used (fills)
     TDcState state;             // everything selected at the time
     bool utf8 = false;          // text given as UTF-8
+    TColorRef color = 0;        // SetPixel: the pixel's colour
 };
 
 class TRecordingDc : public TDeviceContext {

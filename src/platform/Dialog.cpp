@@ -393,12 +393,26 @@ bool TDialog::CreateForModalRun() {
     return Create();
 }
 
+namespace {
+// The modal runs under way, the innermost last.
+std::vector<TDialog*>& ModalRuns() {
+    static std::vector<TDialog*> runs;
+    return runs;
+}
+} // namespace
+
+TDialog* TDialog::RunningModal() {
+    return ModalRuns().empty() ? nullptr : ModalRuns().back();
+}
+
 int TDialog::Execute() {
     if (!template_) return -1;
     modal_ = true;
     ended_ = false;
     result_ = IdCancel;
+    ModalRuns().push_back(this);
     int result = Interaction().RunDialog(*this);
+    std::erase(ModalRuns(), this);
     modal_ = false;
     return result;
 }

@@ -99,6 +99,9 @@ public:
 
     // For modal runs by the interaction implementations: the native dialog without showing it.
     bool CreateForModalRun();
+    // The modal dialog running now, the innermost when one runs from another; nullptr
+    // when none does.
+    static TDialog* RunningModal();
 
 protected:
     void SetupCommands(TCommandTable& table) override;

@@ -40,6 +40,10 @@ TFrameWindow::TFrameWindow(TWindow* parent, std::string title, TWindow* client)
     }
 }
 
+std::vector<TFrameWindow*> TFrameWindow::AllFrames() {
+    return LiveFrames();
+}
+
 TFrameWindow::~TFrameWindow() {
     std::erase(LiveFrames(), this);
     // Deleted without Destroy (a parent deletes its children): the native window

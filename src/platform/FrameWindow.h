@@ -24,6 +24,8 @@ public:
     ~TFrameWindow() override;
 
     bool IsTopLevel() const override { return true; }
+    // Every frame window of the program that exists now, in the order they were built.
+    static std::vector<TFrameWindow*> AllFrames();
     // The application's main window closes the program: every other window that
     // stands on its own is asked first, as closing it would ask (saving work).
     bool CanClose() override;

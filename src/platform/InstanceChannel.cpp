@@ -11,11 +11,10 @@ TInstanceChannel::TInstanceChannel(const std::string& key) : key_(key) {}
 
 TInstanceChannel::~TInstanceChannel() = default;
 
-THandOverResult TInstanceChannel::SendToFirstInstance(const std::string& text, int timeoutMs) const {
+THandOverResult TInstanceChannel::SendToFirstInstance(const std::string& text, int answerMs) const {
     TSingleInstance sender(QString::fromStdString(key_));
     // File names are the system's bytes: they travel as bytes, never through text.
-    return sender.SendToFirstInstance(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
-                                      timeoutMs);
+    return sender.SendToFirstInstance(QByteArray(text.data(), static_cast<qsizetype>(text.size())), answerMs);
 }
 
 bool TInstanceChannel::Listen(std::function<void(const std::string&)> handler) {

@@ -21,11 +21,12 @@ public:
     TInstanceChannel(const TInstanceChannel&) = delete;
     TInstanceChannel& operator=(const TInstanceChannel&) = delete;
 
-    // Second copy: hands the text's bytes over unchanged (see HandOver.h).
-    THandOverResult SendToFirstInstance(const std::string& text, int timeoutMs = 2000) const;
-    // First copy: listens until Close or destruction; every text received is
-    // passed to the handler before its sender is acknowledged. False when
-    // another live copy holds the channel.
+    // Second copy: hands the text's bytes over unchanged (see HandOver.h),
+    // waiting up to `answerMs` for each answer.
+    THandOverResult SendToFirstInstance(const std::string& text, int answerMs = HandOverAnswerMs) const;
+    // First copy: listens until Close or destruction; every text received and
+    // confirmed is passed to the handler before its sender is acknowledged.
+    // False when another live copy holds the channel.
     bool Listen(std::function<void(const std::string&)> handler);
     void Close();
     bool IsListening() const { return listening_; }

@@ -26,8 +26,6 @@
 namespace kv {
 
 namespace {
-constexpr char Ack = '\x06';
-
 bool MakeAddress(const QByteArray& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
@@ -55,9 +53,11 @@ int ConnectTo(const QByteArray& path) {
 
 class TRemainingTime {
 public:
-    explicit TRemainingTime(int ms) : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
+    explicit TRemainingTime(int ms)
+        : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
     int Ms() const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
         return left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
 
@@ -87,20 +87,116 @@ bool SendAll(int fd, const uint8_t* data, size_t size, const TRemainingTime& tim
     }
     return true;
 }
+
+// One byte from the peer: false when none came in time; -1 in `byte` when the peer
+// closed or the connection failed.
+bool ReceiveByte(int fd, const TRemainingTime& time, int* byte) {
+    while (WaitFor(fd, POLLIN, time)) {
+        uint8_t b = 0;
+        ssize_t n = recv(fd, &b, 1, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        *byte = n == 1 ? b : -1;
+        return true;
+    }
+    return false;
+}
+
+bool SendByte(int fd, uint8_t byte) {
+    ssize_t n;
+    do
+        n = send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+}
+
+class TSocketCloser {
+public:
+    explicit TSocketCloser(int fd) : fd_(fd) {}
+    ~TSocketCloser() { close(fd_); }
+    TSocketCloser(const TSocketCloser&) = delete;
+    TSocketCloser& operator=(const TSocketCloser&) = delete;
+
+private:
+    int fd_;
+};
+
+// What one connection to a first copy came to.
+enum class TAttempt {
+    Result, // the hand-over's result is known
+    Again,  // the first copy let go of the request without acting on it: ask again
+};
+
+// One exchange (see HandOver.h). Closing the connection before HandOverGo is sent
+// withdraws the request.
+TAttempt HandOverOnce(const QByteArray& path, const std::vector<uint8_t>& frame, int answerMs,
+                      THandOverResult* result) {
+    int fd = ConnectTo(path);
+    if (fd < 0) {
+        *result = THandOverResult::NoFirstCopy;
+        return TAttempt::Result;
+    }
+    TSocketCloser closer(fd);
+    // Refused before sending: the caller must know that a first copy is there.
+    if (frame.empty()) {
+        *result = THandOverResult::TooLong;
+        return TAttempt::Result;
+    }
+    TRemainingTime time(answerMs);
+    int answer = -1;
+    if (!SendAll(fd, frame.data(), frame.size(), time)) {
+        if (time.Ms() > 0) return TAttempt::Again; // the first copy closed: it never read the message whole
+        *result = THandOverResult::Withdrawn;
+        return TAttempt::Result;
+    }
+    if (!ReceiveByte(fd, time, &answer)) {
+        *result = THandOverResult::Withdrawn;
+        return TAttempt::Result;
+    }
+    if (answer == HandOverDone) { // an older first copy acts on the message alone
+        *result = THandOverResult::Delivered;
+        return TAttempt::Result;
+    }
+    if (answer != HandOverReady) return TAttempt::Again;
+    // From here on the request belongs to the first copy: this copy never acts on it.
+    TRemainingTime confirm(answerMs);
+    SendAll(fd, &HandOverGo, 1, confirm); // a failure shows in the answer
+    if (!ReceiveByte(fd, confirm, &answer)) {
+        *result = THandOverResult::Unconfirmed;
+        return TAttempt::Result;
+    }
+    if (answer == HandOverDone) {
+        *result = THandOverResult::Delivered;
+        return TAttempt::Result;
+    }
+    // HandOverDropped: it gave up on this sender before reading the confirmation.
+    // A connection closed without a word is a first copy gone away.
+    return TAttempt::Again;
+}
+
+// A first copy that keeps dropping the request is answered as one that does not answer.
+constexpr int HandOverAttempts = 4;
 } // namespace
 
 // One sender being read, as its bytes arrive; dropped by its deadline.
 class TSingleInstance::TSender : public QObject {
 public:
-    TSender(int fd, QObject* parent) : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {}
+    TSender(int fd, QObject* parent)
+        : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this), deadline_(this) {
+        deadline_.setSingleShot(true);
+    }
     ~TSender() override { close(fd_); }
     int Fd() const { return fd_; }
     QSocketNotifier& Notifier() { return notifier_; }
+    QTimer& Deadline() { return deadline_; }
     std::vector<uint8_t> received;
+    std::string text;
+    bool ready = false;    // the message is whole and HandOverReady was sent
+    bool finished = false; // nothing more is done with this sender
 
 private:
     int fd_;
     QSocketNotifier notifier_;
+    QTimer deadline_;
 };
 
 TSingleInstance::TSingleInstance(const QString& key, QObject* parent) : QObject(parent) {
@@ -119,28 +215,24 @@ TSingleInstance::~TSingleInstance() {
     }
 }
 
-THandOverResult TSingleInstance::SendToFirstInstance(const QByteArray& text, int timeoutMs) const {
-    int fd = ConnectTo(QFile::encodeName(serverName_));
-    if (fd < 0) return THandOverResult::NoFirstCopy;
-    std::vector<uint8_t> frame = EncodeHandOver(std::string_view(text.constData(), size_t(text.size())));
-    // Refused before sending: the caller must know that a first copy is there.
-    if (frame.empty()) {
-        close(fd);
-        return THandOverResult::TooLong;
-    }
-    TRemainingTime time(timeoutMs);
-    THandOverResult result = THandOverResult::NotAcknowledged;
-    if (SendAll(fd, frame.data(), frame.size(), time)) {
-        while (WaitFor(fd, POLLIN, time)) {
-            char ack = 0;
-            ssize_t n = recv(fd, &ack, 1, MSG_DONTWAIT);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-            if (n == 1 && ack == Ack) result = THandOverResult::Delivered;
-            break;
-        }
-    }
-    close(fd);
-    return result;
+THandOverResult TSingleInstance::SendToFirstInstance(const QByteArray& text, int answerMs) const {
+    const QByteArray path = QFile::encodeName(serverName_);
+    const std::vector<uint8_t> frame =
+        EncodeHandOver(std::string_view(text.constData(), size_t(text.size())));
+    THandOverResult result = THandOverResult::Withdrawn;
+    for (int attempt = 0; attempt < HandOverAttempts; ++attempt)
+        if (HandOverOnce(path, frame, answerMs, &result) == TAttempt::Result) return result;
+    return THandOverResult::Withdrawn;
+}
+
+bool TSingleInstance::HasWaitingConnection(int waitMs) const {
+    if (listenFd_ < 0) return false;
+    pollfd p{listenFd_, POLLIN, 0};
+    int r;
+    do
+        r = poll(&p, 1, waitMs);
+    while (r < 0 && errno == EINTR);
+    return r > 0;
 }
 
 // Binds and listens at the server name with user-only permissions: the socket is
@@ -202,15 +294,20 @@ void TSingleInstance::OnNewConnection() {
             return; // nothing more pending (or the system refuses: try at the next signal)
         }
         auto* sender = new TSender(fd, this);
-        auto* deadline = new QTimer(sender);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, sender, &QObject::deleteLater);
-        deadline->start(ReceiveDeadlineMs);
-        connect(&sender->Notifier(), &QSocketNotifier::activated, this, [this, sender] { OnReadyRead(sender); });
+        ++sendersInProgress_;
+        connect(&sender->Deadline(), &QTimer::timeout, this, [this, sender] { OnDeadline(sender); });
+        sender->Deadline().start(ReceiveDeadlineMs);
+        connect(&sender->Notifier(), &QSocketNotifier::activated, this,
+                [this, sender] { OnReadyRead(sender); });
     }
 }
 
 void TSingleInstance::OnReadyRead(TSender* sender) {
+    if (sender->finished) return;
+    if (sender->ready) {
+        ReadConfirmation(sender);
+        return;
+    }
     // At most one whole message is kept: a longer claim is refused by the frame's length.
     const size_t limit = HandOverHeaderBytes + static_cast<size_t>(MaxMessageBytes);
     bool closed = false;
@@ -226,23 +323,71 @@ void TSingleInstance::OnReadyRead(TSender* sender) {
         closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         break;
     }
-    std::string text;
     size_t frameBytes = 0;
-    THandOverFrame state = DecodeHandOver(std::span(sender->received.data(), sender->received.size()), &text,
-                                          &frameBytes);
+    THandOverFrame state = DecodeHandOver(std::span(sender->received.data(), sender->received.size()),
+                                          &sender->text, &frameBytes);
     if (state == THandOverFrame::Incomplete && !closed) return;
-    // Complete, refused, or gone before the end: nothing more is read from this sender.
-    sender->Notifier().setEnabled(false);
-    if (state == THandOverFrame::Complete) {
-        QPointer<TSender> alive(sender);
-        if (handler_) handler_(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-        if (!alive) return;
-        // Written after the handler took the text; the sender waits for this byte.
-        ssize_t n;
-        do
-            n = send(sender->Fd(), &Ack, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        while (n < 0 && errno == EINTR);
+    // Refused, gone before the end, or gone after it: a sender that closed has
+    // given up on its request (it has started on its own or told its user).
+    if (state != THandOverFrame::Complete || closed) {
+        Finish(sender);
+        return;
     }
+    // Nothing is done until the sender confirms that it still waits.
+    sender->received.clear();
+    sender->ready = true;
+    if (!SendByte(sender->Fd(), HandOverReady)) {
+        Finish(sender);
+        return;
+    }
+    sender->Deadline().start(ReceiveDeadlineMs);
+}
+
+void TSingleInstance::ReadConfirmation(TSender* sender) {
+    uint8_t byte = 0;
+    ssize_t n;
+    do
+        n = recv(sender->Fd(), &byte, 1, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n == 1 && byte == HandOverGo) {
+        Act(sender);
+        return;
+    }
+    Finish(sender); // withdrawn (closed) or not our protocol
+}
+
+void TSingleInstance::OnDeadline(TSender* sender) {
+    if (sender->finished) return;
+    // After a pause of this program (a loaded machine) the deadline may come due
+    // before bytes that had long arrived were read: read them first.
+    OnReadyRead(sender);
+    if (sender->finished) return;
+    if (sender->ready && sender->Deadline().isActive()) return; // the message became whole just now
+    // Told, so that a sender that confirmed after all asks again: it was not acted on.
+    if (sender->ready) SendByte(sender->Fd(), HandOverDropped);
+    Finish(sender);
+}
+
+void TSingleInstance::Act(TSender* sender) {
+    sender->Notifier().setEnabled(false);
+    sender->Deadline().stop();
+    QPointer<TSender> alive(sender);
+    if (handler_) handler_(QByteArray(sender->text.data(), static_cast<qsizetype>(sender->text.size())));
+    if (!alive) return;
+    // Written after the handler took the text; the sender waits for this byte.
+    SendByte(sender->Fd(), HandOverDone);
+    Finish(sender);
+}
+
+void TSingleInstance::Finish(TSender* sender) {
+    if (sender->finished) return;
+    sender->finished = true;
+    --sendersInProgress_;
+    sender->Notifier().setEnabled(false);
+    sender->Deadline().stop();
+    // The sender learns at once that nothing more comes, whenever the object goes.
+    shutdown(sender->Fd(), SHUT_RDWR);
     sender->deleteLater();
 }
 

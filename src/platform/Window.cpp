@@ -4,10 +4,12 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "QtBridge.h"
 #include "platform/Application.h"
+#include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
 
@@ -116,6 +118,27 @@ void TWindow::Show() {
     visible_ = true;
     hiddenBeforeCreate_ = false;
     if (widget_) ShowWidget();
+}
+
+void TWindow::ShowInFront() {
+    QWidget* dialog = TDialog::RunningModal() ? TDialog::RunningModal()->Widget() : nullptr;
+    if (widget_ && IsTopLevel() && dialog && dialog != widget_->window()) {
+        // A modal dialog blocks every window but those that stand on it: this one
+        // becomes a transient of the dialog, which also keeps it above the dialog.
+        // The window manager learns of that when the window is mapped.
+        widget_->winId();
+        dialog->winId();
+        QWindow* own = widget_->windowHandle();
+        QWindow* over = dialog->windowHandle();
+        if (own && over && own->transientParent() != over) {
+            if (widget_->isVisible()) widget_->hide();
+            own->setTransientParent(over);
+        }
+    }
+    Show();
+    if (!widget_ || !IsTopLevel()) return;
+    widget_->raise();
+    widget_->activateWindow();
 }
 
 void TWindow::ShowWidget() {

@@ -63,6 +63,10 @@ public:
     void SetCaption(std::string title);
     const std::string& Caption() const { return title_; }
     void Show();
+    // A top-level window shown from a modal dialog's run: in front of that dialog and
+    // not blocked by it, so that it can be read, scrolled and used while the dialog
+    // waits for its answer. Without a modal run, shown and brought to the front.
+    void ShowInFront();
     void Hide();
     bool IsVisible() const { return visible_; }
     void EnableWindow(bool on);

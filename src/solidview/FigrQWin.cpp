@@ -129,6 +129,7 @@ struct TFigrQWin::THosts {
         }
         int HistoryCount() override { return w_.History().Count(); }
         void UndoStep(int16_t type) override { w_.UndoRedo(type); }
+        bool CanUndoStep(int16_t type) override { return w_.History().CanUndo(type); }
         void OpenColourPicker(int16_t* colour) override {
             w_.OpenColorWindow(LoadString(StringFaceWord), colour, 0);
         }
@@ -287,8 +288,16 @@ TSolidViewContext TFigrQWin::ViewContext() const {
     return ctx;
 }
 
-TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) {
+TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) const {
     TSolidViewContext ctx = ViewContext();
+    // With hidden lines shown nothing asks what hides what.
+    if (ctx.Mode() == SolidModeShown) return ctx;
+    // The grid the points' visible flags were judged with, where the figure, the eye and
+    // the area are still those it was built for.
+    if (visibilityGrid_.BuiltFor(ctx)) {
+        ctx.grid = &visibilityGrid_;
+        return ctx;
+    }
     grid.Build(ctx);
     ctx.grid = &grid;
     return ctx;
@@ -320,8 +329,12 @@ bool TFigrQWin::IsPointVisible(int point) const {
 
 void TFigrQWin::UpdateAllPointVisibility() {
     TSolidViewContext ctx = ViewContext();
-    visibilityGrid_.Build(ctx);
-    ctx.grid = &visibilityGrid_;
+    // Hidden lines shown: every point is seen, and the drawing needs no grid. Otherwise
+    // the grid built here serves the flags and then the drawing of the same picture.
+    if (ctx.Mode() != SolidModeShown) {
+        if (!visibilityGrid_.BuiltFor(ctx)) visibilityGrid_.Build(ctx);
+        ctx.grid = &visibilityGrid_;
+    }
     kv::UpdateAllPointVisibility(ctx, Figure());
 }
 
@@ -359,6 +372,8 @@ void TFigrQWin::UpdateMenu(int redraw) {
     CheckMenu(CmAssumeConvexId, SolidViewModel().options.assumeConvex);
     CheckMenu(CmFixedAxisLengthsId, SolidViewModel().options.fixedAxisLengths);
     CheckMenu(CmAxisLabelsId, AxesSettings().axisNamesShown);
+    // Every change of the history updates the menu: the library's "desfazer" follows it here.
+    if (TPolyLibDlg* library = PolyLibDialog(); library && library->IsCreated()) library->RefreshUndo();
     CheckMenu(CmAxisArrowsId, AxesSettings().arrows);
     TFigrPSWin::UpdateMenu(redraw);
 }
@@ -730,6 +745,14 @@ void TFigrQWin::THosts::TDialogs::ShowDialog(const TSolidDialogRequest& r) {
 
 void TFigrQWin::THosts::TDialogs::ReplayMoved() {
     w_.ReplayHistory(nullptr, 1);
+    if (!w_.IsSphericalVariant()) {
+        // The replay set the solid's camera up and projected and judged the points with
+        // it: doing that again would give the same places and flags at the cost of a frame's
+        // visibility pass.
+        w_.InvalidateBuffer(w_.Traces().Empty() ? LayerFigure : LayerBackground);
+        w_.Invalidate();
+        return;
+    }
     TFigureModel& f = w_.Figure();
     f.busy = true;
     w_.RedrawScene(false);

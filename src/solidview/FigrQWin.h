@@ -262,8 +262,9 @@ private:
     void DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx);
     // The scene of the current mode with the axes, curves, highlights, points and texts.
     void DrawSceneAndTexts(TDeviceContext& dc);
-    // A context for one drawing with its screen grid.
-    TSolidViewContext DrawingContext(TVisibilityGrid& grid);
+    // A context for one drawing with its screen grid: the one the visible flags were
+    // judged with while it fits, else `grid` built anew; none with hidden lines shown.
+    TSolidViewContext DrawingContext(TVisibilityGrid& grid) const;
     // The scene after the figure changed: box, camera and projected points.
     void UpdateScene();
     TAxes3DLook AxesLook() const;

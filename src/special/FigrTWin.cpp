@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/ExprTokens.h"
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/exec/Transform.h"
@@ -168,8 +169,8 @@ void TFigrTWin::AskTilt() {
     if (dlg.Execute() != IdOk) return;
     TVec3 value;
     // An angle or any other measurement is no plain number of degrees.
-    if (Evaluate(text, value) != 0 || !std::isfinite(value.x)) {
-        ShowCode(CodeCannotUnderstand);
+    if (const int16_t result = Evaluate(text, value); result != 0 || !std::isfinite(value.x)) {
+        ShowCode(result > 0 ? FormulaFault(result) : CodeCannotUnderstand);
         return;
     }
     tiling_.tilt = value.x * Pi80 / 180;

@@ -27,6 +27,8 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), true, false, false) {
     AssignMenu("HTESSMENU");
     AssignAccelerators("HTESSMENU");
+    // The tiling lives in the disk: its menu has no way to the other model.
+    KeepModelOnOpen();
     SetMainHelpName("HTESSHELP");
     SetSettingsName(TilingSettingsFile);
     SetDragHighlight(false);

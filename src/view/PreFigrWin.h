@@ -147,6 +147,9 @@ public:
     Real HypParallelismAngle(TVec2 A, TVec2 P) const { return kv::HypParallelismAngle(HypModel(), A, P); }
 
 protected:
+    // The flag of tables that already hold points of that model (a document's model
+    // bound in place of the window's): nothing is converted.
+    void AdoptHalfPlaneFlag(bool on) { halfPlane_ = on; }
     // Points the tables at storage a level above keeps (plane and defined of the same
     // size; space empty or of that size); this level's own tables are freed. The
     // storage must outlive the binding: bind again whenever it moves.

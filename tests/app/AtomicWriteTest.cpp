@@ -8,13 +8,16 @@
 #include <sys/resource.h>
 
 #include "LauncherSupport.h"
+#include "app/Figr.h"
 #include "app/FigrFrame.h"
 #include "framework/KindSettings.h"
+#include "plane/support/PlaneTestWin.h"
 #include "platform/Bitmap.h"
 #include "platform/DcTypes.h"
 #include "platform/EmfWriter.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsDirectory.h"
+#include "support/ScriptedMessages.h"
 
 using namespace kv;
 
@@ -105,6 +108,59 @@ TEST(AtomicWrite, AnInterruptedWriteLeavesTheOldFile) {
         EXPECT_GT(kvtest::ReadFileBytes(c.path).size(), 10u);
         std::filesystem::remove(c.path);
     }
+}
+
+// The exit status of a child that saves a plane document of more than `limit` bytes
+// over the one at `path` (of `limit` bytes) after the program's own start-up and
+// under a file-size limit of `limit`: 0 when the save said it failed and the old
+// file is whole. A process that the limit ends shows as killed by SIGXFSZ.
+[[noreturn]] void SaveBeyondAFileSizeLimit(const std::string& path, size_t limit) {
+    std::signal(SIGXFSZ, SIG_DFL); // as a program starts, whatever the test process had
+    PrepareProcess();
+    const kvtest::Bytes old = kvtest::ReadFileBytes(path);
+    kvtest::TPlaneTestWin w;
+    w.SetFileName(path);
+    const bool opened = w.ReadDocument() == 0; // named: Save writes without asking
+    w.DiscardFile();
+    for (int i = 0; i < 100; ++i)
+        w.Point(i, -i);
+    w.SetModified();
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = limit;
+    const bool limited = setrlimit(RLIMIT_FSIZE, &r) == 0;
+    kvtest::Script().Clear();
+    const bool saved = w.Save();
+    int status = 0;
+    if (!opened || !limited)
+        status = 2;
+    else if (saved)
+        status = 3;
+    else if (kvtest::CountMessages(CodeCannotSave) != 1)
+        status = 4;
+    else if (kvtest::ReadFileBytes(path) != old)
+        status = 5;
+    else if (!w.IsModified())
+        status = 6;
+    // The child ends here, without the test main's clean-up of its own settings folder.
+    std::error_code error;
+    std::filesystem::remove_all(SettingsDirectory(), error);
+    std::_Exit(status);
+}
+
+TEST(AtomicWrite, AFileSizeLimitFailsTheSaveAndTheProgramGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = SettingsDirectory() + "limited.kv2";
+    {
+        kvtest::TPlaneTestWin w;
+        w.SetFileName(path);
+        ASSERT_TRUE(w.WriteBody());
+    }
+    const kvtest::Bytes old = kvtest::ReadFileBytes(path);
+    ASSERT_FALSE(old.empty());
+    EXPECT_EXIT(SaveBeyondAFileSizeLimit(path, old.size()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(kvtest::ReadFileBytes(path), old);
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "LauncherSupport.h"
 #include "app/FigrFrame.h"
 #include "framework/NoteWin.h"
 #include "framework/OLMWin.h"
@@ -21,21 +22,6 @@ namespace {
 TScriptedInteraction& Script() {
     return *ScriptedInteraction();
 }
-
-// The launcher as the application's main window, released at the end.
-class MainFrame {
-public:
-    MainFrame() : frame_(new TFigrFrame(nullptr, "Korvane")) {
-        TApplication::Current()->SetMainWindow(frame_);
-        frame_->Create();
-    }
-    ~MainFrame() { TApplication::Current()->SetMainWindow(nullptr); }
-    TFigrFrame& operator*() const { return *frame_; }
-    TFigrFrame* operator->() const { return frame_; }
-
-private:
-    TFigrFrame* frame_;
-};
 
 struct TUnsavedWork {
     const char* what;
@@ -75,7 +61,7 @@ TEST(Exit, AsksEveryWindowHoldingUnsavedWork) {
     for (const TUnsavedWork& c : cases) {
         SCOPED_TRACE(c.what);
         Script().Clear();
-        MainFrame frame;
+        kvtest::TMainLauncherFrame frame;
         std::unique_ptr<TFileMsgWin> work = c.make();
 
         Script().AnswerDialog("YNCMBOX").Press(IdCancel);
@@ -94,7 +80,7 @@ TEST(Exit, AsksEveryWindowHoldingUnsavedWork) {
 }
 
 TEST(Exit, NothingUnsavedLeavesWithoutAQuestion) {
-    MainFrame frame;
+    kvtest::TMainLauncherFrame frame;
     auto text = std::make_unique<TTextWin>(nullptr, "texto", "teste1.txt", "abc", 0);
     text->Create();
     EXPECT_TRUE(frame->ChooseMenuItem(IdExit));
@@ -118,7 +104,7 @@ TEST(Exit, AWindowWithoutPointsAsksAboutItsNotes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Script().Clear();
-        MainFrame frame;
+        kvtest::TMainLauncherFrame frame;
         auto* w = dynamic_cast<TOLMWin*>(frame->OpenKindWindow(c.kind, ""));
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->CanClose());

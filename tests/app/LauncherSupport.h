@@ -9,11 +9,29 @@
 
 #include "app/FigrFrame.h"
 #include "app/WindowKinds.h"
+#include "platform/Application.h"
 #include "platform/FrameWindow.h"
 #include "platform/SettingsDirectory.h"
 #include "support/Files.h"
 
 namespace kvtest {
+
+// The launcher as the application's main window, released at the end.
+class TMainLauncherFrame {
+public:
+    TMainLauncherFrame() : frame_(new kv::TFigrFrame(nullptr, "Korvane")) {
+        kv::TApplication::Current()->SetMainWindow(frame_);
+        frame_->Create();
+    }
+    ~TMainLauncherFrame() { kv::TApplication::Current()->SetMainWindow(nullptr); }
+    TMainLauncherFrame(const TMainLauncherFrame&) = delete;
+    TMainLauncherFrame& operator=(const TMainLauncherFrame&) = delete;
+    kv::TFigrFrame& operator*() const { return *frame_; }
+    kv::TFigrFrame* operator->() const { return frame_; }
+
+private:
+    kv::TFigrFrame* frame_;
+};
 
 class TTestKindWin : public kv::TFrameWindow {
 public:

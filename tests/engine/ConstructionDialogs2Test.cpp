@@ -403,9 +403,9 @@ TEST_F(MeasDialog, AnglesShowTheDegreeSign) {
 
 TEST_F(MeasDialog, AFormulaNotUnderstoodIsKeptForCorrection) {
     Enter("2+*");
-    Enter("");
+    Enter(""); // said as every dialog says an empty field
     EXPECT_TRUE(window.model.measures.empty());
-    EXPECT_EQ(window.errors, std::vector<int16_t>{1});
+    EXPECT_EQ(window.errors, (std::vector<int16_t>{1, CodeEmptyField}));
     EXPECT_EQ(dlg.GetItemText(MeasFormulaId), "");
     dlg.UserTypeText(MeasFormulaId, "2+*");
     dlg.UserClick(MeasEnterId);

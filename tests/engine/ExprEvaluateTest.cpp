@@ -49,9 +49,9 @@ protected:
 TEST_F(ExprEvaluate, ParsingEdgeCases) {
     const Real sin30 = sinl(30 * DegToRad);
     Check({
-        {"", exprerr::Empty},
-        {"   ", exprerr::Empty}, // blanks pass the first test, then nothing is left
-        {"()", exprerr::Empty},
+        {"", CodeEmptyField},
+        {"   ", CodeEmptyField}, // blanks pass the first test, then nothing is left
+        {"()", CodeEmptyField},
         {"((2))", 0, 2},
         {"(1)+(2)", 0, 3},
         {"2[PI]", 0, 2 * PiDouble},

@@ -68,9 +68,9 @@ TEST_F(FuncDlg, EnterRefusesWithTheMessageAndFocusOfTheFirstFault) {
         int16_t code;
         int focus;
     } cases[] = {
-        {"", "X", 24, FuncNameId},
-        {"F", "", 24, FuncBodyId},
-        {"", "", 24, FuncBodyId},
+        {"", "X", CodeEmptyField, FuncNameId}, // said as every dialog says an empty field
+        {"F", "", CodeEmptyField, FuncBodyId},
+        {"", "", CodeEmptyField, FuncBodyId},
         {"F(", "X", 1, FuncNameId},
         {"F1", "X", 1, FuncNameId},
         {"F_", "X", 1, FuncNameId},
@@ -269,7 +269,7 @@ TEST_F(FuncDlg, ClosingHides) {
 }
 
 TEST(FuncDlgLogic, BodyTestMessages) {
-    for (int16_t code : {8, 12, 36, 123, 1})
+    for (int16_t code : {int16_t{8}, CodeEmptyField, int16_t{36}, int16_t{123}, int16_t{1}})
         EXPECT_EQ(BodyTestMessage(code), 1) << code;
     for (int16_t code : {6, 17, 54})
         EXPECT_EQ(BodyTestMessage(code), code);

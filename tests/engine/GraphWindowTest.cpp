@@ -3,6 +3,9 @@
 // settings through store, save, read and seed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -309,6 +312,34 @@ TEST_F(GraphWindow, MarkerCommandStepsThroughTheModes) {
         seen.push_back(source->EngineModel().graph.markerMode);
     }
     EXPECT_EQ(seen, (std::vector<int16_t>{1, 2, 3, 4, 5, -1, 0, 1}));
+}
+
+// The window's own keys, pressed in it: Ctrl+M steps the marker, Home puts the axis
+// labels back where they start, Ctrl+D asks for the graph trace.
+TEST_F(GraphWindow, ItsKeysRunItsCommands) {
+    TGraphWin& g = Open({"#", "#*#"});
+    ASSERT_NE(g.Widget(), nullptr);
+    auto press = [&g](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(g.Widget(), &e);
+    };
+    press(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(source->EngineModel().graph.markerMode, 1);
+
+    std::vector<TTextLabel>& texts = g.Measures();
+    ASSERT_EQ(texts.size(), 2u);
+    g.ResetMeasurePositions();
+    const Real left = texts[0].xLeft, top = texts[0].yTop;
+    texts[0].xLeft += 0.5L; // the user moved the label
+    texts[0].yTop -= 0.5L;
+    press(Qt::Key_Home, Qt::NoModifier);
+    EXPECT_EQ(texts[0].xLeft, left);
+    EXPECT_EQ(texts[0].yTop, top);
+
+    Script().Clear();
+    press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_NE(Script().Last(), nullptr);
+    EXPECT_EQ(Script().Last()->name, "GRTRACE");
 }
 
 TEST_F(GraphWindow, MarksAreRecordedOnlyInMarkerModeMinusOne) {

@@ -159,7 +159,10 @@ TEST_F(LabelSteps, SwapRefusals) {
     AddMeasure(std::string(50, '1') + "+A+A+A+A+A");                    // 60 characters
     EXPECT_EQ(SwapLabels(*this, "A", "B_12"), CodeCalculationsTooLong); // A grows to B_12
     EXPECT_EQ(SwapLabels(*this, "A", "Q"), 2);
-    EXPECT_EQ(SwapLabels(*this, "A", "A"), -2);
+    EXPECT_EQ(SwapLabels(*this, "A", "A"), CodeNothingToDo);
+    EXPECT_EQ(SwapLabels(*this, "a", " A"), CodeNothingToDo);
+    EXPECT_EQ(SwapLabels(*this, "A B_12", "B_12"), CodeCannotUnderstand); // one label a field
+    EXPECT_EQ(SwapLabels(*this, "A", "B_12A"), CodeCannotUnderstand);
     EXPECT_EQ(history.Count(), 2);
     EXPECT_EQ(LabelOf(0), "A");
     EXPECT_EQ(Measures()[0], std::string(50, '1') + "+A+A+A+A+A");

@@ -295,6 +295,45 @@ TEST(OptionCommands, SwapDialogStartsWithTheFirstAndLastLabels) {
     EXPECT_EQ(label, "D");
 }
 
+// What the swap dialog's "trocar" does with what was typed: two labels in any case
+// are swapped; a label with itself, a field naming two points or an unknown label
+// is refused with its message, never passed over without a word.
+TEST(OptionCommands, SwapDialogSwapsOrSaysWhy) {
+    const struct {
+        const char *first, *second;
+        int16_t code; // 0: swapped
+        const char* labelOfA;
+    } cases[] = {
+        {"a", "b", 0, "B"},
+        {"A", "C", 0, "C"},
+        {"A", "A", CodeNothingToDo, "A"},
+        {"a", "A", CodeNothingToDo, "A"},
+        {"a b", "C", CodeCannotUnderstand, "A"},
+        {"A", "BC", CodeCannotUnderstand, "A"},
+        {"A", "Q", CodeNotFound, "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        TOptionsTestWin w;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(w.AddPointStep(i, 0), 0);
+        ASSERT_TRUE(w.Command(CmSwapLabelsId));
+        TDlg* dialog = w.SwapDialog();
+        ASSERT_NE(dialog, nullptr);
+        Script().Clear();
+        const int steps = w.History().Count();
+        dialog->UserTypeText(DoUndoFirstEditId, c.first);
+        dialog->UserTypeText(DoUndoFirstEditId + 1, c.second);
+        dialog->UserClick(DoUndoDoId);
+        std::string label;
+        w.LabelOf(0, label);
+        EXPECT_EQ(label, c.labelOfA);
+        EXPECT_EQ(w.History().Count(), c.code ? steps : steps + 1);
+        EXPECT_EQ(kvtest::CountMessageBoxes(), c.code ? 1 : 0);
+        if (c.code) EXPECT_EQ(CountMessages(c.code), 1);
+    }
+}
+
 // --- the ASCII dialog -----------------------------------------------------------------------------
 
 TEST(OptionCommands, AsciiCodesAreTakenOnlyWhenAllLieIn1To255) {

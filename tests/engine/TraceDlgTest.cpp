@@ -162,15 +162,20 @@ TEST_F(TraceDlg, EditorRefusesWithTheMessageAndStaysOpen) {
         int16_t code;
         bool pointControl = false;
     } cases[] = {
-        {TraceControlPointId, "Z", 1, true}, // unknown control point
+        {TraceControlPointId, "Z", 1, true},  // unknown control point
+        {TraceControlPointId, "AB", 1, true}, // two controls
         {TraceStartId, "1+", 1},
+        {TraceStartId, "", CodeEmptyField}, // said as every dialog says an empty field
+        {TraceEndId, "", CodeEmptyField},
         {TraceEndId, "(", 1},
         {TraceStepsId, "1", 1},
         {TraceStepsId, "dez", 1},
         {TraceStepsId, "40000", 1},
-        {TraceEndId, "-1", 1},        // end below start
-        {TraceTracedPointId, "Z", 1}, // unknown traced point
-        {TraceTracedPointId, "D", 1}, // undefined traced point
+        {TraceEndId, "-1", 1},         // end below start
+        {TraceTracedPointId, "Z", 1},  // unknown traced point
+        {TraceTracedPointId, "D", 1},  // undefined traced point
+        {TraceTracedPointId, "AB", 1}, // a trace follows one point, not the first of two
+        {TraceTracedPointId, "A B", 1},
         {TraceWidthId, "-1", 1},
         {TraceWidthId, "x", 1},
         {TraceWidthId, "129", 17},

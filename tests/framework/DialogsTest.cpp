@@ -413,6 +413,25 @@ TEST(PromptInt, TextThatIsNoNumberIsRefusedInTheDialog) {
     EXPECT_EQ(refusals, 1);
 }
 
+// An empty number field is told as an empty field, as every formula field tells it.
+TEST(PromptInt, AnEmptyFieldIsSaidAsSuch) {
+    for (const char* typed : {"", "  "}) {
+        SCOPED_TRACE(std::string("[") + typed + "]");
+        Script().Clear();
+        int32_t value = 4;
+        Script().AnswerDialog("ONEINPUT").Type(211, typed).Press(IdOk).Type(211, "35").Press(IdOk);
+        EXPECT_EQ(PromptInt(nullptr, "n", "n", 0, 100, value), 0);
+        EXPECT_EQ(value, 35);
+        int empty = 0, boxes = 0;
+        for (const TInteractionRecord& r : Script().Records()) {
+            boxes += r.kind == TInteractionRecord::Kind::MessageBox;
+            empty += r.kind == TInteractionRecord::Kind::MessageBox && r.text == "campo vazio";
+        }
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(empty, 1);
+    }
+}
+
 TEST(PromptInt, StartsFromTheValue) {
     int32_t value = -42;
     Script().AnswerDialog("ONEINPUT").Press(IdOk);

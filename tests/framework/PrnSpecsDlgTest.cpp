@@ -265,7 +265,8 @@ TEST(PrnSpecsDlg, FieldThatIsNoNumberIsRefusedAndKeepsTheFocus) {
         Script().AnswerDialog(TPrnSpecsDlg::ResourceFor(c.variant)).Type(c.field, c.typed).Press(IdOk);
         TPrnSpecsDlg dialog(nullptr, c.variant, &layout, Letter);
         EXPECT_EQ(dialog.Execute(), IdCancel); // left open, then the script ran out
-        EXPECT_EQ(MessagesShown("não posso entender"), 1);
+        // An empty field is said as such.
+        EXPECT_EQ(MessagesShown(*c.typed ? "não posso entender" : "campo vazio"), 1);
         EXPECT_EQ(DialogRecord()->refusedCloses, 1);
         EXPECT_EQ(dialog.FocusItem(), c.field);
         EXPECT_EQ(layout.left, before.left);

@@ -498,7 +498,16 @@ TEST_F(PlaneDocument, ListsNamingPointsBeyondTheTablesAreRefused) {
         TPlaneTestWin writer;
         BuildFigure(writer);
         c.spoil(writer.PlaneModel());
-        std::vector<uint8_t> bytes = Save(writer, Path("bad.kv2"));
+        // What a save would write; the save itself refuses what the reader refuses.
+        std::vector<uint8_t> bytes = writer.SavedContent();
+        writer.SetFileName(Path("bad.kv2"));
+        if (std::string(c.what).find("zero") == std::string::npos) {
+            const std::vector<uint8_t> old{1, 2, 3};
+            kvtest::WriteFileBytes(Path("bad.kv2"), old);
+            EXPECT_FALSE(writer.WriteBody());
+            EXPECT_EQ(kvtest::ReadFileBytes(Path("bad.kv2")), old);
+        }
+        kvtest::WriteFileBytes(Path("bad.kv2"), bytes);
         if (std::string(c.what).find("zero") != std::string::npos) {
             // The writer cuts the text; put the 41 bytes back without the zero.
             const std::string field = "0.5";
@@ -838,24 +847,29 @@ TEST_F(PlaneDocument, HyperbolicDocumentsOpenInEitherModelWithTheSameDistances) 
             }
             TPlaneTestWin reader(true, readerHalf);
             ASSERT_EQ(Open(reader, Path("model.kvh")), 0);
+            // A document saved in the half-plane opens there; one saved in the disk
+            // opens in the model the window shows.
+            const bool shownHalf = writerHalf || readerHalf;
+            EXPECT_EQ(reader.IsHalfPlane(), shownHalf);
             // The half-plane shows its own view whatever the disk's view was.
-            if (readerHalf) {
+            if (shownHalf) {
                 EXPECT_EQ(reader.ViewState().centre.y, HalfPlaneViewCentre.y);
             }
             const TFigureModel& f = reader.Figure();
             for (size_t i = 0; i < points.size(); ++i) {
                 const TVec2 p = f.points[i];
-                EXPECT_TRUE(readerHalf ? p.y > 0 : p.x * p.x + p.y * p.y < 1) << i;
+                EXPECT_TRUE(shownHalf ? p.y > 0 : p.x * p.x + p.y * p.y < 1) << i;
                 for (size_t j = i + 1; j < points.size(); ++j) {
                     const Real expected = writerHalf ? HypDistanceInHalfPlane(points[i], points[j])
                                                      : HypDistanceInDisk(points[i], points[j]);
-                    const Real got = readerHalf ? HypDistanceInHalfPlane(p, f.points[j])
-                                                : HypDistanceInDisk(p, f.points[j]);
+                    const Real got = shownHalf ? HypDistanceInHalfPlane(p, f.points[j])
+                                               : HypDistanceInDisk(p, f.points[j]);
                     EXPECT_NEAR(double(got), double(expected), 1e-12 * std::max(1.0, double(expected)))
                         << i << "-" << j;
                 }
             }
-            // The same figure saved from either model is the same document.
+            // The same figure saved from either model opens in the writer's model to
+            // the points it saved.
             if (writerHalf == readerHalf) continue;
             TPlaneTestWin same(true, writerHalf);
             ASSERT_EQ(Open(same, Path("model.kvh")), 0);

@@ -108,6 +108,48 @@ TEST(PlaneModelessCommands, EachCommandOpensItsDialogWithItsDefaultsAndDoBuildsI
     }
 }
 
+// "fazer" pressed again with the same texts makes nothing and says "nada a fazer",
+// whatever another dialog built in between: a hypercycle after a horocycle (and the
+// other way round) is not made twice.
+TEST(PlaneModelessCommands, TheSameCurveIsNotMadeTwiceAfterAnotherDialogsCurve) {
+    const struct {
+        const char* what;
+        int first, second;
+        TPlaneDialog firstSlot, secondSlot;
+    } cases[] = {
+        {"hypercycle, horocycle, hypercycle again", CmEquidist, CmHorocyc, TPlaneDialog::Hypercycle,
+         TPlaneDialog::Horocycle},
+        {"horocycle, hypercycle, horocycle again", CmHorocyc, CmEquidist, TPlaneDialog::Horocycle,
+         TPlaneDialog::Hypercycle},
+        {"horocycle, then a hypercycle twice", CmHorocyc, CmEquidist, TPlaneDialog::Horocycle,
+         TPlaneDialog::Hypercycle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TModelessWin w(true);
+        w.Square();
+        ASSERT_TRUE(w.Command(c.first));
+        TDoUndoDlg* first = w.Dlg(c.firstSlot);
+        ASSERT_NE(first, nullptr);
+        first->UserClick(DoUndoDoId);
+        ASSERT_TRUE(w.Command(c.second));
+        TDoUndoDlg* second = w.Dlg(c.secondSlot);
+        ASSERT_NE(second, nullptr);
+        second->UserClick(DoUndoDoId);
+        ASSERT_EQ(w.History().Count(), 2);
+        EXPECT_EQ(CountMessageBoxes(), 0);
+        const bool twice = std::string(c.what).find("twice") != std::string::npos;
+        TDoUndoDlg* again = twice ? second : first;
+        // The menu item shows the dialog again; "fazer" with its texts as they were.
+        ASSERT_TRUE(w.Command(twice ? c.second : c.first));
+        again->UserClick(DoUndoDoId);
+        EXPECT_EQ(w.History().Count(), 2) << "made twice";
+        EXPECT_EQ(CountMessages(CodeNothingToDo), 1);
+        EXPECT_EQ(w.Figure().LastHypercycle(), 0);
+        EXPECT_EQ(w.Figure().LastHorocycle(), 0);
+    }
+}
+
 TEST(PlaneModelessCommands, PointOnPolygonTakesTheTypedParameterWithItsOption) {
     TModelessWin w;
     w.Square();

@@ -310,7 +310,7 @@ TEST(PlaneMovePoint, RefusalsChangeNothing) {
         int16_t code;
     };
     const TCase cases[] = {
-        {"1+", "1", "A", 1}, {"1", "", "A", 1},    {"1/0", "1", "A", 1},
+        {"1+", "1", "A", 1}, {"1", "", "A", CodeEmptyField}, {"1/0", "1", "A", 1},
         {"1", "1", "Q7", 2}, {"1+", "1", "Q7", 1},
     };
     for (const TCase& c : cases) {

@@ -124,7 +124,7 @@ TEST(PointOnConicStep, RefusalsKeepOneSlot) {
         {"negative eccentricity", ConicStepDirectrix, {3, 4, 5}, "0.5", "0-0.5", 14},
         {"beyond the ellipse", ConicStepDirectrix, {3, 4, 5}, "1.2", "0.5", 17},
         {"coordinate not a number", ConicStepDirectrix, {3, 4, 5}, "(", "0.5", 1},
-        {"empty coordinate", ConicStepEllipse, {0, 1, 2}, "", "1.0", 1},
+        {"empty coordinate", ConicStepEllipse, {0, 1, 2}, "", "1.0", CodeEmptyField},
         {"eccentricity not a number", ConicStepDirectrix, {3, 4, 5}, "0.5", "1/", 1},
         {"point beyond the table", ConicStepEllipse, {0, 1, 30000}, "0.5", "1.0", 2},
         {"negative point", ConicStepHyperbola, {-1, 1, 2}, "0.5", "1.0", 2},

@@ -7,10 +7,18 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <atomic>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "SingleInstance.h"
 
@@ -163,6 +171,7 @@ public:
     }
     std::atomic<bool> connected{false};
     std::atomic<bool> droppedByFirst{false};
+    QByteArray answers; // what the first copy said before it dropped this peer (set before the flag)
 
 private:
     void Run(const QString& server, quint32 length, bool trickle) {
@@ -179,6 +188,7 @@ private:
         t.start();
         while (!stop_ && t.elapsed() < 6000) {
             if (s.state() != QLocalSocket::ConnectedState || s.waitForDisconnected(200)) {
+                answers = s.readAll();
                 droppedByFirst = true;
                 return;
             }
@@ -203,6 +213,7 @@ TEST(SingleInstance, HostileSendersNeitherBlockNorLinger) {
         {"never finishes, one byte at a time", 100, true},
         {"stops half-way", 100, false},
         {"claims a huge length", 0xFFFFFFFFu, false},
+        {"sends its whole message, never confirms it", 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,13 +226,286 @@ TEST(SingleInstance, HostileSendersNeitherBlockNorLinger) {
             ASSERT_TRUE(WaitFor(peer.connected));
             // An honest second copy is still served at once.
             EXPECT_EQ(TSingleInstance(key).SendToFirstInstance("b.kv2", 1500), THandOverResult::Delivered);
-            // The hostile one is dropped within the deadline.
+            // The hostile one is dropped within the deadline; one that was asked to
+            // confirm is told that its message was not taken.
             EXPECT_TRUE(WaitFor(peer.droppedByFirst));
+            const QByteArray told = c.length == 3 ? QByteArray("\x05\x15") : QByteArray();
+            EXPECT_EQ(peer.answers.toHex(), told.toHex());
         }
         first.quit();
         first.wait();
         std::lock_guard<std::mutex> lock(first.mutex);
         EXPECT_EQ(first.received, QList<QByteArray>{"b.kv2"});
+    }
+}
+
+namespace {
+// Runs the first copy's event loop (this thread's) until it has taken every
+// waiting second copy and finished with each, served or dropped.
+bool ServeSecondCopiesUntilIdle(TSingleInstance& first) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!first.HasWaitingConnection(0) && first.SendersInProgress() == 0) return true;
+    }
+    return false;
+}
+
+// A second copy in a thread of its own that waits as long as the program does,
+// while this thread runs the first copy's event loop.
+class PatientSecondCopy {
+public:
+    PatientSecondCopy(const TSingleInstance& channel, QByteArray text)
+        : thread_([this, &channel, text] {
+              result = channel.SendToFirstInstance(text);
+              done = true;
+          }) {}
+    ~PatientSecondCopy() { thread_.join(); }
+    // Serves it from this thread's event loop until it has its answer.
+    bool ServeUntilAnswered() {
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done;
+    }
+    std::atomic<bool> done{false};
+    std::atomic<THandOverResult> result{THandOverResult::NoFirstCopy};
+
+private:
+    std::thread thread_;
+};
+} // namespace
+
+// The first copy runs late (a loaded machine stopped it): the second copy has long
+// connected and sent its request when the first one reads it. The second copy
+// waits for it rather than starting on its own, and the request is acted on once.
+TEST(SingleInstance, AFirstCopyThatAnswersLateIsWaitedForAndActsOnce) {
+    const QString key = UniqueKey() + "-late";
+    TSingleInstance first(key);
+    QList<QByteArray> received;
+    ASSERT_TRUE(first.Listen([&received](const QByteArray& t) { received << t; }));
+    const TSingleInstance channel(key);
+    PatientSecondCopy second(channel, "late.kv2");
+    // Nothing of the first copy runs until the second copy waits on it.
+    ASSERT_TRUE(first.HasWaitingConnection(20000));
+    ASSERT_TRUE(second.ServeUntilAnswered());
+    EXPECT_EQ(second.result.load(), THandOverResult::Delivered);
+    ASSERT_TRUE(ServeSecondCopiesUntilIdle(first));
+    EXPECT_EQ(received, QList<QByteArray>{"late.kv2"});
+}
+
+// A second copy that gave up waiting has withdrawn its request: when the first copy
+// runs at last and finds it, it drops it. Only then is a second copy that waits served.
+TEST(SingleInstance, ARequestWhoseSenderGaveUpIsNeverActedOn) {
+    const QString key = UniqueKey() + "-gaveup";
+    TSingleInstance first(key);
+    QList<QByteArray> received;
+    ASSERT_TRUE(first.Listen([&received](const QByteArray& t) { received << t; }));
+    const TSingleInstance channel(key);
+    // The first copy's event loop is this thread's: it cannot answer while the
+    // second copy waits here, so the second copy gives up.
+    EXPECT_EQ(channel.SendToFirstInstance("gave-up.kv2", 100), THandOverResult::Withdrawn);
+    ASSERT_TRUE(ServeSecondCopiesUntilIdle(first));
+    EXPECT_TRUE(received.isEmpty()) << received.value(0).toStdString();
+
+    PatientSecondCopy second(channel, "waits.kv2");
+    ASSERT_TRUE(second.ServeUntilAnswered());
+    EXPECT_EQ(second.result.load(), THandOverResult::Delivered);
+    ASSERT_TRUE(ServeSecondCopiesUntilIdle(first));
+    EXPECT_EQ(received, QList<QByteArray>{"waits.kv2"});
+}
+
+namespace {
+// A first copy played by the test on the channel's socket, byte by byte, in a thread
+// of its own, while the test's thread is the second copy. What it saw is written to
+// `seen`, read once the script is over.
+class ScriptedFirstCopy {
+public:
+    explicit ScriptedFirstCopy(const QString& serverName) : path_(QFile::encodeName(serverName)) {
+        unlink(path_.constData());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path_.constData(), static_cast<size_t>(path_.size()));
+        listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listenFd_, 4) != 0)
+            StopListening();
+    }
+    ~ScriptedFirstCopy() {
+        Finish();
+        StopListening();
+    }
+    bool IsListening() const { return listenFd_ >= 0; }
+    void Run(std::function<void(ScriptedFirstCopy&)> script) {
+        thread_ = std::thread([this, script = std::move(script)] { script(*this); });
+    }
+    void Finish() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // --- for the script ---
+    int Accept() {
+        pollfd p{listenFd_, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) return -1;
+        return accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    // The whole message of a sender, noted as "message <text>".
+    void ReadMessage(int fd) {
+        uint8_t header[4];
+        if (!ReadExactly(fd, header, 4)) {
+            seen.push_back("no message");
+            return;
+        }
+        uint32_t n = header[0] | header[1] << 8 | header[2] << 16 | uint32_t(header[3]) << 24;
+        std::string text(n, '\0');
+        if (n > 1000 || !ReadExactly(fd, reinterpret_cast<uint8_t*>(text.data()), n)) {
+            seen.push_back("no message");
+            return;
+        }
+        seen.push_back("message " + text);
+    }
+    // The sender's next byte, noted as "go" (its confirmation), "closed" or the byte's value.
+    void ReadAnswer(int fd) {
+        uint8_t b = 0;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) {
+            seen.push_back("silent");
+            return;
+        }
+        ssize_t n = recv(fd, &b, 1, 0);
+        seen.push_back(n != 1 ? "closed" : b == kv::HandOverGo ? "go" : "byte " + std::to_string(b));
+    }
+    void Say(int fd, uint8_t byte) { send(fd, &byte, 1, MSG_NOSIGNAL); }
+    // Until the second copy's call has returned.
+    void WaitForSecondCopy() {
+        while (!secondCopyReturned)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    void StopListening() {
+        if (listenFd_ < 0) return;
+        close(listenFd_);
+        listenFd_ = -1;
+        unlink(path_.constData());
+    }
+    std::atomic<bool> secondCopyReturned{false};
+    std::vector<std::string> seen;
+
+private:
+    static bool ReadExactly(int fd, uint8_t* data, size_t size) {
+        while (size > 0) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0) return false;
+            ssize_t n = recv(fd, data, size, 0);
+            if (n <= 0) return false;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    QByteArray path_;
+    int listenFd_ = -1;
+    std::thread thread_;
+};
+} // namespace
+
+// What the second copy makes of each way a first copy may answer, and what it
+// tells the first copy. It confirms only a request the first copy asked it to, and
+// only a request confirmed and acknowledged counts as taken.
+TEST(SingleInstance, TheSecondCopyConfirmsOnlyWhatItStillWaitsFor) {
+    using S = ScriptedFirstCopy;
+    struct Case {
+        const char* what;
+        int answerMs;
+        std::function<void(S&)> script;
+        THandOverResult result;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"an older first copy takes the message alone",
+         kv::HandOverAnswerMs,
+         [](S& f) {
+             int fd = f.Accept();
+             f.ReadMessage(fd);
+             f.Say(fd, kv::HandOverDone);
+             f.ReadAnswer(fd);
+             close(fd);
+         },
+         THandOverResult::Delivered,
+         {"message a.kv2", "closed"}},
+        {"asks for the confirmation, gets it and acknowledges",
+         kv::HandOverAnswerMs,
+         [](S& f) {
+             int fd = f.Accept();
+             f.ReadMessage(fd);
+             f.Say(fd, kv::HandOverReady);
+             f.ReadAnswer(fd);
+             f.Say(fd, kv::HandOverDone);
+             f.ReadAnswer(fd);
+             close(fd);
+         },
+         THandOverResult::Delivered,
+         {"message a.kv2", "go", "closed"}},
+        {"answers only after the second copy gave up",
+         200,
+         [](S& f) {
+             int fd = f.Accept();
+             f.ReadMessage(fd);
+             f.WaitForSecondCopy();
+             f.Say(fd, kv::HandOverReady);
+             f.ReadAnswer(fd); // nothing confirmed: the request is not to be acted on
+             close(fd);
+         },
+         THandOverResult::Withdrawn,
+         {"message a.kv2", "closed"}},
+        {"drops the confirmed request unserved, then takes it when asked again",
+         kv::HandOverAnswerMs,
+         [](S& f) {
+             for (uint8_t last : {kv::HandOverDropped, kv::HandOverDone}) {
+                 int fd = f.Accept();
+                 f.ReadMessage(fd);
+                 f.Say(fd, kv::HandOverReady);
+                 f.ReadAnswer(fd);
+                 f.Say(fd, last);
+                 close(fd);
+             }
+         },
+         THandOverResult::Delivered,
+         {"message a.kv2", "go", "message a.kv2", "go"}},
+        {"takes the confirmation and does not acknowledge in time",
+         1000,
+         [](S& f) {
+             int fd = f.Accept();
+             f.ReadMessage(fd);
+             f.Say(fd, kv::HandOverReady);
+             f.ReadAnswer(fd);
+             f.WaitForSecondCopy();
+             close(fd);
+         },
+         THandOverResult::Unconfirmed,
+         {"message a.kv2", "go"}},
+        {"ends before it read anything",
+         kv::HandOverAnswerMs,
+         [](S& f) {
+             int fd = f.Accept();
+             f.StopListening();
+             close(fd);
+         },
+         THandOverResult::NoFirstCopy,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = UniqueKey() + "-scripted";
+        const TSingleInstance channel(key);
+        S first(channel.ServerName());
+        ASSERT_TRUE(first.IsListening());
+        first.Run(c.script);
+        EXPECT_EQ(channel.SendToFirstInstance("a.kv2", c.answerMs), c.result);
+        first.secondCopyReturned = true;
+        first.Finish();
+        EXPECT_EQ(first.seen, c.seen);
     }
 }
 

@@ -186,7 +186,7 @@ TEST(LibraryPolyhedron, FailedEdgeReservesThePoints) {
     const struct {
         const char* edge;
         int16_t code;
-    } cases[] = {{"0", 17}, {"-1", 17}, {"0.00000000000000001", 17}, {"1/", 1}, {"", 1}};
+    } cases[] = {{"0", 17}, {"-1", 17}, {"0.00000000000000001", 17}, {"1/", 1}, {"", CodeEmptyField}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
         kvtest::TSolidRig rig;

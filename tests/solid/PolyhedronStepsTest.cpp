@@ -252,7 +252,7 @@ TEST(PolyhedronSteps, FailuresReserveTheStepsPoints) {
         {"vertex flat", texts(flatVertex, "1", ""), 14, 7},
         {"vertex open", texts(openVertex, "1", ""), 6, 7},
         {"polygon", texts(TStep(308, {5}), "-2", ""), 14, 5},
-        {"polar", texts(polar, "", ""), 12, 10},
+        {"polar", texts(polar, "", ""), CodeEmptyField, 10},
         {"prism 25 sides", texts(TStep(303, {25}), "1", "1"), 17, 0},
         {"random kind 3", TStep(307, {5, 3}), 17, 0},
         {"polar count", texts(TStep(309, {1, 3, 4, 0, 1, 11}), "1", ""), 17, 0},

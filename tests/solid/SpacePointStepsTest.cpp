@@ -223,7 +223,7 @@ TEST(SpacePointSteps, DerivedPointFailures) {
         {"normal collinear", texts(TStep(442, {0, 1, 4, 0}), "1"), 129},
         {"normal undefined", texts(TStep(442, {0, 1, 8, 0}), "1"), 2},
         {"normal length", texts(TStep(442, {0, 1, 2, 0}), "("), 1},
-        {"formulas empty", texts(TStep(422, {-1}), "1", "", "3"), 12},
+        {"formulas empty", texts(TStep(422, {-1}), "1", "", "3"), CodeEmptyField},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

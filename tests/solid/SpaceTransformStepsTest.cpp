@@ -226,7 +226,7 @@ TEST(SpaceTransforms, RefusedStepsAndTheirCodes) {
         {"444 factor 1e-14", TransformStep(444, {0}, "0.00000000000001", "A-H"), 14},
         {"444 factor 0", TransformStep(444, {0}, "0", "A-H"), 14},
         {"445 undefined vector end", TransformStep(445, {0, 30}, "1", "A-H"), 2},
-        {"445 no factor", TransformStep(445, {0, 1}, "", "A-H"), 1},
+        {"445 no factor", TransformStep(445, {0, 1}, "", "A-H"), CodeEmptyField},
         {"446 an angle-valued angle", TransformStep(446, {1, 0, 4}, "ARCCOS(0)", "A-H"), 1},
         {"446 mode 1 coincident A and B", TransformStep(446, {1, 0, 8}, "30", "A-H"), 127},
         {"446 mode 1 undefined B", TransformStep(446, {1, 0, 40}, "30", "A-H"), 2},

@@ -433,7 +433,7 @@ TEST_F(SolidDocumentWindow, ARefusedFileLeavesTheOpenFigureAsItWas) {
 // object no step before it made, each well inside the tables: refused with 11 and
 // the open figure kept. A step naming only what exists before it opens.
 TEST_F(SolidDocumentWindow, StepsNamingObjectsThatDoNotExistYetRefuseTheFile) {
-    const auto withStep = [&](const char* name, const TStep& step) {
+    const auto withStep = [&](const char* name, const TStep& step, bool opens) {
         TFigrRWin writer(nullptr, "sem nome1.kv3");
         EXPECT_EQ(writer.AddLibrarySolidStep(317, "2", -1, false), 0); // cubo
         std::vector<TStep> steps;
@@ -442,7 +442,10 @@ TEST_F(SolidDocumentWindow, StepsNamingObjectsThatDoNotExistYetRefuseTheFile) {
         steps.emplace_back().CopyFrom(step);
         steps.back().number = static_cast<int16_t>(steps.size() - 1);
         EXPECT_EQ(writer.History().Assign(std::move(steps)), 0);
-        Save(writer, Path(name));
+        // A save writes only what opens again: the refused file is what it would write.
+        writer.SetFileName(Path(name));
+        EXPECT_EQ(writer.WriteBody(), opens);
+        if (!opens) kvtest::WriteFileBytes(Path(name), writer.SavedContent());
         return Path(name);
     };
     TFigrRWin w(nullptr, "sem nome2.kv3");
@@ -468,7 +471,7 @@ TEST_F(SolidDocumentWindow, StepsNamingObjectsThatDoNotExistYetRefuseTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = withStep("passo.kv3", c.step);
+        const std::string path = withStep("passo.kv3", c.step, c.code == 0);
         if (c.code != 0) {
             EXPECT_EQ(Open(w, path), 11);
             EXPECT_EQ(w.History().Count(), 8);

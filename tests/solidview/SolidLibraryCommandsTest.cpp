@@ -155,6 +155,69 @@ TEST(SolidLibraryDialog, BuildsStepsWithTheirOptionsAndUndoesThem) {
     EXPECT_EQ(dlg.Category(), 3);
 }
 
+// "desfazer" is enabled exactly when pressing it takes a solid back: not after
+// "&Arquivo > &Novo" (the solids went with the old document), nor when the window's
+// own undo or another command has changed the last step; pressed then, it would do
+// nothing.
+TEST(SolidLibraryDialog, UndoIsEnabledExactlyWhenItTakesASolidBack) {
+    enum class TAfter { Nothing, NewDocument, NewDocumentThenTwoSolids, WindowUndo, OtherStep };
+    const struct {
+        const char* what;
+        TAfter after;
+        bool enabled;
+    } cases[] = {
+        {"two solids built here", TAfter::Nothing, true},
+        {"then a new document", TAfter::NewDocument, false},
+        {"a new document, then two solids", TAfter::NewDocumentThenTwoSolids, true},
+        {"the window's undo took the newest back", TAfter::WindowUndo, false},
+        {"another step came last", TAfter::OtherStep, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::TSolidViewTestWin w;
+        Script().Clear();
+        TPolyLibDlg& dlg = OpenLibraryDialog(w);
+        auto build = [&](int position) {
+            dlg.UserSelect(PolyLibListId, position);
+            dlg.UserClick(PolyLibBuildId);
+        };
+        build(1); // the cube, step 0
+        build(2); // the octahedron
+        build(0); // the tetrahedron
+        ASSERT_EQ(w.History().Count(), 3);
+        switch (c.after) {
+        case TAfter::Nothing:
+            break;
+        case TAfter::NewDocument:
+        case TAfter::NewDocumentThenTwoSolids:
+            Script().AnswerDialog("YNCMBOX").Press(89); // "não": the solids go unsaved
+            ASSERT_TRUE(w.Command(CmNewId));
+            ASSERT_EQ(w.History().Count(), 0);
+            if (c.after == TAfter::NewDocumentThenTwoSolids) {
+                build(1);
+                EXPECT_FALSE(dlg.IsItemEnabled(PolyLibUndoId)) << "step 0 is never taken back";
+                build(2);
+            }
+            break;
+        case TAfter::WindowUndo:
+            ASSERT_TRUE(w.Command(CmUndoId));
+            ASSERT_EQ(w.History().Count(), 2);
+            break;
+        case TAfter::OtherStep:
+            ASSERT_EQ(w.DoPointByXYZ("1", "2", "3", "", 1), 0);
+            ASSERT_EQ(w.History().Count(), 4);
+            break;
+        }
+        EXPECT_EQ(dlg.IsItemEnabled(PolyLibUndoId), c.enabled);
+        EXPECT_EQ(dlg.CanUndo(), c.enabled);
+        Script().Clear();
+        const int before = w.History().Count();
+        dlg.UserClick(PolyLibUndoId);
+        EXPECT_EQ(w.History().Count(), c.enabled ? before - 1 : before) << "pressed anyway";
+        EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
+    }
+}
+
 // The pyramid of cubes: its counts in the step; too many layers for the tables give 20,
 // fewer than one 9; the dialog proposes 3 layers of edge 1.00.
 TEST(SolidLibraryDialog, PyramidOfCubesCountsAndBounds) {

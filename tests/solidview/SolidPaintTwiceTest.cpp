@@ -67,5 +67,40 @@ TEST(SolidPaintTwice, APendingCoordinateScrollWaitsForItsTimer) {
     EXPECT_NE(kvtest::PaintStateDigest(w), t.before);
 }
 
+// A drag by the coordinates dialog projects the points and judges them once, with the
+// replay: a full redraw of the scene afterwards finds the same places, flags and picture.
+TEST(SolidPaintTwice, ADragByTheCoordinatesDialogLeavesWhatARedrawOfTheSceneGives) {
+    TFigrRWin w(nullptr, "arrasto.kv3");
+    w.SetReadSettings(false);
+    w.SetWriteSettings(false);
+    w.MoveWindow({0, 0, 300, 200});
+    w.SyncView();
+    // A rhombicosidodecahedron of edge 2 and a point above it, dragged across it.
+    ASSERT_EQ(w.AddLibrarySolidStep(325, "2", -1, false), 0);
+    ASSERT_EQ(w.DoPointByXYZ("0", "0", "6", "", 1), 0);
+    const int point = w.Figure().LastPoint();
+    w.ShowCoordDialog(point);
+    TCoordDlg* dlg = w.CoordDialog();
+    ASSERT_NE(dlg, nullptr);
+    for (const int mode : {SolidModeDotted, SolidModePainted}) {
+        w.SetDisplayMode(static_cast<int16_t>(mode));
+        for (const int pos : {10, 50, 90}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", position " << pos);
+            dlg->UserScroll(CoordScrollId, pos);
+            dlg->UserEndScroll(CoordScrollId);
+            const std::string dragged = kvtest::PaintStateDigest(w);
+            const kv::TWindowRect client = w.ClientRect();
+            TBitmap afterDrag(client.width, client.height), afterRedraw(client.width, client.height);
+            w.InvalidateBuffer(0);
+            w.Paint(*MakeBitmapDc(afterDrag));
+            w.RedrawScene(false);
+            EXPECT_EQ(kvtest::PaintStateDigest(w), dragged);
+            w.InvalidateBuffer(0);
+            w.Paint(*MakeBitmapDc(afterRedraw));
+            EXPECT_TRUE(afterDrag.Image() == afterRedraw.Image());
+        }
+    }
+}
+
 } // namespace
 } // namespace kv

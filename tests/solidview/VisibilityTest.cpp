@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -565,3 +566,59 @@ TEST(SolidVisibility, TheGridOfAVeryWideOrTallAreaGivesThePlainLoopsAnswers) {
 }
 
 } // namespace
+
+// The window's drawing takes the grid its points' flags were judged with only while the
+// grid fits: each change to what the grid was built from must make it say so.
+TEST(SolidVisibility, TheGridKnowsWhetherItWasBuiltForWhatTheContextShows) {
+    struct TCase {
+        const char* what;
+        std::function<void(kvtest::TSolidViewTestWin&)> change;
+        bool fits;
+    };
+    const TCase cases[] = {
+        {"nothing", [](kvtest::TSolidViewTestWin&) {}, true},
+        {"the eye",
+         [](kvtest::TSolidViewTestWin& w) {
+             w.Look({6, 8, 7}, {0.5L, 0.5L, 0.5L});
+         },
+         false},
+        {"the area",
+         [](kvtest::TSolidViewTestWin& w) {
+             w.MoveWindow({0, 0, 400, 500});
+             w.SyncView();
+         },
+         false},
+        {"a corner in space, its pixel kept",
+         [](kvtest::TSolidViewTestWin& w) { w.Figure().points3[6].z += 1e-9L; }, false},
+        {"a corner's pixel", [](kvtest::TSolidViewTestWin& w) { ++w.Figure().screenX[6]; }, false},
+        {"a face hidden", [](kvtest::TSolidViewTestWin& w) { w.Figure().faces[1].shown = 0; }, false},
+        {"a face made transparent", [](kvtest::TSolidViewTestWin& w) { w.Figure().faces[1].transparent = 1; },
+         false},
+        {"a face's plane", [](kvtest::TSolidViewTestWin& w) { w.SolidModel().facePlanes[1].d += 1e-12L; },
+         false},
+        {"the cylinder's radius",
+         [](kvtest::TSolidViewTestWin& w) { w.Figure().surfaces[0].params[0] = 0.3L; }, false},
+        {"the cylinder's frame",
+         [](kvtest::TSolidViewTestWin& w) { w.Figure().surfaces[0].frame[0].x += 1e-9L; }, false},
+        {"the cylinder made transparent",
+         [](kvtest::TSolidViewTestWin& w) { w.Figure().surfaces[0].transparent = 1; }, false},
+        {"a point added", [](kvtest::TSolidViewTestWin& w) { w.Point(5, 5, 5); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::TSolidViewTestWin w;
+        w.UnitCube();
+        w.Cylinder({2, 0, 0}, 0.5L, 1);
+        w.Look({6, 8, 6}, {0.5L, 0.5L, 0.5L});
+        w.FitViewToScene();
+        w.ProjectPoints(-1);
+        TVisibilityGrid grid;
+        grid.Build(VisContext(w));
+        EXPECT_TRUE(grid.BuiltFor(VisContext(w)));
+        c.change(w);
+        EXPECT_EQ(grid.BuiltFor(VisContext(w)), c.fits);
+    }
+    // A grid never built fits nothing.
+    kvtest::TSolidViewTestWin fresh;
+    EXPECT_FALSE(TVisibilityGrid{}.BuiltFor(VisContext(fresh)));
+}

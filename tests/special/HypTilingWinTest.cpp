@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cmath>
 #include <string>
 
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
+#include "plane/FigrEWin.h"
 #include "special/support/TilingTestWin.h"
 #include "support/ScriptedMessages.h"
 
@@ -178,4 +180,33 @@ TEST(HypTilingFigure, TheWindowStartsEmptyInTheDiskWithoutLines) {
     EXPECT_EQ(w.Group()[0], 5);
     EXPECT_EQ(w.Group()[1], 4);
     EXPECT_EQ(w.Group()[2], 3);
+}
+
+// The tilings window has no way to the half-plane: a document saved there opens in its
+// disk, the same points at the disk's coordinates, z = (w - i) / (1 - i w).
+TEST(HypTilingFigure, ADocumentSavedInTheHalfPlaneOpensInTheDisk) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("semi.kvh").toStdString();
+    {
+        TFigrEWin writer(nullptr, "semi.kvh", true, true, false);
+        writer.SetReadSettings(false);
+        writer.SetWriteSettings(false);
+        ASSERT_EQ(writer.DoPointByXY("0", "1"), 0);
+        ASSERT_EQ(writer.DoPointByXY("0", "3"), 0);
+        writer.SetFileName(path);
+        ASSERT_TRUE(writer.WriteBody());
+    }
+    THypTilingTestWin w;
+    w.SetFileName(path);
+    ASSERT_EQ(w.ReadDocument(), 0);
+    w.DiscardFile();
+    EXPECT_FALSE(w.IsHalfPlane());
+    EXPECT_EQ(w.Figure().hypModel, THypModel::Disk);
+    ASSERT_EQ(w.Figure().LastPoint(), 1);
+    const TVec2 expected[] = {{0, 0}, {0, 0.5L}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(w.IsDefined(i)) << i;
+        EXPECT_NEAR(double(w.Figure().points[i].x), double(expected[i].x), 1e-15) << i;
+        EXPECT_NEAR(double(w.Figure().points[i].y), double(expected[i].y), 1e-15) << i;
+    }
 }

@@ -2,16 +2,20 @@
 // script (tools/golden_penrose_doc.py) are read field by field and written back byte
 // for byte; hostile ones are refused with 11 and leave the open tiling as it was, or
 // open safely with their values brought into range; damaged copies of a good file
-// either open to a sound tiling or change nothing.
+// either open to a sound tiling or change nothing; random tilings grown through the
+// window, drawn, saved and opened again draw the same pixels and save the same bytes.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
 #include "special/support/PenroseTestWin.h"
@@ -352,5 +356,123 @@ TEST_F(PenroseDocument, DamagedCopiesOpenSoundlyOrChangeNothing) {
     EXPECT_GT(refused, 20);
     kvtest::Script().Clear();
 }
+
+} // namespace
+
+// --- drawn again ----------------------------------------------------------------------------------
+
+namespace {
+
+// The window's whole picture as a paint leaves it, on a bitmap of its client size.
+TBitmap PenrosePaintedPicture(TPenrWin& w) {
+    TBitmap picture(w.AreaWidth(), w.AreaHeight());
+    {
+        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+        w.Paint(*dc);
+    }
+    return picture;
+}
+
+// The first pixel where two pictures differ, "" when none.
+std::string PenroseFirstOtherPixel(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return "the sizes differ";
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
+// One random edit through the window's commands and mouse: a click on a free edge
+// (either button), undo or redo, a rotation, a zoom or pan step, the fitted window or
+// the last view, an Ammann family or the curves.
+void PenroseRandomEdit(TPenrWin& w, std::mt19937& rng) {
+    TPenroseTiling& t = w.Tiling();
+    switch (rng() % 8) {
+    case 0:
+    case 1:
+    case 2: {
+        std::vector<int16_t> free;
+        for (int16_t e = 0; e <= t.LastEdge(); ++e)
+            if ((t.Edge(e).side[0] < 0) != (t.Edge(e).side[1] < 0)) free.push_back(e);
+        if (free.empty()) return;
+        const int16_t e = free[rng() % free.size()];
+        const TVec2 mid = 0.5L * (t.Vertex(t.Edge(e).first) + t.Vertex(t.Edge(e).second));
+        if (!w.IsInView(mid)) w.CentreView(false);
+        const TPoint at{static_cast<int>(std::lround(static_cast<double>(w.WorldToPixelX(mid.x)))),
+                        static_cast<int>(std::lround(static_cast<double>(w.WorldToPixelY(mid.y))))};
+        w.AttachTileAtClick(static_cast<int>(rng() % 2), at);
+        return;
+    }
+    case 3:
+        w.Command(rng() % 3 == 0 ? CmRedoId : CmUndoId);
+        return;
+    case 4:
+        kvtest::AnswerPrompt(std::to_string(rng() % 360).c_str());
+        w.Command(CmRotateId);
+        return;
+    case 5: {
+        const int view[] = {106, 107, 322, 323, 324, 325, 111, CmRestoreViewId};
+        w.Command(view[rng() % std::size(view)]);
+        return;
+    }
+    case 6:
+        w.Command(CmAmmannFirstId + static_cast<int>(rng() % 5));
+        return;
+    default:
+        w.Command(CmCurvesId);
+        return;
+    }
+}
+
+struct TDrawnAgainCase {
+    TPenroseKind kind;
+    unsigned firstSeed;
+};
+
+class PenroseDrawnAgain : public PenroseDocument, public ::testing::WithParamInterface<TDrawnAgainCase> {};
+
+// Random tilings of the kind, each grown, turned, zoomed and panned through the
+// window, drawn, saved and opened in a fresh window of the same size: drawn there,
+// the same picture to the pixel, and saved again, the same bytes.
+TEST_P(PenroseDrawnAgain, AReopenedTilingDrawsAsItDidAndSavesTheSameBytes) {
+    const TPenroseKind kind = GetParam().kind;
+    for (unsigned seed = GetParam().firstSeed; seed < GetParam().firstSeed + 10; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        TPenroseTestWin a(kind);
+        a.w.Show();
+        ASSERT_TRUE(a.w.Command(CmPenrosePatternFirstId + static_cast<int>(rng() % 12)) ||
+                    a.w.Command(CmPenrosePatternFirstId + 10));
+        const int edits = 10 + static_cast<int>(rng() % 30);
+        for (int edit = 0; edit < edits; ++edit)
+            PenroseRandomEdit(a.w, rng);
+        kvtest::Script().Clear();
+        const TBitmap drawn = PenrosePaintedPicture(a.w);
+        const std::vector<uint8_t> saved = Save(a.w, Path(std::string("drawn") + Ext(kind)));
+
+        TPenroseTestWin b(kind);
+        b.w.Show();
+        ASSERT_EQ(Open(b.w, Path(std::string("drawn") + Ext(kind))), 0);
+        b.w.Command(CmCopyBitmapId);
+        kvtest::Script().Clear();
+        ASSERT_NE(b.w.CopiedBitmap(), nullptr);
+        EXPECT_EQ(PenroseFirstOtherPixel(drawn, *b.w.CopiedBitmap()), "") << "copied before a paint";
+        const TBitmap again = PenrosePaintedPicture(b.w);
+        EXPECT_EQ(PenroseFirstOtherPixel(drawn, again), "");
+        EXPECT_EQ(Save(b.w, Path(std::string("again") + Ext(kind))), saved);
+        kvtest::Script().Clear();
+    }
+}
+
+std::vector<TDrawnAgainCase> PenroseDrawnAgainCases() {
+    std::vector<TDrawnAgainCase> cases;
+    for (TPenroseKind kind : {TPenroseKind::Kites, TPenroseKind::Rhombs})
+        for (unsigned first = 1; first <= 41; first += 10)
+            cases.push_back({kind, first});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PenroseDrawnAgain, ::testing::ValuesIn(PenroseDrawnAgainCases()));
 
 } // namespace

@@ -480,6 +480,37 @@ TEST(SphereDocumentWindow, TheAbsentBlocksFixtureOpensIsWrittenAndOpensAgain) {
     EXPECT_EQ(reader.EngineModel().macro.given[0], -1);
 }
 
+// A document written while the window still committed "Ponto > no Triângulo": its
+// step makes nothing, the point made after it stays in slot 3, the document opens
+// unchanged and is written back to the same bytes.
+TEST(SphereDocumentWindow, ADocumentHoldingAPointInTriangleStepOpensAndSavesTheSameBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kvtest::Bytes bytes = SphereWindowHeader(dir);
+    const kvtest::Bytes body = SphereGolden("point_in_triangle.body");
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    const std::string path = dir.filePath("triangulo.kvs").toStdString();
+    kvtest::WriteFileBytes(path, bytes);
+    kvtest::TSphereTestWin w;
+    ASSERT_EQ(OpenSphere(w, path), 0);
+    EXPECT_FALSE(w.IsModified());
+    ASSERT_EQ(w.History().Count(), 5);
+    EXPECT_EQ(w.History()[3].type, 106);
+    const TFigureModel& f = w.Figure();
+    ASSERT_EQ(f.LastPoint(), 3);
+    const TVec3 want[] = {{1, 0, 0}, {0, 0.6L, 0.8L}, {0, 0, -1}, {0, -0.8L, 0.6L}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(f.IsPointDefined(i)) << i;
+        EXPECT_EQ(f.points3[i], want[i]) << i;
+    }
+    const std::string again = dir.filePath("de_novo.kvs").toStdString();
+    w.SetFileName(again);
+    ASSERT_TRUE(w.WriteBody());
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(again);
+    ASSERT_EQ(saved.size(), bytes.size());
+    EXPECT_EQ(kvtest::FirstDifference(saved, bytes), bytes.size());
+}
+
 // Random edits of the small figure on the sphere: free points and segments, steps of
 // every type the window makes through its own commands and mouse, undone and redone,
 // with entries in the temporary trace and the macro's lists: the lists follow the
@@ -596,7 +627,9 @@ TEST(SphereDocumentWindow, StepsNamingAbsentObjectsAreRefused) {
         ASSERT_EQ(writer.SphereModel().history.Assign(std::move(steps)), 0);
         const std::string path = dir.filePath("passo.kvs").toStdString();
         writer.SetFileName(path);
-        ASSERT_TRUE(writer.WriteBody());
+        // A save writes only what opens again: the refused file is what it would write.
+        ASSERT_EQ(writer.WriteBody(), c.code == 0);
+        if (c.code != 0) kvtest::WriteFileBytes(path, writer.SavedContent());
         reader.SetFileName(path);
         EXPECT_EQ(reader.ReadDocument(), c.code);
         reader.DiscardFile();

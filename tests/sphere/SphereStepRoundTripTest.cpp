@@ -186,6 +186,7 @@ const TSphUnmade SphUnmade[] = {
     {56, 56, "parallelogram: the sphere's Unidades menu has no quadrilaterals"},
     {58, 58, "kite from data: no quadrilaterals either"},
     {63, 63, "isosceles trapezium: no quadrilaterals either"},
+    {106, 106, "point in a triangle: Ponto > no Triângulo is refused on the sphere; older documents hold it"},
     {117, 117, "ray: the sphere's Reta menu has no rays"},
     {120, 120, "label renaming: only the colour demonstration and the guessing game make it"},
     {129, 129, "circle of Apollonius: not in the sphere's Circunferência menu"},
@@ -270,7 +271,9 @@ TEST(SphereStepRoundTrip, StepsOfTheSolidWindowAreRefusedOnOpening) {
             steps[i].number = static_cast<int16_t>(i);
         ASSERT_EQ(writer.SphereModel().history.Assign(std::move(steps)), 0);
         writer.SetFileName(path);
-        ASSERT_TRUE(writer.WriteBody());
+        // A save writes only what opens again: the refused file is what it would write.
+        ASSERT_EQ(writer.WriteBody(), c.code == 0);
+        if (c.code != 0) kvtest::WriteFileBytes(path, writer.SavedContent());
         EXPECT_EQ(OpenSphereFile(reader, path), c.code);
         if (c.code == 0) {
             EXPECT_EQ(reader.Figure().LastPoint(), 3);

@@ -291,6 +291,10 @@ int16_t TCircleCommands::DoDivideCircle(const std::string& labels, const std::st
 void TCircleCommands::CmRelativeCoords(int id) {
     const int k = id - CmRelative1Id + 1;
     if (k < 1 || k > 3 || host_.Figure().LastPoint() >= MaxPoints - 1) return;
+    if (const int16_t code = RelativeCoordsRefused(k)) {
+        host_.ShowCode(code);
+        return;
+    }
     const bool solid = host_.Figure().IsThreeDimensional() && !host_.Figure().IsSpherical();
     const int16_t undoType = solid || k == 3 ? 401 : k == 1 ? 101 : 106;
     std::string labels;
@@ -311,8 +315,17 @@ void TCircleCommands::ShowNewSolidPoint() {
     host_.Figure().attrs[p].mark = PointMarkFilledDot;
 }
 
+// The point in a triangle is an affine combination of the vertices, which the plane
+// windows place and the sphere does not: its step would make nothing there, so the
+// command is refused before anything is asked or committed. Spherical documents that
+// hold such a step still open; the step makes nothing when they replay.
+int16_t TCircleCommands::RelativeCoordsRefused(int count) {
+    return count == 2 && host_.Figure().IsSpherical() ? CodeNoTrianglePointOnSphere : int16_t{0};
+}
+
 int16_t TCircleCommands::DoRelativeCoords(int count, const std::string& labels, const std::string& text1,
                                           const std::string& text2, const std::string& text3) {
+    if (const int16_t code = RelativeCoordsRefused(count)) return code;
     std::array<int16_t, 99> list{};
     const int last = host_.Figure().ParseLabelList(labels, list.data(), 98);
     const bool solid = host_.Figure().IsThreeDimensional() && !host_.Figure().IsSpherical();

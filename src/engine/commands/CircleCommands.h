@@ -111,6 +111,8 @@ public:
 private:
     // The circle's centre and first listed point; false for a circle not in use.
     bool CircleDefiningPoints(int circle, int16_t& centre, int16_t& first);
+    // 0, or the code that refuses relative coordinates of `count` + 1 points here.
+    int16_t RelativeCoordsRefused(int count);
     // A point made at relative coordinates in a solid window: projected, labelled, marked.
     void ShowNewSolidPoint();
     // Runs the pending intersection step and commits it the way a mouse step is: 0

@@ -301,8 +301,8 @@ int16_t TUnitCommands::CopySubfigure(std::string_view points, std::string_view f
     if (host_.Figure().LastPoint() + parsed > LastCopyPointIndex) code = CodeNotFound;
     std::string formula(factor);
     TVec3 value;
-    if (host_.Environment().evaluator.Evaluate(formula, value) > 0)
-        code = CodeCannotUnderstand;
+    if (const int16_t result = host_.Environment().evaluator.Evaluate(formula, value); result > 0)
+        code = FormulaFault(result);
     else if (fabsl(value.x) < SmallestMagnification)
         code = CodePositiveValue;
     if (code) return code;

@@ -22,8 +22,9 @@ std::string UpperAscii(std::string text) {
 
 TFuncCheck CheckFunctionFields(const TUserFunctionList& list, std::string_view name, std::string_view body,
                                int editing) {
-    if (body.empty()) return {CodeMissingData, true};
-    if (name.empty()) return {CodeMissingData, false};
+    // An empty field is said as such, as every dialog with a formula says it.
+    if (body.empty()) return {CodeEmptyField, true};
+    if (name.empty()) return {CodeEmptyField, false};
     // Formulas read keywords, coordinate and measurement functions inside square
     // brackets: none of them can be a function's name, in either mode.
     if (!IsFunctionNameSpelling(name) || IsReservedFunctionName(name)) return {CodeCannotUnderstand, false};
@@ -37,7 +38,7 @@ TFuncCheck CheckFunctionFields(const TUserFunctionList& list, std::string_view n
 int16_t BodyTestMessage(int16_t result) {
     switch (result) {
     case exprerr::Syntax:
-    case exprerr::Empty:
+    case CodeEmptyField:
     case exprerr::Impossible:
     case exprerr::Parentheses:
         return CodeCannotUnderstand;

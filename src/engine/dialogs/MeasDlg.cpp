@@ -87,11 +87,15 @@ bool TMeasDlg::EvEditKey(int id, int key) {
 
 void TMeasDlg::CmEnter() {
     const std::string formula = ReadFormula(MeasFormulaId, MeasFormulaChars);
-    if (formula.empty()) return;
+    // Nothing typed is said as such, as in every dialog that takes a formula.
+    if (formula.empty()) {
+        Host().ShowError(CodeEmptyField);
+        return;
+    }
     std::string value;
     const int16_t result = Host().ExprEngine().FormatMeasurement(formula, value);
     if (result > 0) {
-        Host().ShowError(CodeCannotUnderstand);
+        Host().ShowError(FormulaFault(result));
         return;
     }
     Host().AddMeasure(formula, result);

@@ -113,7 +113,7 @@ void TSlideDlg::CmOk() {
     int16_t code = 0;
     TypedValue(typed, code);
     if (code > 0) {
-        host_.ShowError(CodeCannotUnderstand);
+        host_.ShowError(FormulaFault(code));
         return;
     }
     TAnimVar& var = host_.AnimVar(variable_);

@@ -38,12 +38,13 @@ bool ParseWhole(std::string_view text, long* value) {
     return true;
 }
 
-bool EvaluateNumber(TExprEngine& engine, const std::string& formula, Real* value) {
+// 0, or the message code of a formula that fails.
+int16_t EvaluateNumber(TExprEngine& engine, const std::string& formula, Real* value) {
     std::string text = formula;
     TVec3 v;
-    if (engine.Evaluate(text, v) > 0) return false;
+    if (const int16_t result = engine.Evaluate(text, v); result > 0) return FormulaFault(result);
     *value = v.x;
-    return true;
+    return 0;
 }
 
 std::string PointLabelOf(const TFigureModel& model, int point) {
@@ -69,12 +70,13 @@ int16_t BuildTrace(const TTraceFields& f, TFigureModel& model, TExprEngine& engi
     if (f.variable >= 0) {
         t.control = static_cast<int16_t>(f.variable);
     } else {
-        const int16_t point = model.FindLabel(Cut(f.pointLabel, TraceLabelChars));
+        // One control: a field naming several points is not understood.
+        const int16_t point = model.FindOnlyLabel(Cut(f.pointLabel, TraceLabelChars));
         if (point < 0) return CodeCannotUnderstand;
         t.control = point;
     }
-    if (!EvaluateNumber(engine, f.start, &t.start) || !EvaluateNumber(engine, f.end, &t.end))
-        return CodeCannotUnderstand;
+    if (const int16_t code = EvaluateNumber(engine, f.start, &t.start)) return code;
+    if (const int16_t code = EvaluateNumber(engine, f.end, &t.end)) return code;
     long steps = 0;
     // The record keeps the steps in 16 bits.
     if (!ParseWhole(f.steps, &steps) || steps < 2 || steps > 32767) return CodeCannotUnderstand;
@@ -82,7 +84,8 @@ int16_t BuildTrace(const TTraceFields& f, TFigureModel& model, TExprEngine& engi
     if (t.end < t.start) return CodeCannotUnderstand;
     if (f.onPoint) {
         t.kind = TraceKindPath;
-        const int16_t point = model.FindLabel(Cut(f.tracedLabel, TraceLabelChars));
+        // A trace follows one point: "PQ" is refused, not read as P.
+        const int16_t point = model.FindOnlyLabel(Cut(f.tracedLabel, TraceLabelChars));
         if (!model.IsPointDefined(point)) return CodeCannotUnderstand;
         t.tracedPoint = point;
     } else {

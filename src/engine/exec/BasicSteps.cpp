@@ -39,10 +39,12 @@ int16_t EvalField(TExecContext& ctx, int field, Real& value) {
     return result;
 }
 
-// A typed number: 0, or 1 when the text fails or gives a point.
+// A typed number: 0, CodeEmptyField for an empty text, or 1 when the text fails or
+// gives a point.
 int16_t EvalNumber(TExecContext& ctx, int field, Real& value) {
     int16_t result = EvalField(ctx, field, value);
-    return result > 0 || result == PointResultKind ? CodeCannotUnderstand : int16_t{0};
+    if (result > 0) return FormulaFault(result);
+    return result == PointResultKind ? CodeCannotUnderstand : int16_t{0};
 }
 
 // Replaces text field `field` by a text cut to 40 characters.

@@ -123,8 +123,8 @@ void DescribeCircleChain(const TExecContext& ctx, std::string* description, int1
 // Every library polyhedron type: the geometry hooks build it.
 int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description);
 
-// Evaluates text `field` (0-based) of the current step as a number: 0, or 1 when it
-// does not evaluate or gives a point.
+// Evaluates text `field` (0-based) of the current step as a number: 0, CodeEmptyField
+// for an empty text, or 1 when it does not evaluate or gives a point.
 int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value);
 
 // On the sphere: the frame of circle `circle` (from its centre and first listed point)

@@ -89,7 +89,10 @@ int16_t SwapLabels(TStepSite& site, std::string_view textA, std::string_view tex
     TFigureModel& model = site.Figure();
     const int16_t a = model.FindLabel(textA), b = model.FindLabel(textB);
     if (a < 0 || b < 0) return CodeNotFound;
-    if (a == b) return -2;
+    // Each field names one point: "A B" in one of them is not read as A.
+    if (model.FindOnlyLabel(textA) < 0 || model.FindOnlyLabel(textB) < 0) return CodeCannotUnderstand;
+    // A label swapped with itself changes nothing, and says so.
+    if (a == b) return CodeNothingToDo;
     const int16_t codeA = model.LabelCodeOf(a), codeB = model.LabelCodeOf(b);
     if (!model.MeasuresAcceptSwap(codeA, codeB)) return CodeCalculationsTooLong;
     if (!site.History().CanCommit()) return CodeNoRoom;

@@ -31,7 +31,8 @@ int16_t ExecSwapStep(TExecContext& ctx, std::string* description);
 // history is full. Nothing changes unless it is 0, and the caller tells the code.
 int16_t RenamePoint(TStepSite& site, int16_t point, int16_t newCode);
 // The same for swapping the labels of the points named by two texts: 2 when either
-// label has no point, -2 when both name the same point, 142, 4.
+// label has no point, 1 when a text names several labels, 9 ("nada a fazer") when
+// both name the same point, 142, 4.
 int16_t SwapLabels(TStepSite& site, std::string_view textA, std::string_view textB);
 
 } // namespace kv

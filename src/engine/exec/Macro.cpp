@@ -651,6 +651,13 @@ int16_t TRemap::Run() {
     }
 }
 
+// A solid figure keeps faces and surfaces where the plane keeps lines and circles;
+// the sphere's steps record the ends of its line and circle tables (its great
+// circles and small circles), as the stored-step check measures them.
+bool RecordsFacesAndSurfaces(const TFigureModel& model) {
+    return model.Geometry() == TFigureGeometry::Space;
+}
+
 // A saved last index moved by an offset; false when it passes the table's last index.
 bool Shift(int16_t& field, int offset, int cap) {
     if (field < 0) return true; // never filled: the first execution fills it
@@ -672,7 +679,7 @@ int16_t TMacroState::RemapStep(TStep& step, const TFigureModel& macro, const TFi
     }
     step.SetTexts(texts[0], texts[1], texts[2]);
 
-    const bool solid = target.IsThreeDimensional();
+    const bool solid = RecordsFacesAndSurfaces(target);
     if (!Shift(step.lastPoint, pointOffset_, MaxPoints - 1) ||
         !Shift(step.lastSegment, firstOffset_, solid ? target.FaceCap() : target.SegmentCap()) ||
         !Shift(step.lastCircle, secondOffset_, solid ? target.SurfaceCap() : target.CircleCap()))
@@ -774,7 +781,7 @@ int16_t TMacroState::ApplyMacro(const TMacroDefinition& def, TMacroFigure& macro
 
     // The macro figure as it stood before the range.
     ReplayPrefix(macro, def.first);
-    const bool solid = target.model.IsThreeDimensional();
+    const bool solid = RecordsFacesAndSurfaces(target.model);
     const int points = target.model.LastPoint() - macro.model.LastPoint();
     const int first = solid ? target.model.LastFace() - macro.model.LastFace()
                             : target.model.LastSegment() - macro.model.LastSegment();

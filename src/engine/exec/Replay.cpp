@@ -38,18 +38,40 @@ void TReplayer::ListStep(const TStep& step, int width, TListingSink& sink) {
 
 namespace {
 
+// Whether point i's place is a number: the 3-D place in the 3-D figures (their plane
+// table holds projections, made later), the plane place otherwise.
+bool PointFinite(const TFigureModel& m, int i) {
+    if (m.IsThreeDimensional())
+        return i >= m.points3.size() || (std::isfinite(m.points3[i].x) && std::isfinite(m.points3[i].y) &&
+                                         std::isfinite(m.points3[i].z));
+    return i >= m.points.size() || (std::isfinite(m.points[i].x) && std::isfinite(m.points[i].y));
+}
+
+// A point out of reach of the arithmetic is no point: undefined, at the origin, so that
+// nothing reads its place and a document holding it reads back.
+void ClearNonFinitePoint(TFigureModel& m, int i) {
+    if (PointFinite(m, i)) return;
+    m.defined[i] = 0;
+    if (m.IsThreeDimensional())
+        m.points3[i] = TVec3{};
+    else
+        m.points[i] = TVec2{};
+}
+
 // Whether the defined points from `first` on lie at finite places.
 bool PointsFinite(const TFigureModel& m, int first) {
-    const int last = m.LastPoint();
-    for (int i = std::max(first, 0); i <= last; ++i) {
-        if (!m.IsPointDefined(i)) continue;
-        if (i < m.points.size() && (!std::isfinite(m.points[i].x) || !std::isfinite(m.points[i].y)))
-            return false;
-        if (i < m.points3.size() && (!std::isfinite(m.points3[i].x) || !std::isfinite(m.points3[i].y) ||
-                                     !std::isfinite(m.points3[i].z)))
-            return false;
-    }
+    for (int i = std::max(first, 0); i <= m.LastPoint(); ++i)
+        if (m.IsPointDefined(i) && !PointFinite(m, i)) return false;
     return true;
+}
+
+// A step that made a point out of reach made none of its points: they are left
+// undefined, as a refused step leaves them.
+void UndoNonFiniteStep(TFigureModel& m, int first) {
+    for (int i = std::max(first, 0); i <= m.LastPoint(); ++i) {
+        ClearNonFinitePoint(m, i);
+        m.defined[i] = 0;
+    }
 }
 
 } // namespace
@@ -84,8 +106,12 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
             code = table_.Execute(step.type, ctx, nullptr);
         }
         // A step that made points out of reach of the arithmetic (a text such as
-        // "1e99999") is as lost as one its executor refused.
-        if (code <= 0 && request.failures && !PointsFinite(model_, pointsBefore)) code = CodeInconsistent;
+        // "1e99999", a stored place whose square overflows) is as lost as one its
+        // executor refused.
+        if (!PointsFinite(model_, pointsBefore)) {
+            UndoNonFiniteStep(model_, pointsBefore);
+            if (code <= 0) code = CodeInconsistent;
+        }
         if (code > 0 && request.failures) request.failures->push_back({step.number, step.type, code});
         if (slow) {
             request.slowMotion->ShowStep(model_, i);
@@ -100,6 +126,9 @@ int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
             }
         }
     }
+    // A step may also have moved a point it did not make out of reach.
+    for (int i = 0; i <= model_.LastPoint(); ++i)
+        ClearNonFinitePoint(model_, i);
     // Steps of an older document are rewritten into the current form by their
     // executors as this pass runs them; once every step has run they all are.
     if (count == static_cast<int>(steps.size())) model_.readingVersion = CurrentFormatVersion;

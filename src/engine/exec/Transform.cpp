@@ -374,7 +374,7 @@ constexpr int16_t ReflectRepeatWords[] = {DescLastLabelsUpTo, 0,   5,   ' ',    
                                           DescString,         225, ' ', DescString, 222,      ' ',
                                           DescString,         226, ' ', DescRef0,   DescRef1, DescEnd};
 
-// A typed number in text `field`: 0, or 1 when it does not evaluate to one.
+// A typed number in text `field`: 0, CodeEmptyField, or 1 when it does not evaluate to one.
 int16_t Number(TExecContext& ctx, int field, Real& value) {
     return EvalStepNumber(ctx, field, value);
 }
@@ -385,7 +385,8 @@ constexpr Real DegreesToRadians = Pi80 / 180;
 
 int16_t StepRotateDilate(TExecContext& ctx, std::string* description) {
     Real degrees = 0, factor = 1;
-    if (Number(ctx, 0, degrees) || Number(ctx, 1, factor)) return Refuse(ctx, CodeCannotUnderstand);
+    if (const int16_t fault = Number(ctx, 0, degrees)) return Refuse(ctx, fault);
+    if (const int16_t fault = Number(ctx, 1, factor)) return Refuse(ctx, fault);
     const int16_t centre = ctx.DefinedPointRef(0);
     if (centre < 0) return Refuse(ctx, CodeNotFound);
     return Transform(ctx, description, 2, RotateWords, RotateRepeatWords, [&] {

@@ -286,6 +286,16 @@ int16_t TFigureModel::FindLabel(std::string_view text) {
     return PointOfLabel(codeScratch_[0]);
 }
 
+int16_t TFigureModel::FindOnlyLabel(std::string_view text) {
+    text = text.substr(0, std::min(text.size(), FindLabelTextMax));
+    constexpr int Room = 8;
+    int16_t last = ParseCodes(text, Room);
+    while (last > 0 && codeScratch_[last] == LabelListMark)
+        --last;
+    if (last != 0 || codeScratch_[0] == LabelListMark) return -1;
+    return PointOfLabel(codeScratch_[0]);
+}
+
 int TFigureModel::SelectLabels(std::string_view text) {
     if (text.empty()) {
         int n = 0;

@@ -266,6 +266,9 @@ public:
     // The point of the first label of the text (looked at up to FindLabelTextMax
     // characters), -1 when there is none or it has no point.
     int16_t FindLabel(std::string_view text);
+    // The point of a text that names exactly one label, -1 for none, several or a
+    // label without a point.
+    int16_t FindOnlyLabel(std::string_view text);
     // Clears the selection and selects the listed defined points; an empty text
     // copies the image flags into the selection. Returns the number of entries.
     int SelectLabels(std::string_view text);

@@ -104,13 +104,19 @@ int16_t THistory::FinishStep(int16_t code) {
     return result;
 }
 
+bool THistory::CanUndo(int kind) const {
+    if (steps_.empty() || kind < 0) return false;
+    const TStep& last = steps_.back();
+    if (kind > 0 && last.type != kind) return false;
+    return last.number > initialMark && last.number != 0;
+}
+
 int16_t THistory::UndoRedo(int kind, TFigureModel& model, TUndoRedoHost& host) {
     if (steps_.empty() || kind < -1) return SilentRefusal;
     if (kind >= 0) {
         const TStep& last = steps_.back();
         if (!host.HistoryUnlocked()) return SilentRefusal;
-        if (kind > 0 && last.type != kind) return SilentRefusal;
-        if (last.number <= initialMark || last.number == 0) return SilentRefusal;
+        if (!CanUndo(kind)) return SilentRefusal;
         if (int16_t code = RelabelMeasures(last, model, true)) return code;
         redo_.push_back(last);
         steps_.pop_back();

@@ -71,6 +71,10 @@ public:
     // 0 when done; SilentRefusal; or 142 (nothing changed) when a measurement text
     // would pass 60 characters.
     int16_t UndoRedo(int kind, TFigureModel& model, TUndoRedoHost& host);
+    // Whether UndoRedo(kind) with kind >= 0 would take a step back, the protection
+    // aside: the last step exists, has that type (kind 0: any) and is neither the
+    // first step nor one before the initial mark.
+    bool CanUndo(int kind) const;
 
     // Takes committed step `index` out of the history (a restoring action of a dialog:
     // the step that deleted an object or changed an attribute goes as if never made).

@@ -6,6 +6,8 @@
 #include "engine/exec/StepChecks.h"
 #include "engine/io/EngineBlocks.h"
 #include "engine/win/Figr10Win.h"
+#include "framework/DocHeader.h"
+#include "framework/DocumentModel.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Paths.h"
 #include "platform/MessageBox.h"
@@ -148,11 +150,27 @@ bool TFigr10Win::WriteBody() {
     if (!kind) return TFigr09Win::WriteBody();
     StoreDocumentValues();
     if (!OpenDocumentForWrite(FileName())) return false;
-    if (!kind->WriteBody(*OutFile(), EngineModel(), FileName())) {
+    // Bytes the reader would refuse are no document: nothing of them reaches the file.
+    if (!kind->WriteBody(*OutFile(), EngineModel(), FileName()) ||
+        CheckWrittenDocument(OutFile()->Data()) != 0) {
         DiscardFile();
         return false;
     }
     return CloseFile();
+}
+
+int TFigr10Win::CheckWrittenDocument(const std::vector<uint8_t>& bytes) {
+    TBinaryReader r(bytes);
+    TDocHeader header;
+    TDocStyleBlock style;
+    if (ReadHeaderAndStyle(r, DocumentKind(), &header, &style) != 0) return CodeCannotOpen;
+    std::unique_ptr<TDocumentModel> fresh = Model().Blank();
+    ApplyHeaderAndStyle(header, style, fresh.get());
+    auto& m = static_cast<TEngineModel&>(*fresh);
+    int skipped = 0;
+    if (const int code = ReadKindBody(r, m, header.version, &skipped); code != 0) return code;
+    std::vector<TReplayFailure> failures;
+    return ReplayReadModel(m, &failures);
 }
 
 // --- the question before losing changes, from the content ------------------------------------
@@ -176,42 +194,57 @@ void TFigr10Win::SyncModifiedWithSavedContent() {
     if (modifiedBySavedContent_) SetModified(SavedContent() != savedContent_);
 }
 
+void TFigr10Win::SettleKeepingSavedContent(const std::function<void()>& settle) {
+    const bool asItWas = modifiedBySavedContent_ && SavedContent() == savedContent_;
+    settle();
+    if (asItWas) savedContent_ = SavedContent();
+}
+
 void TFigr10Win::ClearModified() {
     TFigr09Win::ClearModified();
     if (modifiedBySavedContent_) savedContent_ = SavedContent();
 }
 
 int TFigr10Win::ReadBody(TDocumentModel& into) {
-    TKindDocument* kind = KindDocument();
-    if (!kind) return CodeCannotOpen;
+    if (!KindDocument()) return CodeCannotOpen;
     auto& m = static_cast<TEngineModel&>(into);
     Document().CountBodyRead();
-    // Nothing of a later format is read.
     const int32_t version = OpenDocumentForRead(into);
-    if (version <= 0 || version > FormatVersion()) return CodeCannotOpen;
+    if (version <= 0) return CodeCannotOpen;
     int skipped = 0;
-    if (kind->ReadBody(*InFile(), m, version, &skipped) != 0) return CodeCannotOpen;
-    // Every stored step is one this kind can take before any of them runs.
-    const TFigureCapacities caps = m.figure->Capacities();
-    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
-        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
-        return CodeCannotOpen;
+    if (const int code = ReadKindBody(*InFile(), m, version, &skipped); code != 0) return code;
     CountSkippedUserFunctions(skipped);
     ModelBodyRead(m);
     return 0;
 }
 
+int TFigr10Win::ReadKindBody(TBinaryReader& r, TEngineModel& m, int32_t version, int* skipped) {
+    TKindDocument* kind = KindDocument();
+    // Nothing of a later format is read.
+    if (!kind || version <= 0 || version > FormatVersion()) return CodeCannotOpen;
+    if (kind->ReadBody(r, m, version, skipped) != 0) return CodeCannotOpen;
+    // Every stored step is one this kind can take before any of them runs.
+    const TFigureCapacities caps = m.figure->Capacities();
+    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
+        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
+        return CodeCannotOpen;
+    return 0;
+}
+
 int TFigr10Win::CompleteModel(TDocumentModel& model) {
     if (const int code = TFigr09Win::CompleteModel(model); code != 0) return code;
-    TKindDocument* kind = KindDocument();
-    if (!kind) return 0;
-    auto& m = static_cast<TEngineModel&>(model);
-    kind->PrepareReplay(m);
-    const std::unique_ptr<TModelHooks> hooks = kind->Hooks(m);
+    if (!KindDocument()) return 0;
     replayFailures_.clear();
     Document().CountReplay();
+    return ReplayReadModel(static_cast<TEngineModel&>(model), &replayFailures_);
+}
+
+int TFigr10Win::ReplayReadModel(TEngineModel& m, std::vector<TReplayFailure>* failures) {
+    TKindDocument* kind = KindDocument();
+    kind->PrepareReplay(m);
+    const std::unique_ptr<TModelHooks> hooks = kind->Hooks(m);
     // A step that names an object its figure never made before it refuses the file.
-    if (ReplayModel(m, Executors(), *hooks, &replayFailures_, KindStepShapes()) < 0) return CodeCannotOpen;
+    if (ReplayModel(m, Executors(), *hooks, failures, KindStepShapes()) < 0) return CodeCannotOpen;
     // Lists beside the history written before they followed the point table may name
     // points the steps never make: they go, the figure opens.
     DropPointEntriesPastLastPoint(m);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -186,8 +187,13 @@ public:
     // window takes the document.
     int CompleteModel(TDocumentModel& model) final;
     // Writes the model through the kind's writer, after the window's values are
-    // stored in it; a body that cannot be written whole leaves the old file as it was.
+    // stored in it; a body that cannot be written whole, or that the reader would
+    // refuse, leaves the old file as it was.
     bool WriteBody() override;
+    // What opening `bytes` (header, style block and body) would answer, without a
+    // window and without changing one: the reader's checks and the replay on a fresh
+    // model. 0, or the code the open command would show.
+    int CheckWrittenDocument(const std::vector<uint8_t>& bytes);
     // A construction document prints with its own number format and thickness.
     std::optional<TDocumentPrintValues> DocumentPrintValues(const TDocumentModel& model) const override;
     // Bodies read and figures rebuilt whole (by a document's replay or the window's
@@ -209,6 +215,9 @@ public:
     // The rule applied now (nothing unless it is on): the save question calls it
     // first, so that the graph and the notes still add their changes.
     void SyncModifiedWithSavedContent();
+    // Runs a change the window makes to itself while it settles (the view that follows
+    // the area before the first paint): content that was as it started stays so.
+    void SettleKeepingSavedContent(const std::function<void()>& settle);
     // Also remembers the content under the rule.
     void ClearModified() override;
 
@@ -290,6 +299,11 @@ protected:
     virtual int CheckReplayedModel(const TEngineModel&) { return 0; }
     // The window's pictures of a figure rebuilt without it (pixels, scenes). Base: nothing.
     virtual void ProjectTakenFigure() {}
+    // The kind's body after the header (format `version`) into a fresh model, and the
+    // checks of its stored steps: 0, or 11 with the model to be dropped.
+    int ReadKindBody(TBinaryReader& r, TEngineModel& m, int32_t version, int* skipped);
+    // The window-free replay of a model just read: 0, or a code that refuses it.
+    int ReplayReadModel(TEngineModel& m, std::vector<TReplayFailure>* failures);
     // A kind's own body reader counts the user functions it left out.
     void CountSkippedUserFunctions(int n) { skippedFunctions_ += n; }
     // The document's replayer (made again when a read document replaced the model).

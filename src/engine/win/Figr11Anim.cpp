@@ -79,7 +79,7 @@ public:
         window_.InvalidateBuffer(0);
         window_.Invalidate();
     }
-    void ShowMeasureHelp() override { window_.ShowHelpText(window_.MainHelpName(), "medidas"); }
+    void ShowMeasureHelp() override { window_.ShowHelpText(window_.MeasureHelpName()); }
 
 private:
     TFigr11Win& window_;

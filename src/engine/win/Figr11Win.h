@@ -39,6 +39,10 @@ class TSoddyDlg;
 class TArcDlg;
 class TConstructionDlgHost;
 
+// The measurements' place in a construction window's list of help sections (after
+// those of its menus).
+inline constexpr int MeasureHelpSection = 11;
+
 class TFigr11Win : public TFigr10Win {
 public:
     TFigr11Win(TWindow* owner, std::string title, const TFigureCapacities& capacities = TFigureCapacities{},
@@ -217,8 +221,8 @@ public:
     TDoUndoDlg* MirrorDialog() const;
 
 protected:
-    // The window kind's help on measurements.
-    virtual const char* MeasureHelpName() const { return "KV2MEASH"; }
+    // The window kind's help on measurements: its help section of the measurements.
+    const std::string& MeasureHelpName() const { return HelpSectionName(MeasureHelpSection); }
 
 private:
     // The window as its modules and the construction dialogs see it (Figr11Win.cpp).

@@ -667,7 +667,8 @@ void TFigrWin::DrawMeasures(TDeviceContext& dc, int colour) {
     // The screen shows the texts where they were, in this frame.
     if (screen && !writer) PlaceFrameMeasures(true);
     const TLogFont oldFont = dc.SelectFont(Fonts().logFonts[MeasureFontSlot]);
-    const TColorRef oldText = dc.SetTextColor(PaletteColor(colour));
+    // Grey, like every other colour, on a printer without colour.
+    const TColorRef oldText = dc.SetTextColor(DeviceColor(colour, false));
     const uint32_t oldAlign = dc.SetTextAlign(TaLeft | TaTop);
     const TBkMode oldMode = dc.SetBkMode(TBkMode::Transparent);
     // A printout and a picture keep the screen's lines apart by their own font's line.

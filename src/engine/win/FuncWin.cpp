@@ -31,6 +31,8 @@ void TFuncWin::BindFigureTables() {
 void TFuncWin::ModelReplaced() {
     TFillWin::ModelReplaced();
     BindFigureTables();
+    // A hyperbolic document comes in the model it was read into.
+    if (IsHyperbolic()) AdoptHalfPlaneFlag(Figure().hypModel == THypModel::HalfPlane);
 }
 
 void TFuncWin::SetHalfPlane(bool on, int32_t count) {

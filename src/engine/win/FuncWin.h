@@ -62,7 +62,8 @@ public:
 
     // Converts the figure's points and keeps the figure's model flag with the window's.
     void SetHalfPlane(bool on, int32_t count = -1) override;
-    // A document model replaced the window's one: the point tables follow it.
+    // A document model replaced the window's one: the point tables and the model
+    // flag follow it.
     void ModelReplaced() override;
 
 private:

@@ -120,6 +120,7 @@ TGraphWin::TGraphWin(TFigr10Win& source)
     // No command opens or saves a graph; the data is there for the file dialogs' sake.
     SetFileTypes("Figr Files (*.KVG)|*.kvg", "kvg");
     AssignMenu("GRAFMENU");
+    AssignAccelerators("GRAFMENU");
     SetMainHelpName("KV2HELP");
 }
 
@@ -518,6 +519,11 @@ TDeviceContext& TGraphWin::DrawToMetafile(TDeviceContext& dc) {
     SyncView();
     DrawFigure(dc);
     return dc;
+}
+
+bool TGraphWin::RenderForPrint(TDeviceContext* dc) {
+    // The graph as the screen shows it, in the printer's frame.
+    return RenderClippedForPrint(dc, [this](TDeviceContext& d) { DrawFigure(d); });
 }
 
 void TGraphWin::Paint(TDeviceContext& dc) {

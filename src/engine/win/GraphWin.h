@@ -172,6 +172,7 @@ public:
     int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
     int16_t SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight, bool cornerFlag) override;
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
+    bool RenderForPrint(TDeviceContext* dc) override;
     void DrawFigureLayer(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
     void DrawFigure(TDeviceContext& dc) override;

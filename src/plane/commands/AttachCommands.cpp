@@ -12,6 +12,7 @@
 #include "kernel/Capacities.h"
 #include "kernel/LabelCode.h"
 #include "kernel/MessageCodes.h"
+#include "plane/exec/PlaneExec.h"
 #include "view/ViewState.h"
 
 namespace kv {
@@ -91,6 +92,8 @@ int16_t TAttachCommands::PointByXY(const std::string& x, const std::string& y) {
     const int before = f.LastPoint();
     TStep& step = host_.History().BeginStep(StepTypePointByCoordinates);
     step.SetTexts(x, y, {});
+    // Typed against the axes of the model shown now: the step keeps which one.
+    if (f.IsHyperbolic()) RecordTypedModel(step, f.hypModel);
     TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     // Only a finite point may be kept: the zoom-out below could never show another.

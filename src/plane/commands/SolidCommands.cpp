@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ExprTokens.h"
 #include "engine/model/FigureModel.h"
 #include "framework/Dialogs.h"
 #include "kernel/MessageCodes.h"
@@ -74,14 +75,15 @@ int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
         if (!f.IsPointDefined(footPoint)) return CodeNotFound;
     }
     // A number that does not evaluate, or evaluates to no finite value, is not understood.
-    const auto number = [&](std::string text, Real& value) {
+    const auto number = [&](std::string text, Real& value) -> int16_t {
         TVec3 v;
-        if (host_.Evaluate(text, v) > 0 || !std::isfinite(v.x)) return false;
+        if (const int16_t code = host_.Evaluate(text, v); code > 0) return FormulaFault(code);
+        if (!std::isfinite(v.x)) return SolidNotUnderstood;
         value = v.x;
-        return true;
+        return 0;
     };
     Real h = 0;
-    if (!number(height, h)) return SolidNotUnderstood;
+    if (const int16_t fault = number(height, h)) return fault;
     if (!(h >= SmallestHeight)) return SolidNotPositive;
     const TVec2 first = f.points[solid.base[0]];
     if (choice == SolidFootChoice) {
@@ -89,7 +91,8 @@ int16_t TSolidCommands::BuildSolidFromBase(bool prism) {
         solid.apexOffset = {at.x - first.x, at.y - first.y, h};
     } else {
         Real x = 0, y = 0;
-        if (!number(dx, x) || !number(dy, y)) return SolidNotUnderstood;
+        if (const int16_t fault = number(dx, x)) return fault;
+        if (const int16_t fault = number(dy, y)) return fault;
         solid.apexOffset = {x, y, h};
     }
     solid.owner = host_.SolidOwner();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/ExprTokens.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/History.h"
 #include "framework/Dialogs.h"
@@ -140,10 +141,10 @@ int16_t TUnitFigureCommands::MovePointTo(std::string& x, std::string& y, const s
     TFigureModel& f = host_.Figure();
     const int16_t p = f.FindLabel(label);
     Real vx = 0, vy = 0;
-    const bool xValue = FormulaValue(x, vx);
-    const bool yValue = FormulaValue(y, vy);
+    const int16_t xFault = FormulaValue(x, vx);
+    const int16_t yFault = FormulaValue(y, vy);
     if (p >= 0 && f.defs[p].group < 0) return CodeCannotMove;
-    if (!xValue || !yValue) return CodeCannotUnderstand;
+    if (xFault || yFault) return xFault ? xFault : yFault;
     if (p < 0 || !f.IsPointDefined(p)) return CodeNotFound;
 
     const int16_t group = f.defs[p].group;
@@ -222,14 +223,15 @@ bool TUnitFigureCommands::CentreVertex(std::string_view labels) {
 // --- numbers -----------------------------------------------------------------------------------
 
 // A formula's value: the first number of an evaluation that gave neither an error
-// nor a point; a value that is not finite counts as none.
-bool TUnitFigureCommands::FormulaValue(const std::string& text, Real& value) {
+// nor a point (0), else the code to tell; a value that is not finite counts as none.
+int16_t TUnitFigureCommands::FormulaValue(const std::string& text, Real& value) {
     std::string copy = text;
     TVec3 v;
     const int16_t code = host_.Evaluate(copy, v);
-    if (code > 0 || code == PointResultKind || !std::isfinite(v.x)) return false;
+    if (code > 0) return FormulaFault(code);
+    if (code == PointResultKind || !std::isfinite(v.x)) return CodeCannotUnderstand;
     value = v.x;
-    return true;
+    return 0;
 }
 
 // The window's number without the blanks its width puts before it.

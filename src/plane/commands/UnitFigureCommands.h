@@ -77,7 +77,7 @@ public:
 
 private:
     void RandomQuadrilateral(int16_t type);
-    bool FormulaValue(const std::string& text, Real& value);
+    int16_t FormulaValue(const std::string& text, Real& value);
     std::string NumberText(Real value) const;
 
     TUnitFigureHost& host_;

@@ -35,7 +35,7 @@ private:
 } // namespace
 
 int TPlaneKindDocument::ReadBody(TBinaryReader& r, TEngineModel& into, int32_t, int* skippedFunctions) {
-    return ReadPlaneDocument(r, static_cast<TPlaneModel&>(into), skippedFunctions);
+    return ReadPlaneDocument(r, static_cast<TPlaneModel&>(into), skippedFunctions, opensInStoredModel_);
 }
 
 bool TPlaneKindDocument::WriteBody(TBinaryWriter& w, const TEngineModel& model, const std::string&) {

@@ -29,9 +29,15 @@ int16_t EvalPlaneMeasureTokens(TExprEngine& engine, const TFigureModel& figure, 
 
 class TPlaneKindDocument : public TKindDocument {
 public:
+    // A window that shows either hyperbolic model opens a document in the model it
+    // was saved in; others keep their own.
+    void SetOpensInStoredModel(bool on) { opensInStoredModel_ = on; }
     int ReadBody(TBinaryReader& r, TEngineModel& into, int32_t version, int* skippedFunctions) override;
     bool WriteBody(TBinaryWriter& w, const TEngineModel& model, const std::string& fileName) override;
     std::unique_ptr<TModelHooks> Hooks(TEngineModel& model) override;
+
+private:
+    bool opensInStoredModel_ = false;
 };
 
 } // namespace kv

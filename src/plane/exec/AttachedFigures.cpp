@@ -124,7 +124,7 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     int16_t code = a < 0 || b < 0 ? CodeNotFound : int16_t{0};
     Real k = 0;
-    if (EvalStepNumber(ctx, 0, k)) code = CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, k)) code = fault;
     TVec2 normal;
     if (!code) {
         const TVec2 d = m.points[b] - m.points[a];

@@ -44,7 +44,7 @@ constexpr int StringRadius = 3337;
 // Step limits.
 constexpr int CircleCountLimit = 1000;
 
-// The step's text `field` as a number: 0, or 1.
+// The step's text `field` as a number: 0, CodeEmptyField, or 1.
 int16_t Number(TExecContext& ctx, int field, Real& value) {
     return EvalStepNumber(ctx, field, value);
 }
@@ -482,7 +482,7 @@ int16_t StepArcByAngle(TExecContext& ctx, std::string* description) {
     int16_t code =
         m.LastCircle() + 1 >= std::min(CircleCountLimit, m.CircleCap() + 1) ? CodeNoRoom : int16_t{0};
     Real degrees = 0;
-    if (Number(ctx, 0, degrees)) code = CodeCannotUnderstand;
+    if (const int16_t fault = Number(ctx, 0, degrees)) code = fault;
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     if (a < 0 || b < 0) code = CodeNotFound;
     if (!code && m.LastPoint() >= MaxPoints - 1) code = CodeOutOfLabels;

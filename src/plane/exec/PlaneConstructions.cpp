@@ -115,7 +115,7 @@ static int16_t StepPointInTriangle(TExecContext& ctx, std::string* description) 
     Real u = 0, v = 0;
     const int16_t cu = EvalStepNumber(ctx, 0, u);
     const int16_t cv = EvalStepNumber(ctx, 1, v);
-    if (cu || cv) code = CodeCannotUnderstand;
+    if (cu || cv) code = cv ? cv : cu;
     if (!code && !PlaneTablesFit(m, 1, 0, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 0);
     const TVec2 A = m.points[a], B = m.points[b], C = m.points[c];
@@ -166,7 +166,7 @@ static int16_t StepAngleByValue(TExecContext& ctx, std::string* description) {
     if (v < 0 || b < 0) code = CodeNotFound;
     if (ctx.Ref(0) == ctx.Ref(1)) code = CodeDuplicateLabel;
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees)) code = CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, degrees)) code = fault;
     if (!code && !PlaneTablesFit(m, 1, 1, 0)) code = CodeNoRoom;
     if (code) return ReserveAndFail(m, code, 1, 1);
     const int16_t vb[] = {v, b};

@@ -17,6 +17,7 @@
 // - Without a description an executor builds no text and allocates nothing.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ inline int16_t ReserveAndFail(TFigureModel& m, int16_t code, int points, int lin
     m.ReserveObjects(points, lines, circles, hypercycles, horocycles);
     return code;
 }
+
+// A hyperbolic point by coordinates (step 122) keeps in this reference the model its
+// texts were typed in (the THypModel value), so that it stays the same point in the
+// other model and in a document opened in either. A step without one, as older
+// documents hold them, reads its texts in the model the figure shows.
+inline constexpr int TypedModelRef = 0;
+void RecordTypedModel(TStep& step, THypModel model);
+std::optional<THypModel> TypedModelOf(const TStep& step);
 
 // Whether the point lies within the context's view box (its corners included).
 bool IsInViewBox(const TViewBox& box, TVec2 point);

@@ -82,12 +82,12 @@ bool ShownCircle(const TFigureModel& m, int n) {
     return m.IsCircleIndex(n) && m.circles[n].shown;
 }
 
-// Whether the point may stand in the window's plane: finite, and in hyperbolic
-// windows strictly inside the model (the open disk or the upper half-plane).
-bool InsideModel(const TFigureModel& m, TVec2 p) {
+// Whether the point may stand in the plane: finite, and in hyperbolic windows
+// strictly inside the model (the open disk or the upper half-plane).
+bool InsideModel(bool hyperbolic, THypModel model, TVec2 p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    if (!m.IsHyperbolic()) return true;
-    if (m.hypModel == THypModel::HalfPlane) return p.y > 0;
+    if (!hyperbolic) return true;
+    if (model == THypModel::HalfPlane) return p.y > 0;
     return p.x * p.x + p.y * p.y < 1;
 }
 
@@ -129,23 +129,49 @@ int16_t StepFreePoint(TExecContext& ctx, std::string* description) {
     return 0;
 }
 
+} // namespace
+
 // --- step 122: point by coordinates ------------------------------------------------------------
+
+void RecordTypedModel(TStep& step, THypModel model) {
+    step.refs[TypedModelRef] = static_cast<int16_t>(model);
+}
+
+std::optional<THypModel> TypedModelOf(const TStep& step) {
+    switch (step.refs[TypedModelRef]) {
+    case static_cast<int16_t>(THypModel::Disk):
+        return THypModel::Disk;
+    case static_cast<int16_t>(THypModel::HalfPlane):
+        return THypModel::HalfPlane;
+    default:
+        return std::nullopt;
+    }
+}
+
+namespace {
 
 // The texts are evaluated at every execution, so the point follows the animation
 // variables and measurements they use.
 int16_t StepPointByCoordinates(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
-    Real x = 0, y = 0;
-    const int16_t codeX = EvalExpression(ctx, ctx.step.FieldText(0), x);
-    const int16_t codeY = EvalExpression(ctx, ctx.step.FieldText(1), y);
+    TVec2 p;
+    const int16_t codeX = EvalExpression(ctx, ctx.step.FieldText(0), p.x);
+    const int16_t codeY = EvalExpression(ctx, ctx.step.FieldText(1), p.y);
     int16_t code = codeY ? codeY : codeX;
+    // The texts are coordinates of the model they were typed in; the figure may show
+    // the other one.
+    const THypModel typed = TypedModelOf(ctx.step).value_or(m.hypModel);
     // A hyperbolic point on or beyond the boundary has no distance to anything.
-    if (!code && !InsideModel(m, {x, y})) code = CodeOutOfRange;
+    if (!code && !InsideModel(m.IsHyperbolic(), typed, p)) code = CodeOutOfRange;
+    if (!code && m.IsHyperbolic() && typed != m.hypModel) {
+        HypConvertPoints(&p, 1, typed, m.hypModel);
+        if (!InsideModel(true, m.hypModel, p)) code = CodeOutOfRange;
+    }
     if (code) {
         m.ReserveObjects(1, 0, 0, 0, 0);
         return code;
     }
-    if (AddComputedPoint(m, {x, y}, PointGroupFixed) < 0) return CodeNoRoom;
+    if (AddComputedPoint(m, p, PointGroupFixed) < 0) return CodeNoRoom;
     const int16_t d[] = {DescNewest, ' ', '=', ' ', '(', DescText1, ',', DescText2, ')', DescEnd};
     DescribeStep(ctx, description, d);
     return 0;

@@ -159,7 +159,7 @@ static int16_t StepTranslate(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     if (a < 0 || b < 0) return RefuseImageStep(ctx, CodeNotFound);
     Real k = 0;
-    if (EvalStepNumber(ctx, 0, k)) return RefuseImageStep(ctx, CodeCannotUnderstand);
+    if (const int16_t fault = EvalStepNumber(ctx, 0, k)) return RefuseImageStep(ctx, fault);
     if (s.variant)
         m.SelectLabels({});
     else

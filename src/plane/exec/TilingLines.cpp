@@ -430,15 +430,28 @@ bool JoinRecord(TFigureModel& m, const TSegmentRec& record, const TCarrier& carr
 
 // The merge over the records: `nearby(old, built, k, out)` appends the candidates after
 // record k for the line being built, ascending.
-template <class Candidates> void MergeRecords(TFigureModel& m, Candidates candidates) {
+// Its lists are kept from one merge to the next (a thread's own): a tiling's records
+// take megabytes, which the allocator would otherwise hand back to the system and
+// fault in again on every merge.
+template <class Candidates> void MergeRecords(TFigureModel& m, Candidates& candidates) {
     const int count = m.LastSegment() + 1;
     if (count <= 0) return;
-    std::vector<TSegmentRec> old(&m.segments[0], &m.segments[0] + count);
-    std::vector<uint8_t> placed(static_cast<size_t>(count), 0);
-    std::vector<TCarrier> carriers(static_cast<size_t>(count));
+    struct TMergeLists {
+        std::vector<TSegmentRec> old;
+        std::vector<uint8_t> placed;
+        std::vector<TCarrier> carriers;
+        std::vector<int> pending, fresh, merged;
+    };
+    thread_local TMergeLists lists;
+    std::vector<TSegmentRec>& old = lists.old;
+    old.assign(&m.segments[0], &m.segments[0] + count);
+    std::vector<uint8_t>& placed = lists.placed;
+    placed.assign(static_cast<size_t>(count), 0);
+    std::vector<TCarrier>& carriers = lists.carriers;
+    carriers.resize(static_cast<size_t>(count));
     for (size_t k = 0; k < carriers.size(); ++k)
         carriers[k] = CarrierOf(InDisk(m, old[k].points[0]), InDisk(m, old[k].LastPoint()));
-    std::vector<int> pending, fresh, merged;
+    std::vector<int>&pending = lists.pending, &fresh = lists.fresh, &merged = lists.merged;
     candidates.Start(m, old, carriers);
     int built = 0;
     for (int next = 0; next < count;) {
@@ -639,11 +652,14 @@ bool OnTilingLine(const TFigureModel& m, int16_t a, int16_t b, int16_t p) {
 }
 
 void MergeTilingLines(TFigureModel& m) {
-    MergeRecords(m, TIndexedRecords{});
+    // The index's tables are kept too.
+    thread_local TIndexedRecords indexed;
+    MergeRecords(m, indexed);
 }
 
 void MergeTilingLinesByScan(TFigureModel& m) {
-    MergeRecords(m, TEveryRecord{});
+    TEveryRecord every;
+    MergeRecords(m, every);
 }
 
 bool CountHyperbolicTiling(const int16_t orders[3], int generations, int pointLimit, int edgeLimit,

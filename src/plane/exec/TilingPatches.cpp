@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/exec/BasicSteps.h"
@@ -273,16 +272,57 @@ Real SideRadius(Real a, Real b, Real c) {
     return (e - 1) / (e + 1);
 }
 
+// The keys of the filled triangles (never 0), open-addressed in a table that doubles
+// when half full: its slots are kept from one tiling to the next.
+class TTriangleKeySet {
+public:
+    void Clear() {
+        std::fill(slots_.begin(), slots_.end(), uint64_t{0});
+        count_ = 0;
+    }
+    // False when the key was in already.
+    bool Insert(uint64_t key) {
+        if (key == 0) return true;
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        size_t i = Slot(key);
+        for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i] == key) return false;
+        slots_[i] = key;
+        ++count_;
+        return true;
+    }
+
+private:
+    size_t Slot(uint64_t key) const {
+        const uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 31)) & (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<uint64_t> old(std::max<size_t>(4096, 2 * slots_.size()), 0);
+        old.swap(slots_);
+        count_ = 0;
+        for (uint64_t key : old)
+            if (key != 0) Insert(key);
+    }
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
+};
+
 // What the first execution keeps while the generations run: each point's vertex type,
 // the edges at each point (the other end and the line record), and the point sets of
-// the filled triangles.
+// the filled triangles; and the generations' scratch lists. One of them per thread is
+// cleared and reused, so that a tiling after the first allocates (almost) nothing and
+// takes the same time every time.
 struct TTilingWork {
     struct TLink {
         int16_t other, line;
     };
+    struct TEdge {
+        int16_t a, b, line;
+    };
     std::vector<uint8_t> kind = std::vector<uint8_t>(MaxPoints, 0); // 0 p, 1 q, 2 r vertex
     std::vector<std::vector<TLink>> joined = std::vector<std::vector<TLink>>(MaxPoints);
-    std::unordered_set<uint64_t> filled;
+    TTriangleKeySet filled;
     TGeometryHooks::TFillTarget fills;
     // The fill regions for their copies, regions 0..listedFills - 1 listed: a polygon
     // is copied only when all its points turned, so it is listed under its first point
@@ -291,9 +331,33 @@ struct TTilingWork {
     std::vector<std::vector<int>> fillsAt;
     std::vector<int> fillsOfDiscs, fillsToCopy;
     int listedFills = 0;
+    std::vector<TEdge> star;
+    std::vector<int16_t> turned, made;
+    std::vector<TVec2> atOrigin = std::vector<TVec2>(MaxPoints);
 
     bool Joined(int16_t a, int16_t b) const {
         return std::any_of(joined[a].begin(), joined[a].end(), [b](const TLink& l) { return l.other == b; });
+    }
+
+    // This thread's work, cleared.
+    static TTilingWork& Reused() {
+        thread_local TTilingWork work;
+        work.Clear();
+        return work;
+    }
+
+private:
+    void Clear() {
+        std::fill(kind.begin(), kind.end(), uint8_t{0});
+        for (std::vector<TLink>& j : joined)
+            j.clear();
+        filled.Clear();
+        fills = {};
+        for (std::vector<int>& f : fillsAt)
+            f.clear();
+        fillsOfDiscs.clear();
+        fillsToCopy.clear();
+        listedFills = 0;
     }
 };
 
@@ -327,7 +391,7 @@ void AddTilingFill(TTilingWork& w, int16_t a, int16_t b, int16_t c) {
     region.colour = w.fills.colour;
     region.hatch = 0;
     w.fills.regions->InsertAt(region, w.fills.regions->Count());
-    w.filled.insert(TriangleKey(region));
+    w.filled.Insert(TriangleKey(region));
 }
 
 // Lists the regions added since the last call under their first point.
@@ -363,7 +427,7 @@ void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWor
     size_t kept = static_cast<size_t>(before);
     for (size_t i = kept; i < r.size(); ++i) {
         const uint64_t key = TriangleKey(r[i]);
-        if (key != 0 && !w.filled.insert(key).second) continue;
+        if (key != 0 && !w.filled.Insert(key)) continue;
         r[kept++] = r[i];
     }
     r.resize(kept);
@@ -411,9 +475,7 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
     TFigureModel& m = ctx.model;
     TGeometryHooks& geometry = ctx.Geometry();
     TImageWork& images = geometry.Images();
-    struct TEdge {
-        int16_t a, b, line;
-    };
+    using TEdge = TTilingWork::TEdge;
     struct TIndexScope {
         TGeometryHooks& geometry;
         TIndexScope(TGeometryHooks& g, const TFigureModel& model) : geometry(g) {
@@ -425,9 +487,9 @@ int16_t RunGenerations(TExecContext& ctx, TTilingWork& w, const int16_t orders[3
     std::fill(images.imageOf.begin(), images.imageOf.end(), int16_t{-1});
     std::fill(m.imageFlags.begin(), m.imageFlags.end(), uint8_t{0});
     std::fill(m.selected.begin(), m.selected.end(), uint8_t{0});
-    std::vector<TEdge> star;
-    std::vector<int16_t> turned, made;
-    std::vector<TVec2> atOrigin(MaxPoints);
+    std::vector<TEdge>& star = w.star;
+    std::vector<int16_t>&turned = w.turned, &made = w.made;
+    std::vector<TVec2>& atOrigin = w.atOrigin;
     // The cosine and sine of each turn about each kind of vertex, taken once.
     struct TTurn {
         Real cosA, sinA;
@@ -592,7 +654,7 @@ int16_t RebuildTilingLines(TExecContext& ctx, int16_t lastPoint, int16_t lastLin
     const std::vector<TVec2> places(&m.points[0], &m.points[0] + count);
     const std::vector<TPointAttr> attrs(&m.attrs[0], &m.attrs[0] + count);
     const std::vector<TPointDef> defs(&m.defs[0], &m.defs[0] + count);
-    TTilingWork w; // no fill target: the regions were read with the document
+    TTilingWork& w = TTilingWork::Reused(); // no fill target: the regions were read with the document
     int16_t code = LayTiling(ctx, w, orders, MaxGenerations, lastPoint);
     if (code == 0) {
         MergeTilingLines(m);
@@ -647,12 +709,12 @@ int16_t StepHyperbolicTess(TExecContext& ctx, std::string* description) {
             (count.points > MaxPoints || count.edges > edgeRoom))
             return CodeNoRoom;
 
-        TTilingWork w;
+        TTilingWork& w = TTilingWork::Reused();
         w.fills = ctx.Geometry().FillTarget();
         const int fillsBefore = w.fills.regions ? w.fills.regions->Count() : 0;
         if (w.fills.regions)
             for (const TFillRegion& region : w.fills.regions->regions)
-                w.filled.insert(TriangleKey(region));
+                w.filled.Insert(TriangleKey(region));
         const int16_t code = LayTiling(ctx, w, orders, generations, -1);
         if (code) {
             // The command gives the objects back; the regions on them go too.

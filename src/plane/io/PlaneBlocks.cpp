@@ -221,6 +221,8 @@ bool ReadPlaneHead(TBinaryReader& r, int maxPoints, TPlaneDocValues* out) {
         v.settings[PsFillMode] = FillModeOpaque;
     for (int i : PlaneZeroSettings)
         v.settings[i] = 0;
+    // Only the value the writer gives the half-plane names it.
+    v.settings[PsHalfPlane] = v.settings[PsHalfPlane] == 1 ? 1 : 0;
     v.settings[PsAnimationExtra] = PlaneAnimationWritten - 3;
     if (v.reals[PrZoom] < SmallestZoom) v.reals[PrZoom] = FreshZoom;
     // Slider scale numbers become integers only within an int's range.

@@ -55,7 +55,10 @@ enum TPlaneSetting : int {
     PsPictexMode = 25,
     PsAnimationExtra = HeadSlotAnimationExtra,
     PsProtection = HeadSlotProtection,
-    PsPrintThickness = HeadSlotPrintThickness
+    PsPrintThickness = HeadSlotPrintThickness,
+    // 1 when a hyperbolic document was saved in the upper half-plane; 0 for the disk,
+    // and in every document written before the model was kept (the slot was written 0).
+    PsHalfPlane = 29
 };
 enum TPlaneFlag : int {
     PfShowUnits = HeadFlagShowUnits,
@@ -97,7 +100,7 @@ enum TPlaneReal : int {
     PrSliderPage = HeadRealSliderPage
 };
 // Written as zero and ignored when read.
-inline constexpr std::array<int, 3> PlaneZeroSettings{3, 15, 29};
+inline constexpr std::array<int, 2> PlaneZeroSettings{3, 15};
 
 struct TPlaneDocValues {
     TPlaneDocValues();

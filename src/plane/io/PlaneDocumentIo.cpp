@@ -1,6 +1,7 @@
 #include "plane/io/PlaneDocumentIo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,12 @@ bool ReadPointTables(TBinaryReader& r, int last, bool toHalfPlane, TFigureModel&
     if (static_cast<size_t>(last + 1) * PointTableBytes > r.Remaining()) return false;
     for (int i = 0; i <= last; ++i)
         f.points[i] = r.Vec2();
-    if (toHalfPlane) HypConvertPoints(&f.points[0], last + 1, THypModel::Disk, THypModel::HalfPlane);
+    if (toHalfPlane) {
+        HypConvertPoints(&f.points[0], last + 1, THypModel::Disk, THypModel::HalfPlane);
+        // A stored place too far out for the half-plane's arithmetic is no place of it.
+        for (int i = 0; i <= last; ++i)
+            if (!std::isfinite(f.points[i].x) || !std::isfinite(f.points[i].y)) return false;
+    }
     for (int i = 0; i <= last; ++i)
         if (!ReadRecord(r, &f.attrs[i])) return false;
     for (int i = 0; i <= last; ++i)
@@ -106,6 +112,7 @@ TPlaneDocValues PlaneHeadOf(const TPlaneModel& m) {
     v.flags[PfNoResult] = v.flags[PfNoSymbols] = v.flags[PfNoConic5] = v.flags[PfLegacyConics] = 0;
     v.flags[PfNoNotes] = FlagByte(!m.notesStored);
     v.flags[PfNoBitmap] = FlagByte(!m.pictureNamed);
+    v.settings[PsHalfPlane] = IsHalfPlane(m) ? 1 : 0;
     // The half-plane's view means nothing in the disk the document is kept in: the
     // disk's own view stands for it.
     if (IsHalfPlane(m)) {
@@ -180,7 +187,7 @@ void TakePlaneHead(const TPlaneDocValues& v, TPlaneModel& m) {
 
 // --- the body -------------------------------------------------------------------------------
 
-int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
+int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions, bool storedModel) {
     TFigureModel& f = *m.figure;
     // A repaired graph value takes what a new document of the window holds.
     TGraphSettings graphDefaults = m.graph;
@@ -190,6 +197,8 @@ int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions) {
     std::copy(m.windowValues.symbols.begin(), m.windowValues.symbols.end(), v.symbols.begin());
     if (!ReadPlaneHead(r, MaxPoints, &v)) return CodeCannotOpen;
     const int last = v.settings[PsLastPoint];
+    // The points are kept in the disk; they go to the model the document shows.
+    if (storedModel && f.IsHyperbolic() && v.settings[PsHalfPlane] != 0) f.hypModel = THypModel::HalfPlane;
     if (ReadMacroPointList(r, &m.tracedPoints) != 0 || ReadMacroPointList(r, &m.macro.given) != 0)
         return CodeCannotOpen;
     if (!FlagOn(v, PfNoResult) && ReadMacroPointList(r, &m.macro.result) != 0) return CodeCannotOpen;

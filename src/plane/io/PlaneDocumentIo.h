@@ -10,10 +10,14 @@
 namespace kv {
 
 // Reads the body into `m`, a blank model of the window's kind (its figure's model
-// flag says whether points go to the half-plane). 0, or 11 for a body that ends
-// early, runs on past its last block or names what is not there: `m` is then to be
-// dropped. `skippedFunctions` (when given) counts user functions left out.
-int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions = nullptr);
+// flag says whether points go to the half-plane). With `storedModel`, a hyperbolic
+// document saved in the half-plane is read into the half-plane whatever the blank's
+// model; one saved in the disk, or written before the model was kept, takes the
+// blank's. 0, or 11 for a body that ends early, runs on past its last block or names
+// what is not there: `m` is then to be dropped. `skippedFunctions` (when given) counts
+// user functions left out.
+int ReadPlaneDocument(TBinaryReader& r, TPlaneModel& m, int* skippedFunctions = nullptr,
+                      bool storedModel = false);
 // Writes the body of `m`; false when a list is too long for its count (the bytes
 // written are then not a document).
 bool WritePlaneDocument(TBinaryWriter& w, const TPlaneModel& m);

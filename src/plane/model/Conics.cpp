@@ -291,11 +291,32 @@ void ClassifyConic5(TConic5Node* node) {
     node->rotation = phi;
 }
 
+namespace {
+
+bool Conic5Finite(const TConic5Node& node) {
+    bool finite = std::isfinite(node.rotation);
+    for (const Real v : node.coefficients)
+        finite = finite && std::isfinite(v);
+    for (const TVec2& v : node.shape)
+        finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+    return finite;
+}
+
+} // namespace
+
 bool ComputeConic5(const TVec2 points[5], TConic5Node* node) {
     if (!SolveConic5(points, node)) return false;
     ClassifyConic5(node);
     RotateFourPoints(node);
-    return true;
+    if (Conic5Finite(*node)) return true;
+    // Points too far out for the arithmetic give no curve: nothing of it is kept.
+    std::fill(std::begin(node->coefficients), std::end(node->coefficients), Real{0});
+    std::fill(std::begin(node->shape), std::end(node->shape), TVec2{});
+    node->rotation = 0;
+    node->kind = Conic5KindNone;
+    node->computed = 0;
+    node->circle = 0;
+    return false;
 }
 
 void UpdateConicShapes(TPlaneModel& lists, TExprEngine& expr) {

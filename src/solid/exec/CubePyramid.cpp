@@ -51,6 +51,25 @@ struct TCubeBuild {
     }
 };
 
+// The first execution's corner and edge on one binary grid, fine enough for every sum of
+// the first cube (below 2^63 grid steps, which the 64-bit significand holds): the walk
+// adds and takes away the edge exactly there, so the frame a later execution reads back
+// from the first cube is the one the first execution built with, and a replay makes the
+// same points to the last bit. The grid step is a few units in the last place of the
+// largest coordinate; an edge shorter than 2^20 steps, which the grid would change
+// visibly, keeps the frame as placed.
+constexpr int CubeGridBits = 62;     // grid steps below the reach's own binary order
+constexpr int CubeEdgeGridBits = 20; // the shortest edge snapped, in grid-step orders
+void CubeSnapToGrid(TVec3& p0, Real& e) {
+    const Real reach = std::fmax(std::fmax(std::fabs(p0.x), std::fabs(p0.y)), std::fabs(p0.z)) + 2 * e;
+    if (!std::isfinite(reach) || !(reach > 0)) return;
+    const int step = std::ilogb(reach) - CubeGridBits;
+    if (!(e >= std::ldexp(Real(1), step + CubeEdgeGridBits))) return;
+    auto snap = [step](Real v) { return std::ldexp(std::nearbyint(std::ldexp(v, -step)), step); };
+    e = snap(e);
+    p0 = TVec3(snap(p0.x), snap(p0.y), snap(p0.z));
+}
+
 // Index of point i (1..size, cyclic: 0 is size) of a ring whose point 1 has index first.
 int CubeRing(int first, int size, int i) {
     return first + ((i - 1) % size + size) % size;
@@ -87,6 +106,7 @@ int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
         const Real ne = n * e;
         const TVec3 q = hooks->PlaceNewSolid(TVec3(0, 0, 0), TVec3(ne, ne, ne));
         p0 = q + TVec3((n - 1) * e / 2, (n - 1) * e / 2, ne);
+        CubeSnapToGrid(p0, e);
         b.dir[0] = TVec3(e, 0, 0);
         b.dir[1] = TVec3(0, e, 0);
         b.dir[4] = TVec3(0, 0, -e);

@@ -155,8 +155,8 @@ int16_t StepPointByRelativeCoordinates(TExecContext& ctx, std::string* descripti
     for (int i = 0; i < n; ++i) {
         if (ctx.DefinedPointRefs(i == 0 ? 1 : i + 2, i == 0 ? 2 : 1, points + (i == 0 ? 0 : i + 1)))
             return RefuseSolidStep(m, CodeNotFound, 1);
-        if (EvalSolidText(ctx, i, TTextRule::Number, c[i]))
-            return RefuseSolidStep(m, CodeCannotUnderstand, 1);
+        if (const int16_t fault = EvalSolidText(ctx, i, TTextRule::Number, c[i]))
+            return RefuseSolidStep(m, fault, 1);
     }
     const TVec3 A = m.points3[points[0]];
     TVec3 P = A;
@@ -336,7 +336,8 @@ int16_t StepPlaneNormal(TExecContext& ctx, std::string* description) {
     if (scaled) {
         TVec3 v;
         const int16_t result = EvalFieldValue(ctx, 0, v);
-        if (result > 0 || !std::isfinite(v.x)) return RefuseSolidStep(m, CodeCannotUnderstand, 1);
+        if (result > 0) return RefuseSolidStep(m, FormulaFault(result), 1);
+        if (!std::isfinite(v.x)) return RefuseSolidStep(m, CodeCannotUnderstand, 1);
         if (!Vec3SetLength(n, v.x)) return RefuseSolidStep(m, CodeCollinear, 1);
     }
     AddDerivedPoint(ctx, *hooks, B + n, GroupRule(m, p, 3, LowestSharedGroup), p[1]);

@@ -91,7 +91,8 @@ int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, s
         return RefuseSolidStep(m, CodeInconsistent, 0);
     if (!SolidRoomFor(m, counts)) return RefuseSolidStep(m, CodeNoRoom, nv);
     Real edge = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::Number, edge)) return RefuseSolidStep(m, CodeCannotUnderstand, nv);
+    if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::Number, edge))
+        return RefuseSolidStep(m, fault, nv);
     if (!(edge >= LibraryMinEdge)) return RefuseSolidStep(m, CodeOutOfRange, nv);
 
     const Real s = edge * CoordValue(tables.vertices[0]);

@@ -188,12 +188,12 @@ int16_t StepBox(TExecContext& ctx, std::string* description) {
     if (const int16_t code = BeginPolyhedron(ctx, hooks, counts)) return code;
     const bool cube = ctx.step.variant != 0;
     Real a = 0, b = 0, c = 0;
-    int16_t code = EvalStepNumber(ctx, 0, a) ? CodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, a);
     if (cube) {
         b = c = a;
     } else {
-        if (EvalStepNumber(ctx, 1, b)) code = CodeCannotUnderstand;
-        if (EvalStepNumber(ctx, 2, c)) code = CodeCannotUnderstand;
+        if (const int16_t fault = EvalStepNumber(ctx, 1, b)) code = fault;
+        if (const int16_t fault = EvalStepNumber(ctx, 2, c)) code = fault;
     }
     if (!code && (a < Eps || b < Eps || c < Eps)) code = CodePositiveValue;
     if (code) return RefuseSolidStep(m, code, counts.points);
@@ -246,7 +246,8 @@ int16_t EvalEdgeFormula(TExecContext& ctx, const char* text, int length, int& po
     TVec3 v;
     const int16_t result = ctx.Evaluator().Evaluate(formula, v);
     value = v.x;
-    if (result > 0 || result == PolyPointKind || !std::isfinite(value)) return CodeCannotUnderstand;
+    if (result > 0) return FormulaFault(result);
+    if (result == PolyPointKind || !std::isfinite(value)) return CodeCannotUnderstand;
     return 0;
 }
 
@@ -326,8 +327,8 @@ int16_t StepTetrahedron(TExecContext& ctx, std::string* description) {
 // when the edge (and, with positiveSecond, the second measure) lies below Eps.
 int16_t EvalEdgeAndMeasure(TExecContext& ctx, Real& e, Real& v, bool positiveSecond) {
     int16_t code = 0;
-    if (EvalStepNumber(ctx, 0, e)) code = CodeCannotUnderstand;
-    if (EvalStepNumber(ctx, 1, v)) code = CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, e)) code = fault;
+    if (const int16_t fault = EvalStepNumber(ctx, 1, v)) code = fault;
     if (!code && (e < Eps || (positiveSecond && v < Eps))) code = CodePositiveValue;
     return code;
 }
@@ -549,7 +550,7 @@ int16_t StepVertexTypeSolid(TExecContext& ctx, std::string* description) {
     const int16_t* p = ctx.step.refs + 1;
     const Real c = ctx.step.reals[0];
     Real e = 0;
-    int16_t code = EvalStepNumber(ctx, 0, e) ? CodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, e);
     if (!code && e < Eps) code = CodePositiveValue;
     const Real h = c * e;
     if (!code && !(e * e - h * h >= Eps)) code = CodePositiveValue;
@@ -631,7 +632,7 @@ int16_t StepRegularPolygonFace(TExecContext& ctx, std::string* description) {
     if (const int16_t code = BeginPolyhedron(ctx, hooks, counts)) return code;
     const int n = ctx.step.refs[0];
     Real s = 0;
-    int16_t code = EvalStepNumber(ctx, 0, s) ? CodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, s);
     if (!code && s < Eps) code = CodePositiveValue;
     if (code) return RefuseSolidStep(m, code, counts.points);
     const int first = m.LastPoint() + 1;

@@ -36,7 +36,8 @@ int16_t EvalSolidText(TExecContext& ctx, int field, TTextRule rule, Real& value)
     TVec3 v;
     const int16_t result = ctx.Evaluator().Evaluate(text, v);
     value = v.x;
-    bool refused = result > 0 || !std::isfinite(value);
+    if (result > 0) return FormulaFault(result);
+    bool refused = !std::isfinite(value);
     if (rule == TTextRule::Number) refused = refused || result == SolidPointResultKind;
     if (rule == TTextRule::PlainNumber) refused = refused || result != 0;
     return refused ? CodeCannotUnderstand : int16_t{0};

@@ -63,10 +63,11 @@ bool SolidRoomFor(const TFigureModel& m, const TSolidStepCounts& counts);
 // A refusal: the step's points are reserved undefined, so that later steps keep their
 // indices; answers the code.
 int16_t RefuseSolidStep(TFigureModel& m, int16_t code, int points);
-// How a step's formula is refused (code 1): on an error code of the evaluator, on a
-// point too (the usual rule), or on any result that is not a plain number.
+// How a step's formula is refused (code 1, or CodeEmptyField for an empty text): on an
+// error code of the evaluator, on a point too (the usual rule), or on any result that
+// is not a plain number.
 enum class TTextRule { Number, AnyValue, PlainNumber };
-// Text `field` (0-based) of the step as a number: 0 or 1.
+// Text `field` (0-based) of the step as a number: 0, 1 or CodeEmptyField.
 int16_t EvalSolidText(TExecContext& ctx, int field, TTextRule rule, Real& value);
 // The counts of the context's step (SolidStepCounts), then its room: 0; 17 (nothing
 // reserved) for counts outside their bounds; 4 (the points reserved) without room.

@@ -144,7 +144,8 @@ int16_t StepPerpendicularTranslate(TExecContext& ctx, std::string* description) 
     TVec3 a, n;
     if (const int16_t code = PlaneOfReferences(ctx, a, n)) return RefuseSpaceImageStep(ctx, code);
     Real d = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, d)) return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
+    if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::AnyValue, d))
+        return RefuseSpaceImageStep(ctx, fault);
     const TFigureModel& m = ctx.model;
     return TransformSelection(ctx, *hooks, description, PerpendicularWords, PerpendicularRepeatWords,
                               [&](TImageWork& work) { TranslateImages(m, work, d * n); });
@@ -202,7 +203,8 @@ int16_t StepDilate3D(TExecContext& ctx, std::string* description) {
     const int16_t centre = ctx.DefinedPointRef(0);
     if (centre < 0) return RefuseSpaceImageStep(ctx, CodeNotFound);
     Real k = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k)) return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
+    if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::AnyValue, k))
+        return RefuseSpaceImageStep(ctx, fault);
     if (fabsl(k) < EpsFine) return RefuseSpaceImageStep(ctx, CodePositiveValue);
     const TFigureModel& m = ctx.model;
     const TVec3 c = m.points3[centre];
@@ -226,7 +228,8 @@ int16_t StepTranslate3D(TExecContext& ctx, std::string* description) {
     int16_t p[2];
     if (ctx.DefinedPointRefs(0, 2, p)) return RefuseSpaceImageStep(ctx, CodeNotFound);
     Real k = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::AnyValue, k)) return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
+    if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::AnyValue, k))
+        return RefuseSpaceImageStep(ctx, fault);
     const TFigureModel& m = ctx.model;
     const TVec3 v = k * (m.points3[p[1]] - m.points3[p[0]]);
     return TransformSelection(ctx, *hooks, description, TranslateWords, TranslateRepeatWords,
@@ -343,8 +346,8 @@ int16_t StepRotate3D(TExecContext& ctx, std::string* description) {
     // The angle in degrees, a plain number: an angle-valued formula would be turned
     // twice into radians.
     Real degrees = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::PlainNumber, degrees))
-        return RefuseSpaceImageStep(ctx, CodeCannotUnderstand);
+    if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::PlainNumber, degrees))
+        return RefuseSpaceImageStep(ctx, fault);
     const Real alpha = degrees / RadToDeg;
     // An empty description for the common course; this one is written afterwards.
     static constexpr int16_t NoWords[] = {0, 0};
@@ -532,8 +535,8 @@ int16_t StepDihedralAngle(TExecContext& ctx, std::string* description) {
     TVec3 normal = Vec3Cross(u, C - B);
     if (!Vec3Normalize(normal)) return RefuseSolidStep(m, CodeCollinear, counts.points);
     Real phi = 0;
-    if (EvalSolidText(ctx, 0, TTextRule::Number, phi))
-        return RefuseSolidStep(m, CodeCannotUnderstand, counts.points);
+    if (const int16_t fault = EvalSolidText(ctx, 0, TTextRule::Number, phi))
+        return RefuseSolidStep(m, fault, counts.points);
     phi /= RadToDeg;
     TVec3 away = Vec3Cross(u, normal);
     Vec3Normalize(away);

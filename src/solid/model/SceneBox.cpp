@@ -16,8 +16,12 @@ constexpr Real FineToleranceFactor = static_cast<Real>(0.0001);
 constexpr Real BoxPadding = static_cast<Real>(0.01);
 constexpr Real FlatObjectDepth = static_cast<Real>(0.001);
 
+// A place the box can hold: a number, nearer than the far-away mark the bounds start
+// from (a damaged document's 1e4000 would make the box, the tolerance and the
+// observer overflow).
 bool IsFinite(TVec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    const auto near = [](Real c) { return std::isfinite(c) && std::fabs(c) < FarAway; };
+    return near(v.x) && near(v.y) && near(v.z);
 }
 
 } // namespace
@@ -97,17 +101,34 @@ Real SceneToleranceOf(const TSolidModel& model) {
     return SceneToleranceFactor * Vec3Distance(lo, hi);
 }
 
-void ComputeSceneBox(TSolidModel& model) {
-    TCameraState& camera = model.camera;
-    TVec3 lo, hi;
-    SceneBounds(model, lo, hi);
+namespace {
+
+// The camera's box and view centre for the box (lo, hi), and its observer moved to see it.
+void FitCameraToBox(TCameraState& camera, TVec3 lo, TVec3 hi) {
     camera.viewCentre = Vec3Midpoint(lo, hi);
-    model.sceneTolerance = SceneToleranceFactor * Vec3Distance(lo, hi);
-    model.figure->samePointTolerance = FineToleranceFactor * model.sceneTolerance;
     const TVec3 pad = BoxPadding * (hi - lo);
     camera.sceneMax = hi + pad;
     camera.sceneMin = lo - pad;
     camera.observer = AdjustObserver(camera);
+}
+
+} // namespace
+
+void ComputeSceneBox(TSolidModel& model) {
+    TVec3 lo, hi;
+    SceneBounds(model, lo, hi);
+    model.sceneTolerance = SceneToleranceFactor * Vec3Distance(lo, hi);
+    model.figure->samePointTolerance = FineToleranceFactor * model.sceneTolerance;
+    FitCameraToBox(model.camera, lo, hi);
+}
+
+TVec3 SceneObserverOf(const TSolidModel& model) {
+    TVec3 lo, hi;
+    SceneBounds(model, lo, hi);
+    TCameraState camera = model.camera;
+    FitCameraToBox(camera, lo, hi);
+    // A scene no observer sees (a damaged file's) keeps the model's own.
+    return ObserverAcceptable(camera, camera.observer) ? camera.observer : model.camera.observer;
 }
 
 } // namespace kv

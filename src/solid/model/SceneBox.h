@@ -21,5 +21,8 @@ void ExtendBoxBySurface(const TFigureModel& model, int i, TVec3& lo, TVec3& hi);
 void ComputeSceneBox(TSolidModel& model);
 // The scene tolerance ComputeSceneBox sets, for the figure as it stands.
 Real SceneToleranceOf(const TSolidModel& model);
+// The observer ComputeSceneBox leaves, for the figure as it stands, when it sees the
+// scene; else the model's own. The model is not changed.
+TVec3 SceneObserverOf(const TSolidModel& model);
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ExprTokens.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/SafeMath.h"
 #include "kernel/Vec2.h"
@@ -109,9 +110,10 @@ int16_t TObserverCommands::AskRotationStep() {
     if (!host_.AskRotationStep(text)) return CodeCannotSave;
     Real degrees = 0;
     // A measurement is not an angle of turn: only a plain number is taken.
-    if (host_.Evaluate(text, degrees) != 0) {
-        host_.ShowCode(CodeCannotUnderstand);
-        return CodeCannotUnderstand;
+    if (const int16_t result = host_.Evaluate(text, degrees); result != 0) {
+        const int16_t code = result > 0 ? FormulaFault(result) : CodeCannotUnderstand;
+        host_.ShowCode(code);
+        return code;
     }
     host_.Options().rotationStep = degrees / RadToDeg;
     return 0;
@@ -124,20 +126,20 @@ int16_t TObserverCommands::AskAxisLengths() {
                                         host_.FormatNumber(o.axisLengths.z)};
     const bool freeze = host_.AskAxisLengths(texts);
     std::array<Real, 3> values{};
-    bool valid = true;
+    int16_t fault = 0;
     for (size_t k = 0; k < 3; ++k) {
         Real v = 0;
         // A measurement kind is a length like any other here.
         const int16_t code = host_.Evaluate(texts[k], v);
         if (code > 0 || !(v >= ShortestAxis)) {
-            valid = false;
+            if (fault != CodeEmptyField) fault = code > 0 ? FormulaFault(code) : CodeCannotUnderstand;
             v = 0;
         }
         values[k] = v;
     }
-    if (!valid && freeze) {
-        host_.ShowCode(CodeCannotUnderstand);
-        return CodeCannotUnderstand;
+    if (fault && freeze) {
+        host_.ShowCode(fault);
+        return fault;
     }
     const TVec3 lengths{values[0], values[1], values[2]};
     if (Vec3Distance(lengths, o.axisLengths) < ShortestAxis && freeze == o.fixedAxisLengths)

@@ -61,7 +61,7 @@ void TPolyLibDlg::SetupWindow() {
     SetCheck(PolyLibAllFacesId, false);
     FillList();
     UpdateReflectBox();
-    EnableItem(PolyLibUndoId, CanUndo());
+    RefreshUndo();
 }
 
 void TPolyLibDlg::SetupCommands(TCommandTable& table) {
@@ -135,19 +135,27 @@ int16_t TPolyLibDlg::Build() {
     if (code != 0) return code;
     if (undo_.empty() && host_.HistoryCount() > 1) firstBuildUndoable_ = true;
     undo_.push_back(type);
-    EnableItem(PolyLibUndoId, CanUndo());
+    RefreshUndo();
     return 0;
 }
 
 bool TPolyLibDlg::CanUndo() const {
-    return !undo_.empty() && (undo_.size() >= 2 || firstBuildUndoable_);
+    return !undo_.empty() && (undo_.size() >= 2 || firstBuildUndoable_) && host_.CanUndoStep(undo_.back());
+}
+
+void TPolyLibDlg::RefreshUndo() {
+    if (host_.HistoryCount() == 0) {
+        undo_.clear();
+        firstBuildUndoable_ = false;
+    }
+    EnableItem(PolyLibUndoId, CanUndo());
 }
 
 void TPolyLibDlg::CmUndo() {
     if (undo_.empty()) return;
     host_.UndoStep(undo_.back());
     undo_.pop_back();
-    EnableItem(PolyLibUndoId, CanUndo());
+    RefreshUndo();
 }
 
 } // namespace kv

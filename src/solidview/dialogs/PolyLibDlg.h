@@ -3,7 +3,8 @@
 // categories of library solids, an edge-length formula, the mirror image of a chiral
 // solid and one colour for every face. Each "construir" builds the chosen solid as a
 // step of the window's history through TPolyLibHost; "desfazer" undoes the newest
-// solid this dialog built while it is still the window's last step. Modeless: "fechar"
+// solid this dialog built while it is still the window's last step (the button is
+// greyed whenever it would do nothing). Modeless: "fechar"
 // hides it, and the window shows the same dialog again.
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     virtual int HistoryCount() = 0;
     // Undoes the window's last step when it has this type.
     virtual void UndoStep(int16_t type) = 0;
+    // Whether UndoStep(type) would take a step back now.
+    virtual bool CanUndoStep(int16_t type) = 0;
     // The colour picker bound to the face colour; hidden again when the dialog closes.
     virtual void OpenColourPicker(int16_t* colour) = 0;
     virtual void HideColourPicker() = 0;
@@ -69,7 +72,11 @@ public:
     bool IsChiralSelection() const { return PolyLibChiral(category_, SelectedIndex()); }
     // "construir": 0, the host's code, or -1 when nothing is selected.
     int16_t Build();
+    // "desfazer" is enabled exactly when it would take a solid of this dialog back.
     bool CanUndo() const;
+    // Enables "desfazer" as the window's history now stands; an emptied history
+    // (a new document) forgets the solids built before.
+    void RefreshUndo();
 
 protected:
     void SetupWindow() override;

@@ -11,6 +11,7 @@
 #include "framework/KindSettings.h"
 #include "framework/Protection.h"
 #include "kernel/MessageCodes.h"
+#include "solid/model/SceneBox.h"
 #include "solidview/io/HighlightBlock.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
@@ -226,7 +227,10 @@ bool WriteSolidDocument(TBinaryWriter& w, const TSolidDocModel& m, std::string_v
     w.I32(k.measureDialogY);
     WriteAnimVars(w, k.animVars);
     w.Vec3(m.options.axisLengths);
-    w.Vec3(m.camera.observer);
+    // The observer an open of this file takes: opening moves it from the figure's scene,
+    // which a quiet commit may not have computed yet (the scene tolerance likewise comes
+    // from the figure), so a document opened and saved again writes the same bytes.
+    w.Vec3(SceneObserverOf(m));
     w.Zeros(8);
     WriteMacroPointList(w, m.macro.given);
     WriteMacroPointList(w, m.macro.result);

@@ -339,7 +339,112 @@ void UpdateAllPointVisibility(const TSolidViewContext& ctx, TFigureModel& figure
 
 // --- the grid ------------------------------------------------------------------------------
 
+namespace {
+
+// A running 64-bit fingerprint of the values a grid is built from.
+class TFingerprint {
+public:
+    void Add(uint64_t v) {
+        h_ = (h_ ^ v) * 0x100000001b3ULL;
+        h_ ^= h_ >> 29;
+    }
+    // A real by its bits: equal values with equal bits (the x87 format's ten bytes).
+    void Add(const Real& v) {
+        unsigned char bytes[sizeof(Real)] = {};
+        std::memcpy(bytes, &v, sizeof bytes);
+        uint64_t low = 0;
+        uint16_t high = 0;
+        std::memcpy(&low, bytes, sizeof low);
+        if constexpr (sizeof(Real) > sizeof low) std::memcpy(&high, bytes + sizeof low, sizeof high);
+        Add(low);
+        Add(static_cast<uint64_t>(high));
+    }
+    void Add(const TVec3& v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    uint64_t Value() const { return h_; }
+
+private:
+    uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+} // namespace
+
+TVisibilityGrid::TBuildKey TVisibilityGrid::KeyOf(const TSolidViewContext& ctx) {
+    TBuildKey k;
+    const TFigureModel& m = *ctx.figure;
+    const TCameraState& c = ctx.Camera();
+    k.figure = &m;
+    k.model = ctx.model;
+    k.observer = c.observer, k.view = c.view, k.right = c.right, k.up = c.up;
+    k.d = c.d, k.tolerance = ctx.model->sceneTolerance;
+    const TViewState& st = ctx.view->State();
+    k.xmin = st.xmin, k.xmax = st.xmax, k.ymin = st.ymin, k.ymax = st.ymax;
+    k.pixelsPerUnitX = st.pixelsPerUnitX, k.pixelsPerUnitY = st.pixelsPerUnitY;
+    const TViewArea& area = ctx.view->Area();
+    k.left = area.left, k.top = area.top, k.width = area.width, k.height = area.height;
+    k.lastFace = m.LastFace(), k.lastSurface = m.LastSurface(), k.lastPoint = m.LastPoint();
+    k.points = m.points3.size();
+    return k;
+}
+
+uint64_t TVisibilityGrid::Fingerprint(const TSolidViewContext& ctx) {
+    const TFigureModel& m = *ctx.figure;
+    // What Build reads of the faces and curved objects: their flags, vertices, planes
+    // and frames, and the vertices' places in space and on the screen.
+    TFingerprint print;
+    const auto point = [&](int16_t v) {
+        print.Add(static_cast<uint64_t>(static_cast<uint16_t>(v)));
+        if (v < 0 || v >= m.points3.size()) return;
+        print.Add(m.points3[v]);
+        print.Add(static_cast<uint64_t>(static_cast<uint32_t>(m.screenX[v])) << 32 |
+                  static_cast<uint32_t>(m.screenY[v]));
+    };
+    for (int f = 0; f <= m.LastFace(); ++f) {
+        const TFaceRec& face = m.faces[f];
+        print.Add(static_cast<uint64_t>(face.shown) | static_cast<uint64_t>(face.transparent) << 8 |
+                  static_cast<uint64_t>(static_cast<uint16_t>(face.count)) << 16);
+        if (!FaceCanHide(face)) continue;
+        const int n = std::min<int>(face.count, MaxFaceVertices);
+        for (int i = 0; i < n; ++i)
+            point(face.vertices[i]);
+        if (f < ctx.model->facePlanes.size()) {
+            const TPlane& plane = ctx.model->facePlanes[f];
+            print.Add(plane.a);
+            print.Add(plane.b);
+            print.Add(plane.c);
+            print.Add(plane.d);
+        }
+    }
+    for (int j = 0; j <= m.LastSurface(); ++j) {
+        const TSurfaceRec& s = m.surfaces[j];
+        print.Add(static_cast<uint64_t>(static_cast<uint16_t>(s.kind)) |
+                  static_cast<uint64_t>(s.inUse) << 16 | static_cast<uint64_t>(s.transparent) << 24);
+        if (!SurfaceCanHide(s)) continue;
+        for (const int16_t v : s.points)
+            point(v);
+        for (const Real& r : s.params)
+            print.Add(r);
+        for (const TVec3& axis : s.frame)
+            print.Add(axis);
+    }
+    return print.Value();
+}
+
+bool TVisibilityGrid::BuiltFor(const TSolidViewContext& ctx) const {
+    if (!built_ || !ctx.figure || !ctx.model || !ctx.view) return false;
+    // The camera, the view and the tables' ends first: a turn or a zoom differs there.
+    TBuildKey k = KeyOf(ctx);
+    k.fingerprint = key_.fingerprint;
+    return k == key_ && Fingerprint(ctx) == key_.fingerprint;
+}
+
 void TVisibilityGrid::Build(const TSolidViewContext& ctx) {
+    key_ = KeyOf(ctx);
+    key_.fingerprint = Fingerprint(ctx);
+    built_ = true;
     const TViewArea& area = ctx.view->Area();
     left_ = area.left, top_ = area.top;
     width_ = std::max<int32_t>(area.width, 1), height_ = std::max<int32_t>(area.height, 1);

@@ -74,6 +74,12 @@ public:
     int CellsX() const { return cellsX_; }
     int CellsY() const { return cellsY_; }
 
+    // Whether the last Build was for what ctx shows now: the same camera, view and area,
+    // and the faces, curved objects and their points as they stood then (by a
+    // fingerprint of what Build read), so that a drawing can take the grid the points'
+    // visible flags were judged with instead of building its own.
+    bool BuiltFor(const TSolidViewContext& ctx) const;
+
     // IsPointVisible's answer for p in the dotted and painted modes off the unit sphere
     // (`inFront`: the caller found p beyond the near plane already). Each step is first
     // taken in double and goes to the extended arithmetic only where double cannot be
@@ -155,6 +161,25 @@ private:
     // polygonBoxes[i] cut to the cell beside each entry.
     void Fill(TBins& bins, const std::vector<int16_t>& ids, const std::vector<TRect>& boxes,
               const std::vector<TRect>* polygonBoxes, std::vector<uint32_t>* cellBoxes);
+
+    // What a Build read, to tell whether a later context would build the same grid.
+    struct TBuildKey {
+        const TFigureModel* figure = nullptr;
+        const TSolidModel* model = nullptr;
+        TVec3 observer, view, right, up;
+        Real d = 0, tolerance = 0;
+        Real xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        Real pixelsPerUnitX = 0, pixelsPerUnitY = 0;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        int lastFace = -1, lastSurface = -1, lastPoint = -1, points = 0;
+        uint64_t fingerprint = 0;
+        bool operator==(const TBuildKey&) const = default;
+    };
+    // The key without its fingerprint, which Fingerprint works out.
+    static TBuildKey KeyOf(const TSolidViewContext& ctx);
+    static uint64_t Fingerprint(const TSolidViewContext& ctx);
+    TBuildKey key_;
+    bool built_ = false;
 
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int32_t cellW_ = 1, cellH_ = 1;

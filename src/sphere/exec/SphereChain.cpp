@@ -29,9 +29,10 @@ constexpr int ChainRingMost = 6;
 // Mode 2 writes its radius into text 1 at a first execution.
 int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
     TStep& s = ctx.step;
-    if (EvalStepNumber(ctx, 0, r1) != 0) return CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, r1)) return fault;
     r2 = r1;
-    if (kind == 0 && EvalStepNumber(ctx, 1, r2) != 0) return CodeCannotUnderstand;
+    if (kind == 0)
+        if (const int16_t fault = EvalStepNumber(ctx, 1, r2)) return fault;
     const Real sine = sinl(Pi80 / n);
     if (kind == 1 && r1 >= ChainSlack) r2 = atanl(sinl(r1) * sine / (1 - cosl(r1) * sine));
     if (kind == 2) {

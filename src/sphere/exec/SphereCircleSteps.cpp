@@ -88,8 +88,8 @@ int16_t StepSphCircleCentreRadius(TExecContext& ctx, std::string* description) {
     const int16_t c = ctx.DefinedPointRef(0);
     int16_t code = c < 0 ? CodeNotFound : int16_t{0};
     Real r = 0;
-    if (EvalStepNumber(ctx, 0, r) != 0)
-        code = CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, r))
+        code = fault;
     else if (!(r >= SphExecEps))
         code = CodePositiveValue;
     else if (r + SphExecEps > PiDouble) // the formulas' PI is the double value
@@ -145,7 +145,7 @@ int16_t StepSphArcByAngle(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     int16_t code = SphereRoomCode(m, 1, 0, 1);
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees) != 0) code = CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, degrees)) code = fault;
     int16_t pts[2];
     if (ctx.DefinedPointRefs(0, 2, pts) != 0) {
         code = CodeNotFound;

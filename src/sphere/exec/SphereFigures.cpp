@@ -270,7 +270,7 @@ int16_t StepSphRandomRhombus(TExecContext& ctx, std::string* description) {
 int16_t RegularPolygonShape(TExecContext& ctx, int n, int mode, Real& side, Real& alpha) {
     const Real c = cosl(TwoPi80 / n);
     if (mode == 1) {
-        if (EvalStepNumber(ctx, 0, side) != 0) return CodeCannotUnderstand;
+        if (const int16_t fault = EvalStepNumber(ctx, 0, side)) return fault;
         if (!(side >= SphExecEps)) return CodePositiveValue;
         if (SphExecEps + n * side > TwoPi80) return CodeInconsistent;
         // The circumradius from the side, then the angle at a vertex.
@@ -281,7 +281,7 @@ int16_t RegularPolygonShape(TExecContext& ctx, int n, int mode, Real& side, Real
         return 0;
     }
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 1, degrees) != 0) return CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 1, degrees)) return fault;
     if (!(degrees >= SphExecEps)) return CodePositiveValue;
     // The angle sum must exceed that of a plane polygon, and an angle stays below a
     // straight one.
@@ -426,7 +426,7 @@ int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description)
 int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     Real length = 0;
-    int16_t code = EvalStepNumber(ctx, 0, length) != 0 ? CodeCannotUnderstand : int16_t{0};
+    int16_t code = EvalStepNumber(ctx, 0, length);
     if (!code && (!(length >= FigCosineSlack) || length + FigCosineSlack > Pi80)) code = CodeCannotUnderstand;
     if (!code) code = FigPolygonRoom(m, 2, 1);
     if (code) return SphereReserveAndFail(m, code, 2, 1, 0);

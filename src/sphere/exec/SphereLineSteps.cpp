@@ -61,7 +61,7 @@ int16_t StepSphAngleByValue(TExecContext& ctx, std::string* description) {
     else if (pts[0] == pts[1])
         code = CodeDuplicateLabel;
     Real degrees = 0;
-    if (EvalStepNumber(ctx, 0, degrees) != 0) code = CodeCannotUnderstand;
+    if (const int16_t fault = EvalStepNumber(ctx, 0, degrees)) code = fault;
     if (const int16_t room = SphereRoomCode(m, 1, 1, 0)) code = room;
     if (code) return SphereReserveAndFail(m, code, 1, 1, 0);
     m.SetCurrentStyle(ctx.step, 3);

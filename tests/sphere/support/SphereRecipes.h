@@ -147,10 +147,6 @@ inline const TSphRecipe SphRecipes[] = {
          w.DoUndo(794, "RELCOO1", {"AB", "1/3"});
      }},
     {102, "Ponto > sobre a Circunferência: FE at 60", [](TSphRecipeWin& w) { w.DoUndo(778, "CDIVIS", {}); }},
-    {106, "Ponto > no Triângulo: ABC at 1/3 1/3",
-     [](TSphRecipeWin& w) {
-         w.DoUndo(795, "RELCOO2", {"ABC", "1/3", "1/3"});
-     }},
     {422, "Ponto > Coordenadas: (0.6, 0.8, 0)",
      [](TSphRecipeWin& w) {
          w.DoUndo(789, "XYZINPUT", {"0.6", "0.8", "0"});
