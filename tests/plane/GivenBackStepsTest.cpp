@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/StepTypes.h"
 #include "engine/support/GivenBackSteps.h"
+#include "kernel/Capacities.h"
 #include "kernel/MessageCodes.h"
 #include "plane/support/PlaneStepRecipes.h"
 #include "plane/support/PlaneTestWin.h"
@@ -97,12 +99,11 @@ TEST_P(GivenBackPlaneSteps, TangentCirclesAboutTwoEqualCornersLeaveTheSidesAsThe
 // Every step type the kind's commands make, taken from the recipes, run again and
 // again as it stands and spoiled, on a figure the kept ones grow; then once more on
 // a figure whose hyperbolic curves' tables are nearly full.
-TEST_P(GivenBackPlaneSteps, EveryFailingStepOfEveryTypeLeavesTheWholeWindowAsItWas) {
-    const TGivenBackPlane& kind = GetParam();
-    std::vector<TStep> templates;
-    std::set<int> recipeTypes;
-    for (const kvtest::TPlaneRecipe* r : kvtest::PlaneRecipesFor(kind.hyperbolic)) {
-        TPlaneTestWin made(kind.hyperbolic);
+// The steps of every type the kind's commands make, from the recipes on their fixed
+// figure, with the types.
+void GivenBackPlaneTemplates(bool hyperbolic, std::vector<TStep>& templates, std::set<int>& recipeTypes) {
+    for (const kvtest::TPlaneRecipe* r : kvtest::PlaneRecipesFor(hyperbolic)) {
+        TPlaneTestWin made(hyperbolic);
         kvtest::RecipeFigure(made);
         const int from = made.History().Count();
         r->make(made);
@@ -113,6 +114,13 @@ TEST_P(GivenBackPlaneSteps, EveryFailingStepOfEveryTypeLeavesTheWholeWindowAsItW
                 recipeTypes.insert(r->type);
             }
     }
+}
+
+TEST_P(GivenBackPlaneSteps, EveryFailingStepOfEveryTypeLeavesTheWholeWindowAsItWas) {
+    const TGivenBackPlane& kind = GetParam();
+    std::vector<TStep> templates;
+    std::set<int> recipeTypes;
+    GivenBackPlaneTemplates(kind.hyperbolic, templates, recipeTypes);
     ASSERT_FALSE(templates.empty());
 
     TPlaneTestWin w(kind.hyperbolic, kind.halfPlane);
@@ -158,6 +166,73 @@ TEST_P(GivenBackPlaneSteps, EveryFailingStepOfEveryTypeLeavesTheWholeWindowAsItW
         kvtest::GiveBackMany(full, kvtest::OneTemplateOfEachType(templates), 5, 1, 1000, 2);
     Script().Clear();
     EXPECT_TRUE(nearlyFull.typesGivenBack.count(130) && nearlyFull.typesGivenBack.count(138));
+}
+
+// Steps that seldom fail on a small figure: the random figures, free points, label
+// swaps and renames, deletions, pen changes, copies. On a point table one point short
+// of full those that make several points fail for want of room (the random ones after
+// drawing); with a full history every one of them runs, changes what it changes (a
+// deletion hides older lines) and is refused by the history.
+TEST_P(GivenBackPlaneSteps, StepsThatSeldomFailLeaveTheWindowAsItWasOnFullTablesAndAFullHistory) {
+    const TGivenBackPlane& kind = GetParam();
+    std::vector<TStep> all;
+    std::set<int> recipeTypes;
+    GivenBackPlaneTemplates(kind.hyperbolic, all, recipeTypes);
+    const std::set<int> seldom = {54,  57,  59,  60,  61,  62,  65,  71,  72,  73,  75,  90, 111,
+                                  120, 121, 122, 123, 126, 141, 142, 143, 144, 147, 149, 160};
+    std::vector<TStep> templates;
+    TStep pad;
+    for (const TStep& t : kvtest::OneTemplateOfEachType(all)) {
+        if (seldom.count(t.type)) templates.push_back(t);
+        if (t.type == 55 && !t.variant) pad = t;
+    }
+    ASSERT_GT(templates.size(), 15u);
+    ASSERT_EQ(pad.type, 55);
+
+    {
+        // One regular polygon of tiny sides claims all the points but one.
+        TPlaneTestWin w(kind.hyperbolic, kind.halfPlane);
+        GivenBackPlaneFigure(w, kind.halfPlane);
+        pad.refs[0] = static_cast<int16_t>(MaxPoints - 2 - w.Figure().LastPoint());
+        const std::string second(pad.FieldText(1)), third(pad.FieldText(2));
+        pad.SetTexts("0.0001", second, third);
+        {
+            TStepTransaction txn = w.BeginSteps();
+            w.History().BeginStep(pad);
+            ASSERT_EQ(txn.RunAndCommit(TCommitPolicy::Quiet), 0);
+        }
+        ASSERT_EQ(w.Figure().LastPoint(), MaxPoints - 2);
+        w.SetModified(false);
+        // The steps that make points (a kept one, one point, is undone at once).
+        std::vector<TStep> makers;
+        for (const TStep& t : templates)
+            if (t.type < 90 || t.type == 121 || t.type == 122) makers.push_back(t);
+        const kvtest::TGivenBackTally tally = kvtest::GiveBackMany(w, makers, 13, 1, w.History().Count(), 1);
+        Script().Clear();
+        std::printf("%s, one point left: %d steps tried, %d given back\n", kind.name, tally.tried,
+                    tally.givenBack);
+        for (int type : {54, 60, 61, 62, 65, 73, 75})
+            EXPECT_TRUE(tally.typesGivenBack.count(type)) << type;
+    }
+    {
+        // Renames of a point to its own label fill the history; they make nothing again.
+        TPlaneTestWin w(kind.hyperbolic, kind.halfPlane);
+        GivenBackPlaneFigure(w, kind.halfPlane);
+        const int16_t code = w.Figure().LabelCodeOf(0);
+        while (w.History().CanCommit()) {
+            w.History().BeginStep(StepTypeRename, {code, 0, code});
+            ASSERT_EQ(w.History().CommitStep(), 0);
+        }
+        w.SetModified(false);
+        // The long save is compared once around all the attempts.
+        const std::vector<uint8_t> saved = w.SavedContent();
+        const kvtest::TGivenBackTally tally =
+            kvtest::GiveBackMany(w, templates, 19, 1, MaxHistorySteps, 1, false);
+        Script().Clear();
+        EXPECT_TRUE(w.SavedContent() == saved);
+        EXPECT_EQ(tally.givenBack, tally.tried);
+        EXPECT_EQ(tally.typesGivenBack.size(), templates.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GivenBackPlaneSteps, ::testing::ValuesIn(GivenBackPlanes),

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/History.h"
 #include "engine/model/Lookups.h"
+#include "engine/model/StepTypes.h"
 #include "engine/support/GivenBackSteps.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/support/SolidStepRecipes.h"
@@ -145,6 +147,36 @@ TEST(GivenBackSolidSteps, EveryStepFailingForWantOfFacesLeavesTheWholeWindowAsIt
     kvtest::Script().Clear();
     std::printf("solid, faces nearly full: %d steps tried, %d given back\n", tally.tried, tally.givenBack);
     EXPECT_GT(tally.givenBack, 0);
+}
+
+// Steps that seldom fail on the sample figure (the circumcentre, the spheres, the
+// edits of colours, transparency and subdivision, the altitudes) run, change what they
+// change (an edit recolours older faces) and are refused by a full history: the whole
+// window is as it was after each.
+TEST(GivenBackSolidSteps, StepsThatSeldomFailLeaveTheWholeWindowAsItWasWithAFullHistory) {
+    const std::set<int> seldom = {121, 123, 124, 141, 357, 363, 366, 374,
+                                  381, 382, 383, 384, 385, 386, 387, 402};
+    std::vector<TStep> templates;
+    for (const TStep& t : SolidGivenBackTemplates())
+        if (seldom.count(t.type)) templates.push_back(t);
+    kvtest::TSolidRigWin w;
+    w.Cleared();
+    kvtest::SolidSampleFigure(w);
+    // Renames of a point to its own label fill the history; they make nothing again.
+    const int16_t code = w.Figure().LabelCodeOf(0);
+    while (w.History().CanCommit()) {
+        w.History().BeginStep(StepTypeRename, {code, 0, code});
+        ASSERT_EQ(w.History().CommitStep(), 0);
+    }
+    w.SetModified(false);
+    // The long save is compared once around all the attempts.
+    const std::vector<uint8_t> saved = w.SavedContent();
+    const kvtest::TGivenBackTally tally =
+        kvtest::GiveBackMany(w, templates, 29, 1, MaxHistorySteps, 1, false);
+    kvtest::Script().Clear();
+    EXPECT_TRUE(w.SavedContent() == saved);
+    EXPECT_EQ(tally.givenBack, tally.tried);
+    EXPECT_EQ(tally.typesGivenBack, seldom);
 }
 
 } // namespace

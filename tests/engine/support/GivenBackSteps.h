@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -50,8 +51,13 @@ inline std::string Vec3(const kv::TVec3& v) {
 
 template <class T> std::string Ints(const T* values, int n) {
     std::string s;
-    for (int i = 0; i < n; ++i)
-        s += " " + std::to_string(values[i]);
+    s.reserve(static_cast<size_t>(n) * 4);
+    char text[24];
+    for (int i = 0; i < n; ++i) {
+        text[0] = ' ';
+        const auto end = std::to_chars(text + 1, text + sizeof text, values[i]).ptr;
+        s.append(text, end);
+    }
     return s;
 }
 
@@ -141,19 +147,23 @@ inline std::vector<std::string> GivenBackFigureLines(const kv::TFigureModel& f) 
 
 // What a window holds that a step given back must leave: the figure, the history
 // (every step's bytes through the save) and the marks, the generator's next draws
-// and the bytes a save writes.
-template <class W> std::vector<std::string> GivenBackState(W& w) {
+// and the bytes a save writes (unless `withSave` is off: a full history's save is
+// long, and such runs compare it once around all their attempts).
+template <class W> std::vector<std::string> GivenBackState(W& w, bool withSave = true) {
     std::vector<std::string> out = GivenBackFigureLines(w.Figure());
     for (std::string& line : HistoryLines(w.History(), w.IsModified()))
         out.push_back(std::move(line));
     kv::TRandom next = w.Random();
     out.push_back("generator " + std::to_string(next.Next31()) + " " + std::to_string(next.Next31()));
+    if (!withSave) return out;
     const std::vector<uint8_t> saved = w.SavedContent();
     std::string bytes = "saved " + std::to_string(saved.size()) + ":";
-    char hex[4];
+    const size_t head = bytes.size();
+    bytes.resize(head + 2 * saved.size());
+    char* to = bytes.data() + head;
     for (uint8_t b : saved) {
-        std::snprintf(hex, sizeof hex, "%02x", b);
-        bytes += hex;
+        *to++ = "0123456789abcdef"[b >> 4];
+        *to++ = "0123456789abcdef"[b & 15];
     }
     out.push_back(std::move(bytes));
     return out;
@@ -229,8 +239,9 @@ struct TGivenBackTally {
 // Runs the step as a command does; a failure must leave the window's state as it
 // was. True when it was kept.
 template <class W>
-bool TryGivenBackStep(W& w, const kv::TStep& step, TGivenBackTally& tally, const std::string& how) {
-    const std::vector<std::string> before = GivenBackState(w);
+bool TryGivenBackStep(W& w, const kv::TStep& step, TGivenBackTally& tally, const std::string& how,
+                      bool withSave = true) {
+    const std::vector<std::string> before = GivenBackState(w, withSave);
     bool kept = false;
     {
         kv::TStepTransaction txn = w.BeginSteps();
@@ -246,7 +257,7 @@ bool TryGivenBackStep(W& w, const kv::TStep& step, TGivenBackTally& tally, const
     }
     ++tally.givenBack;
     tally.typesGivenBack.insert(step.type);
-    EXPECT_TRUE(SameLines(before, GivenBackState(w))) << "type " << step.type << ", " << how;
+    EXPECT_TRUE(SameLines(before, GivenBackState(w, withSave))) << "type " << step.type << ", " << how;
     return false;
 }
 
@@ -255,7 +266,8 @@ bool TryGivenBackStep(W& w, const kv::TStep& step, TGivenBackTally& tally, const
 // whose history passes `maxSteps` has its last step undone, so that it stays small.
 template <class W>
 TGivenBackTally GiveBackMany(W& w, const std::vector<kv::TStep>& templates, uint64_t seed, int rounds,
-                             int maxSteps, int spoils = static_cast<int>(TSpoil::Count)) {
+                             int maxSteps, int spoils = static_cast<int>(TSpoil::Count),
+                             bool withSave = true) {
     TGivenBackTally tally;
     kv::TRandom r(seed);
     std::vector<std::pair<size_t, int>> attempts;
@@ -268,7 +280,7 @@ TGivenBackTally GiveBackMany(W& w, const std::vector<kv::TStep>& templates, uint
         for (const auto& [index, s] : attempts) {
             const TSpoil spoil = static_cast<TSpoil>(s);
             const kv::TStep step = SpoiledStep(templates[index], spoil, w.Figure(), r);
-            TryGivenBackStep(w, step, tally, SpoilName(spoil));
+            TryGivenBackStep(w, step, tally, SpoilName(spoil), withSave);
             if (w.History().Count() > maxSteps) w.UndoRedo(0);
             if (::testing::Test::HasFailure()) return tally;
         }

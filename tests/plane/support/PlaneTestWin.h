@@ -46,31 +46,28 @@ public:
         return PlaceCircle(centre, through, degrees);
     }
 
-    // The objects placed by hand stand before the steps made after them: a given-back
-    // step rebuilds them first, then runs the steps that followed them.
+    // The objects placed by hand stand between the steps made before and after them: a
+    // given-back step rebuilds the figure from the history with them in their places.
     void RebuildGivenBackFigure() override {
         if (placed_.empty()) {
             TFigrEWin::RebuildGivenBackFigure();
             return;
         }
         Figure().ResetObjectTables();
-        for (const auto& place : placed_)
-            place(Figure());
         auto steps = History().Steps();
-        for (size_t i = placedBeforeStep_; i < steps.size(); ++i)
-            Document().Execute(steps[i], false);
+        size_t next = 0;
+        for (size_t i = 0; i <= steps.size(); ++i) {
+            for (; next < placed_.size() && placed_[next].first == i; ++next)
+                placed_[next].second(Figure());
+            if (i < steps.size()) Document().Execute(steps[i], false);
+        }
     }
 
 private:
     void Placed(std::function<void(kv::TFigureModel&)> place) {
-        // Only objects placed before any step come back before the steps.
-        if (placed_.empty() || placedBeforeStep_ == History().Steps().size()) {
-            placedBeforeStep_ = History().Steps().size();
-            placed_.push_back(std::move(place));
-        }
+        placed_.emplace_back(History().Steps().size(), std::move(place));
     }
-    std::vector<std::function<void(kv::TFigureModel&)>> placed_;
-    size_t placedBeforeStep_ = 0;
+    std::vector<std::pair<size_t, std::function<void(kv::TFigureModel&)>>> placed_;
 
     int16_t PlaceLine(int16_t a, int16_t b, bool extendedFirst, bool extendedLast) {
         kv::TFigureModel& f = Figure();
