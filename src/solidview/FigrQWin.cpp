@@ -394,6 +394,20 @@ void TFigrQWin::ReplayHistory(std::string* listing, int replayFlag) {
     UpdateScene();
 }
 
+void TFigrQWin::RebuildGivenBackFigure() {
+    // The figure is back where it stood, so is its scene: the box, the camera and the
+    // tolerances the box sets (which later steps compare with) stay as they were; only
+    // the points are projected again.
+    TSolidViewModel& m = SolidViewModel();
+    const TCameraState camera = m.camera;
+    const Real sceneTolerance = m.sceneTolerance, samePoint = m.figure->samePointTolerance;
+    TFigrPSWin::ReplayHistory(nullptr, 0);
+    m.camera = camera;
+    m.sceneTolerance = sceneTolerance;
+    m.figure->samePointTolerance = samePoint;
+    ProjectPoints(-1);
+}
+
 void TFigrQWin::ShowCommittedStep(TCommitPolicy policy) {
     if (policy != TCommitPolicy::Quiet) UpdateScene();
     TFigrPSWin::ShowCommittedStep(policy);

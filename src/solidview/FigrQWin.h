@@ -231,6 +231,7 @@ public:
     void ClearDocument() override;
     int16_t ResetObjectTables() override;
     void ReplayHistory(std::string* listing, int replayFlag) override;
+    void RebuildGivenBackFigure() override;
     void FitViewToFigure(bool extend) override;
     void RedrawScene(bool refit) override;
     bool IsPointVisible(int point) const override;

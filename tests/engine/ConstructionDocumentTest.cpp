@@ -86,7 +86,7 @@ TEST(ConstructionDocument, EachCommitReachesTheWindowOnceAndAGivenBackStepNever)
         std::vector<TStep> steps; // appended in order, the last one committed
         bool kept;
         std::vector<int16_t> shown;
-        int rebuilt; // steps appended before the failing one are taken out again
+        int rebuilt; // a step that ran and was given back may have changed older objects
     } cases[] = {
         {"one step", P::Redraw, {TDocumentRig::Segment(0, 1)}, true, {}, 0},
         {"fit the view", P::FitView, {TDocumentRig::Triangle("2", "2", "3")}, true, {}, 0},
@@ -97,8 +97,8 @@ TEST(ConstructionDocument, EachCommitReachesTheWindowOnceAndAGivenBackStepNever)
          true,
          {},
          0},
-        {"no such point", P::Redraw, {TDocumentRig::Segment(0, 40)}, false, {CodeNotFound}, 0},
-        {"no such point, quiet", P::Quiet, {TDocumentRig::Segment(0, 40)}, false, {}, 0},
+        {"no such point", P::Redraw, {TDocumentRig::Segment(0, 40)}, false, {CodeNotFound}, 1},
+        {"no such point, quiet", P::Quiet, {TDocumentRig::Segment(0, 40)}, false, {}, 1},
         {"the second fails",
          P::Redraw,
          {TDocumentRig::Segment(0, 1), TDocumentRig::Segment(0, 40)},

@@ -52,7 +52,7 @@ struct TLineFigure {
         // A (0,0), B (4,0), C (0,3), D (4,3), E undefined, F (1,1).
         for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {0, 3}, {4, 3}})
             EXPECT_EQ(w.AddPointStep(x, y), 0);
-        w.ReserveObjects(1, 0, 0, 0, 0);
+        EXPECT_EQ(w.AddUndefinedPointStep(), 0);
         EXPECT_EQ(w.AddPointStep(1, 1), 0);
         EXPECT_FALSE(w.IsPointDefined(E));
         *w.StyleBox()->ColourIndex() = 7;

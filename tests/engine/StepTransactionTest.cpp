@@ -13,6 +13,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/Random.h"
 #include "support/FigureSnapshot.h"
 
 using namespace kv;
@@ -106,7 +107,8 @@ TEST(StepTransaction, AFailingStepLeavesNothingWhicheverTableIsFull) {
         }
         EXPECT_TRUE(SameLines(before, site.State()));
         EXPECT_TRUE(site.committed.empty());
-        EXPECT_EQ(site.rebuilt, 0);
+        // It ran, so it may have changed older objects too: the figure is made again.
+        EXPECT_EQ(site.rebuilt, 1);
     }
 }
 
@@ -312,6 +314,118 @@ TEST(StepTransaction, TheWindowsModifiedMarkComesBackToWhatItWas) {
         }
         EXPECT_TRUE(SameLines(before, site.State()));
     }
+}
+
+// A figure made by its history alone, rebuilt by the site's own replay: step 1 adds
+// a point at (refs[0], 0) joined to the point before it; step 300 runs the test's
+// spoiler, which changes older objects, draws from the generator and fails.
+class TReplayingSite : public TStepSite {
+public:
+    TReplayingSite() : model(TFigureCapacities{40, 10, 2, 2, 4, 0, TFigureGeometry::Euclidean, false}) {
+        for (int16_t k = 0; k < 4; ++k) {
+            history.BeginStep(1, {k});
+            Execute(history.Pending(), true);
+            history.CommitStep();
+        }
+        history.modified = false;
+    }
+
+    TFigureModel& Figure() override { return model; }
+    THistory& History() override { return history; }
+    bool Modified() const override { return modified; }
+    void SetModified(bool on) override { modified = on; }
+    TRandom* Generator() override { return &random; }
+    int16_t Execute(TStep& step, bool) override {
+        if (step.type != 1) return spoil(model, random);
+        const int16_t label = model.AddPoint(step.refs[0], 0, model.NextGroup(), -1);
+        const int16_t p = model.PointOfLabel(label);
+        if (p > 0) model.segments[model.AddSegment(static_cast<int16_t>(p - 1), p)].shown = 1;
+        return 0;
+    }
+
+    std::vector<std::string> State() const {
+        std::vector<std::string> lines = FigureLines(model);
+        for (std::string& line : HistoryLines(history, modified))
+            lines.push_back(std::move(line));
+        return lines;
+    }
+
+    TFigureModel model;
+    THistory history;
+    bool modified = false;
+    TRandom random{5};
+    std::function<int16_t(TFigureModel&, TRandom&)> spoil;
+};
+
+// Whatever older object a failing step changed before it failed comes back, and the
+// generator draws next what it would have drawn without the attempt.
+TEST(StepTransaction, AFailingStepLeavesOlderObjectsAndTheGeneratorAsTheyWere) {
+    const struct {
+        const char* name;
+        std::function<void(TFigureModel&)> change;
+    } cases[] = {
+        {"a line hidden", [](TFigureModel& m) { m.segments[0].shown = 0; }},
+        {"a point put into an older line", [](TFigureModel& m) { m.segments[0].InsertPoint(3, 1); }},
+        {"an older point moved", [](TFigureModel& m) { m.points[1].x += 1; }},
+        {"a label moved", [](TFigureModel& m) { m.RelabelPoint(2, 30); }},
+        {"a point's group", [](TFigureModel& m) { m.defs[0].group = 9; }},
+        {"a line's pen",
+         [](TFigureModel& m) {
+             m.segments[2].pen = {7, 3, 1};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReplayingSite site;
+        site.spoil = [&](TFigureModel& m, TRandom& r) {
+            r.Next31();
+            c.change(m);
+            return int16_t{6};
+        };
+        const std::vector<std::string> before = site.State();
+        TRandom expected = site.random;
+        {
+            TStepTransaction txn(site);
+            site.history.BeginStep(300);
+            EXPECT_EQ(txn.RunAndCommit(TCommitPolicy::Quiet), 6);
+        }
+        EXPECT_TRUE(SameLines(before, site.State()));
+        EXPECT_EQ(site.random.Next31(), expected.Next31());
+    }
+}
+
+// Only a step given back puts the generator back: a kept one keeps its draws, and
+// a multi-step command that fails late goes back to where it began.
+TEST(StepTransaction, TheGeneratorGoesBackOnlyWithAGivenBackStep) {
+    TReplayingSite site;
+    site.spoil = [](TFigureModel&, TRandom& r) {
+        r.Next31();
+        return int16_t{0};
+    };
+    TRandom start = site.random;
+    {
+        TStepTransaction txn(site);
+        site.history.BeginStep(300);
+        EXPECT_EQ(txn.RunAndCommit(TCommitPolicy::Quiet), 0);
+    }
+    // The kept step's draw stays drawn.
+    start.Next31();
+    TRandom probe = site.random;
+    EXPECT_EQ(probe.Next31(), start.Next31());
+    TRandom kept = site.random;
+    {
+        TStepTransaction txn(site);
+        site.history.BeginStep(300);
+        txn.Run(true);
+        ASSERT_EQ(txn.Append(), 0);
+        site.spoil = [](TFigureModel&, TRandom& r) {
+            r.Next31();
+            return int16_t{9};
+        };
+        site.history.BeginStep(300);
+        EXPECT_EQ(txn.Run(true), 9);
+    }
+    EXPECT_EQ(site.random.Next31(), kept.Next31());
 }
 
 // Small tables make the mix of real steps run out of room often: every command that

@@ -383,11 +383,29 @@ TEST_F(UnitCommands, HyperbolicTransformationsReplayWithoutAllocating) {
     }
 }
 
+// A window whose point table is nearly full without a step for every point: the
+// padding stands after the history, so a rebuild makes the history again and then
+// puts the padding back, as the figure was.
+class TUnitPaddedWin : public TUnitStubWin {
+public:
+    void Pad(int points) {
+        padding_ = points;
+        Figure().ReserveObjects(points, 0, 0, 0, 0);
+    }
+    void RebuildGivenBackFigure() override {
+        TUnitStubWin::RebuildGivenBackFigure();
+        Figure().ReserveObjects(padding_, 0, 0, 0, 0);
+    }
+
+private:
+    int padding_ = 0;
+};
+
 TEST_F(UnitCommands, RoomRefusalsAreNeverCommittedByTheCommandsThatCommitAnyway) {
     {
-        TUnitStubWin w;
+        TUnitPaddedWin w;
         Points(w, {{0, 0}});
-        w.Figure().ReserveObjects(MaxPoints - 2, 0, 0, 0, 0);
+        w.Pad(MaxPoints - 2);
         w.Command(CmRandomTriangle);
         EXPECT_EQ(w.History().Count(), 1);
         EXPECT_EQ(CountMessages(4), 1);
@@ -395,12 +413,12 @@ TEST_F(UnitCommands, RoomRefusalsAreNeverCommittedByTheCommandsThatCommitAnyway)
     }
     {
         Script().Clear();
-        TUnitStubWin w;
+        TUnitPaddedWin w;
         Points(w, {{0, 0}, {1, 0}});
         RotDil("B", "A", "90", "1");
         w.Command(CmRotate);
         ASSERT_EQ(w.History().Count(), 3);
-        w.Figure().ReserveObjects(ImagePointLimit - 2, 0, 0, 0, 0);
+        w.Pad(ImagePointLimit - 2);
         const int last = w.Figure().LastPoint();
         w.Command(CmRepeat);
         EXPECT_EQ(w.History().Count(), 3);

@@ -11,6 +11,7 @@
 #include "engine/commands/OptionIds.h"
 #include "engine/dialogs/ConstructionDlgHost.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "framework/StyleSlots.h"
 #include "framework/TextWin.h"
 #include "kernel/Capacities.h"
@@ -73,7 +74,7 @@ public:
         Line(b, c);
         Line(c, a);
         circle = Circle(a, d);
-        Figure().ReserveObjects(1, 0, 0, 0, 0);
+        Reserve(1);
         e = static_cast<int16_t>(Figure().LastPoint());
         SetModified(false);
     }
@@ -355,8 +356,10 @@ TEST_F(PlaneStepCommands, ARandomPointNeedsRoomOnItsLineAndInTheTable) {
 
 TEST_F(PlaneStepCommands, AFullHistoryGivesBackWhatTheStepMade) {
     TCommandSampleWin w(false);
+    // Renames of A to its own label: a full history whose steps make nothing again.
+    const int16_t codeA = w.Figure().LabelCodeOf(w.a);
     while (w.History().CanCommit()) {
-        w.History().BeginStep(121, {});
+        w.History().BeginStep(StepTypeRename, {codeA, w.a, codeA});
         ASSERT_EQ(w.History().CommitStep(), 0);
     }
     Script().AnswerDialog("CIRCRECT").Press(IdOk);

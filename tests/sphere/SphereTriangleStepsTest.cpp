@@ -238,11 +238,15 @@ TEST(SphereTriangleSteps, FullTablesGiveFour) {
         const TTriFigure f = TriBuild(rig, {1, 0, 0}, {0, 1, 0}, {0.3L, 0.4L, 0.866L});
         TFigureModel& m = rig.Fig();
         if (t.circles) {
-            while (m.LastCircle() < m.CircleCap())
-                m.AddCircle(f.a, f.b, 360);
+            rig.Place([&f](TFigureModel& to) {
+                while (to.LastCircle() < to.CircleCap())
+                    to.AddCircle(f.a, f.b, 360);
+            });
         } else {
-            while (m.LastPoint() < MaxPoints - t.points)
-                m.AddPoint3D(0, 0, 1, -1, -1);
+            rig.Place([&t](TFigureModel& to) {
+                while (to.LastPoint() < MaxPoints - t.points)
+                    to.AddPoint3D(0, 0, 1, -1, -1);
+            });
         }
         const int lastPoint = m.LastPoint(), lastCircle = m.LastCircle();
         TStep step(t.type, {f.a, f.b, f.c, f.ab, f.bc, f.ca});

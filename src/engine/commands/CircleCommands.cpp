@@ -431,6 +431,9 @@ int16_t TCircleCommands::MakeCircleOrArc(int kind, const TArcTexts& texts, bool 
     if (kind < 1 || kind > 4) return 0;
     const int16_t centre = host_.Figure().FindLabel(texts.centre);
     if (centre < 0) return CodeNotFound;
+    // Begun before the radius point is drawn, so that a circle given back leaves the
+    // generator as it was.
+    TStepTransaction txn = host_.BeginSteps();
     TStep* step = nullptr;
     switch (kind) {
     case 1: {
@@ -462,7 +465,6 @@ int16_t TCircleCommands::MakeCircleOrArc(int kind, const TArcTexts& texts, bool 
     }
     }
     step->SetStyle(3, host_.StyleBoxPen());
-    TStepTransaction txn = host_.BeginSteps();
     const int16_t code = txn.Run(false);
     // Below 0: done, with a remark.
     if (code < 0) txn.SetCode(0);

@@ -68,6 +68,11 @@ void TConstructionDocument::ShowCode(int16_t code) {
     if (listener_) listener_->ShowCode(code);
 }
 
+TRandom* TConstructionDocument::Generator() {
+    if (!environment_ && !supply_) return nullptr;
+    return &Environment().random;
+}
+
 void TConstructionDocument::Rebuild() {
     if (listener_) {
         listener_->RebuildFigure();

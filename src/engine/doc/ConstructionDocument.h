@@ -101,6 +101,9 @@ public:
     void Committed(TCommitPolicy policy) override;
     void ShowCode(int16_t code) override;
     void Rebuild() override;
+    // The window's generator, through the environment (null before a document that
+    // has no supply is equipped).
+    TRandom* Generator() override;
 
 private:
     void EquipFromSupply();

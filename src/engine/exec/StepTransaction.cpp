@@ -11,6 +11,12 @@ int16_t TStepSite::CommitPending() {
     return History().CommitStep();
 }
 
+void TStepSite::Rebuild() {
+    Figure().ResetObjectTables();
+    for (TStep& step : History().Steps())
+        Execute(step, false);
+}
+
 TStepTransaction::TStepTransaction(TStepSite& site) : site_(site) {
     const TFigureModel& f = site.Figure();
     const THistory& h = site.History();
@@ -22,6 +28,8 @@ TStepTransaction::TStepTransaction(TStepSite& site) : site_(site) {
     style_ = f.currentStyle;
     groupCounter_ = f.GroupCounter();
     randomFigure_ = f.randomFigureFlag;
+    generator_ = site.Generator();
+    if (generator_) generatorState_ = *generator_;
 }
 
 TStepTransaction::~TStepTransaction() {
@@ -30,7 +38,9 @@ TStepTransaction::~TStepTransaction() {
 
 int16_t TStepTransaction::Run(bool first) {
     THistory& h = site_.History();
-    code_ = h.HasPending() ? site_.Execute(h.Pending(), first) : int16_t{0};
+    if (!h.HasPending()) return code_ = 0;
+    ran_ = true;
+    code_ = site_.Execute(h.Pending(), first);
     return code_;
 }
 
@@ -93,11 +103,17 @@ void TStepTransaction::GiveBack() {
     h.transformationFlag = transformation_;
     if (site_.Modified() != modified_) site_.SetModified(modified_);
     TFigureModel& f = site_.Figure();
+    // The ends first: what a replay does not make again (the fill regions) goes
+    // back only so.
     f.GiveBackTo(ends_);
+    // A step that ran or was appended may have changed older objects: the figure is
+    // made again from the steps that stay (a replay allocates nothing; a failure is
+    // rare). Without steps before it there is nothing older that a step makes.
+    if (dropped || (ran_ && h.Count() > 0)) site_.Rebuild();
     f.currentStyle = style_;
     f.SetGroupCounter(groupCounter_);
     f.randomFigureFlag = randomFigure_;
-    if (dropped) site_.Rebuild();
+    if (generator_) *generator_ = generatorState_;
 }
 
 } // namespace kv

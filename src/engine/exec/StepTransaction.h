@@ -4,13 +4,17 @@
 // marks and the end of every table of the figure; the command builds its pending
 // step, runs it through the kind's executor table and commits it under a policy.
 // A transaction that is not committed gives back, when it goes out of scope,
-// everything beyond what it recorded: a failing step leaves the figure, the history
-// and the modified marks exactly as they were, whatever tables it touched.
+// everything beyond what it recorded: a failing step leaves the figure, the history,
+// the modified marks and the window's generator exactly as they were, whatever tables
+// it touched. A step may also change older objects (hide a face, put a point on an
+// old line) before it fails; no table end shows that, so once a step has run the
+// figure is rebuilt from the history that stays.
 
 #include <cstdint>
 
 #include "engine/model/FigureModel.h"
 #include "kernel/PenAttr.h"
+#include "kernel/Random.h"
 
 namespace kv {
 
@@ -54,9 +58,14 @@ public:
     virtual void Committed(TCommitPolicy) {}
     // A commit the history refused is reported.
     virtual void ShowCode(int16_t) {}
-    // Steps the transaction had appended were taken back out of the history: the
-    // figure is rebuilt from what stays (they may have changed older objects).
-    virtual void Rebuild() {}
+    // Steps the transaction ran were given back: the figure is rebuilt from the
+    // history that stays (they may have changed older objects). By default every
+    // step runs again through Execute over tables cleared as a replay clears them.
+    virtual void Rebuild();
+    // The generator the steps draw from, null when the site has none: a transaction
+    // that gives back puts it back as it found it, so that the next step draws what
+    // it would have drawn without the failed attempt.
+    virtual TRandom* Generator() { return nullptr; }
 };
 
 class TStepTransaction {
@@ -106,6 +115,10 @@ private:
     TPenAttr style_;
     int16_t groupCounter_ = 0;
     bool randomFigure_ = false;
+    TRandom* generator_ = nullptr;
+    TRandom generatorState_;
+    // Whether a step ran: it may have changed objects older than the recorded ends.
+    bool ran_ = false;
     int16_t code_ = 0;
     bool refusedByHistory_ = false;
     bool finished_ = false;

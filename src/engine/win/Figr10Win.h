@@ -69,6 +69,9 @@ public:
     // each step and a key awaited (space: on; S or Q: the rest without pause).
     // Returns how many steps ran.
     int ReplayHistoryUpTo(std::string* listing, int replayFlag, int lastPosition, bool slowMotion = false);
+    // Steps a transaction ran were given back: the figure is rebuilt from the history
+    // that stays. Base: the whole replay.
+    virtual void RebuildGivenBackFigure() { ReplayHistory(nullptr, 0); }
     // Whether the last slow replay was left early.
     bool SlowMotionFinished() const { return Document().SlowMotionFinished(); }
 
@@ -319,7 +322,7 @@ private:
             window_.UpdateMenu(1);
             window_.ShowCommittedStep(policy);
         }
-        void RebuildFigure() override { window_.ReplayHistory(nullptr, 0); }
+        void RebuildFigure() override { window_.RebuildGivenBackFigure(); }
         void ShowCode(int16_t code) override { window_.ShowCode(code); }
 
     private:

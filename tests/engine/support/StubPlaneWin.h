@@ -81,9 +81,30 @@ public:
             rows_.push_back(row);
         AddRows(PlaneStubRows);
         AddRows(extraRows);
+        const TStubRow undefinedPoint[] = {{StepTypeUndefinedPoint, 1, 0, 0}};
+        AddRows(undefinedPoint);
         Windows()[&stubHooks_] = this;
     }
     ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
+
+    // The stub's undefined point: one point that stays undefined, made by a committed
+    // step, so that a rebuild from the history makes it again (the centroid's type,
+    // which no stubbed command builds).
+    static constexpr int16_t StepTypeUndefinedPoint = 108;
+    int16_t AddUndefinedPointStep() {
+        kv::TStepTransaction txn = BeginSteps();
+        History().BeginStep(StepTypeUndefinedPoint, {}, {});
+        return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
+    }
+
+    // A given-back step rebuilds the figure from the history: the stubs and their
+    // actions make their objects again, but a replay is not a run the command asked
+    // for, so it neither takes a scripted code nor counts as a run.
+    void RebuildGivenBackFigure() override {
+        replaying_ = true;
+        TEngineTestWin::RebuildGivenBackFigure();
+        replaying_ = false;
+    }
 
     // Every later run of the type returns `code`.
     void SetCode(int16_t type, int16_t code) { codes_[type] = code; }
@@ -172,6 +193,12 @@ private:
             m.defined[i] = 1;
             m.points[i] = kv::TVec2(static_cast<kv::Real>(i), 0);
         }
+        if (type == StepTypeUndefinedPoint) m.defined[m.LastPoint()] = 0;
+        if (replaying_) {
+            // The action makes the step's objects; its scripted code is for the command.
+            if (auto a = actions_.find(type); a != actions_.end()) a->second(ctx);
+            return 0;
+        }
         int16_t code = 0;
         if (auto a = actions_.find(type); a != actions_.end()) {
             code = a->second(ctx);
@@ -196,6 +223,7 @@ private:
     std::map<int16_t, TAction> actions_;
     std::map<int, int16_t> needed_;
     std::vector<TStubRun> runs_;
+    bool replaying_ = false;
     TStubHooks stubHooks_{*this};
 };
 

@@ -29,6 +29,10 @@ public:
     }
     void Committed(kv::TCommitPolicy policy) override { committed.push_back(policy); }
     void ShowCode(int16_t code) override { shown.push_back(code); }
+    // The rig's figure is placed by the test and its steps are stand-ins for the
+    // test's executor: a history of them makes nothing again, so a rebuild leaves the
+    // figure as the table ends left it, and is counted.
+    void Rebuild() override { ++rebuilds; }
 
     // A defined free point; its index.
     int16_t Point(kv::Real x, kv::Real y) {
@@ -56,6 +60,7 @@ public:
     // The executor of every step the module runs: answers 0 unless told otherwise.
     std::function<int16_t(kv::TStep&, bool)> executor = [](kv::TStep&, bool) { return int16_t{0}; };
     std::vector<bool> firstRuns;
+    int rebuilds = 0;
     std::vector<kv::TCommitPolicy> committed;
     // Codes shown, by the transaction or by the module through its host.
     std::vector<int16_t> shown;

@@ -6,6 +6,7 @@
 // The view is the default one (-5..5 on a 500 x 500 area, 0.02 units a pixel), so
 // the finders reach 5 pixels = 0.1 units.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -25,10 +26,50 @@ public:
     }
 
     // A defined free point; its index.
-    int16_t Point(kv::Real x, kv::Real y) { return Figure().AddPoint(x, y, 0, -1); }
+    int16_t Point(kv::Real x, kv::Real y) {
+        Placed([x, y](kv::TFigureModel& f) { f.AddPoint(x, y, 0, -1); });
+        return Figure().AddPoint(x, y, 0, -1);
+    }
+    // Undefined objects held in reserve.
+    void Reserve(int points, int segments = 0, int circles = 0) {
+        Placed([=](kv::TFigureModel& f) { f.ReserveObjects(points, segments, circles, 0, 0); });
+        Figure().ReserveObjects(points, segments, circles, 0, 0);
+    }
     // A shown line record a-b (extensions as asked); in hyperbolic windows with its
     // model curve.
     int16_t Line(int16_t a, int16_t b, bool extendedFirst = false, bool extendedLast = false) {
+        Placed([=, this](kv::TFigureModel&) { PlaceLine(a, b, extendedFirst, extendedLast); });
+        return PlaceLine(a, b, extendedFirst, extendedLast);
+    }
+    int16_t Circle(int16_t centre, int16_t through, kv::Real degrees = 360) {
+        Placed([=, this](kv::TFigureModel&) { PlaceCircle(centre, through, degrees); });
+        return PlaceCircle(centre, through, degrees);
+    }
+
+    // The objects placed by hand stand between the steps made before and after them: a
+    // given-back step rebuilds the figure from the history with them in their places.
+    void RebuildGivenBackFigure() override {
+        if (placed_.empty()) {
+            TFigrEWin::RebuildGivenBackFigure();
+            return;
+        }
+        Figure().ResetObjectTables();
+        auto steps = History().Steps();
+        size_t next = 0;
+        for (size_t i = 0; i <= steps.size(); ++i) {
+            for (; next < placed_.size() && placed_[next].first == i; ++next)
+                placed_[next].second(Figure());
+            if (i < steps.size()) Document().Execute(steps[i], false);
+        }
+    }
+
+private:
+    void Placed(std::function<void(kv::TFigureModel&)> place) {
+        placed_.emplace_back(History().Steps().size(), std::move(place));
+    }
+    std::vector<std::pair<size_t, std::function<void(kv::TFigureModel&)>>> placed_;
+
+    int16_t PlaceLine(int16_t a, int16_t b, bool extendedFirst, bool extendedLast) {
         kv::TFigureModel& f = Figure();
         const int16_t s = f.AddSegment(a, b);
         f.segments[s].shown = 1;
@@ -37,7 +78,7 @@ public:
         if (f.IsHyperbolic()) f.HyperbolicSegmentCurve(s, a, b);
         return s;
     }
-    int16_t Circle(int16_t centre, int16_t through, kv::Real degrees = 360) {
+    int16_t PlaceCircle(int16_t centre, int16_t through, kv::Real degrees) {
         kv::TFigureModel& f = Figure();
         const int16_t c = f.AddCircle(centre, through, degrees);
         f.circles[c].shown = 1;
@@ -45,6 +86,7 @@ public:
         return c;
     }
 
+public:
     // Builds the step, runs its executor as a first execution and commits it: the
     // executor's code (0 committed).
     int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs, std::string_view text1 = {},

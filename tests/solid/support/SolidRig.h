@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ExprEngine.h"
@@ -34,7 +36,9 @@ struct TSolidRig : kv::TStepSite {
 
     // A defined point with the next free label; its index.
     int16_t Point(kv::Real x, kv::Real y, kv::Real z, int16_t group = -1) {
-        Fig().AddPoint3D(x, y, z, group, -1);
+        const auto place = [=](kv::TFigureModel& to) { to.AddPoint3D(x, y, z, group, -1); };
+        place(Fig());
+        Placed(place);
         return Fig().LastPoint();
     }
     // A shown face through the listed points; its index.
@@ -42,7 +46,13 @@ struct TSolidRig : kv::TStepSite {
         kv::TFaceRec f;
         std::vector<int16_t> v(vertices);
         f.SetVertices(static_cast<int>(v.size()), v.data());
+        Placed([f](kv::TFigureModel& to) { to.AddFace(f); });
         return Fig().AddFace(f);
+    }
+    // An object put in outside the history: a rebuild (after a given-back step) puts
+    // it in again between the same steps.
+    void Placed(std::function<void(kv::TFigureModel&)> place) {
+        placed.emplace_back(history.Steps().size(), std::move(place));
     }
 
     // A command: runs the step with the first-execution flag through a transaction
@@ -64,6 +74,18 @@ struct TSolidRig : kv::TStepSite {
         kv::TExecContext ctx = Context(step, first);
         return executor ? executor(ctx) : table.Execute(step.type, ctx, nullptr);
     }
+    // The history made again over cleared tables, the placed objects between the
+    // steps they followed.
+    void Rebuild() override {
+        Fig().ResetObjectTables();
+        std::span<kv::TStep> steps = history.Steps();
+        size_t next = 0;
+        for (size_t i = 0; i <= steps.size(); ++i) {
+            for (; next < placed.size() && placed[next].first == i; ++next)
+                placed[next].second(Fig());
+            if (i < steps.size()) Execute(steps[i], false);
+        }
+    }
 
     kv::TSolidModel model;
     kv::TExprEngine evaluator{3};
@@ -73,6 +95,7 @@ struct TSolidRig : kv::TStepSite {
     kv::TExecutorTable table;
     kv::THistory history;
     bool modified = false;
+    std::vector<std::pair<size_t, std::function<void(kv::TFigureModel&)>>> placed;
 };
 
 // The bottom n-gon from point `first` (turned so that it faces down) and the top
@@ -84,11 +107,13 @@ inline void AddCaps(TSolidRig& rig, int16_t first, int n) {
         v.push_back(static_cast<int16_t>(first + k));
     f.SetVertices(n, v.data());
     rig.Fig().AddFace(f);
+    rig.Placed([f](kv::TFigureModel& to) { to.AddFace(f); });
     v.clear();
     for (int k = 0; k < n; ++k)
         v.push_back(static_cast<int16_t>(first + n + k));
     f.SetVertices(n, v.data());
     rig.Fig().AddFace(f);
+    rig.Placed([f](kv::TFigureModel& to) { to.AddFace(f); });
 }
 
 // A right prism on a regular n-gon of circumradius r about (cx, cy) at heights 0 and

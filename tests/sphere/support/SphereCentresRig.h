@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
@@ -32,18 +35,26 @@ struct TSphereCentresRig : kv::TStepSite {
         return kv::TExecContext{Fig(), step, first, env};
     }
 
+    // Objects put in outside the history, now and again wherever the figure is made
+    // again from the history (after a given-back step), between the same steps.
+    void Place(std::function<void(kv::TFigureModel&)> place) {
+        place(Fig());
+        placed.emplace_back(history.Steps().size(), std::move(place));
+    }
     // A defined point at the unit vector of p, outside the history; its index.
     int16_t Point(kv::TVec3 p) {
         kv::Vec3Normalize(p);
-        Fig().AddPoint3D(p.x, p.y, p.z, -1, -1);
+        Place([p](kv::TFigureModel& f) { f.AddPoint3D(p.x, p.y, p.z, -1, -1); });
         return Fig().LastPoint();
     }
     // A shown great-circle segment ab with its record, outside the history.
     int16_t Line(int16_t a, int16_t b) {
-        const int16_t s = Fig().AddSegment(a, b);
-        Fig().segments[s].shown = 1;
-        Fig().SphericalSegmentCurve(s, a, b);
-        return s;
+        Place([a, b](kv::TFigureModel& f) {
+            const int16_t s = f.AddSegment(a, b);
+            f.segments[s].shown = 1;
+            f.SphericalSegmentCurve(s, a, b);
+        });
+        return Fig().LastSegment();
     }
     // A free point made by its step (it reads the slot after the last point).
     int16_t FreePoint(kv::TVec3 p) {
@@ -106,6 +117,18 @@ struct TSphereCentresRig : kv::TStepSite {
         kv::TExecContext ctx = Context(step, first);
         return table.Execute(step.type, ctx, nullptr);
     }
+    // The history made again over cleared tables, with the placed objects between
+    // the steps they followed.
+    void Rebuild() override {
+        Fig().ResetObjectTables();
+        std::span<kv::TStep> steps = history.Steps();
+        size_t next = 0;
+        for (size_t i = 0; i <= steps.size(); ++i) {
+            for (; next < placed.size() && placed[next].first == i; ++next)
+                placed[next].second(Fig());
+            if (i < steps.size()) Execute(steps[i], false);
+        }
+    }
 
     kv::TSolidModel model;
     kv::TExprEngine evaluator{3};
@@ -115,6 +138,7 @@ struct TSphereCentresRig : kv::TStepSite {
     kv::TExecutorTable table;
     kv::THistory history;
     bool modified = false;
+    std::vector<std::pair<size_t, std::function<void(kv::TFigureModel&)>>> placed;
 };
 
 } // namespace kvtest
