@@ -699,9 +699,7 @@ void TPenrWin::DrawEdges(TDeviceContext& dc) {
         return;
     }
     const TPen oldPen = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
-    if (DrawTarget() == TDrawTarget::Screen && dc.State().pen.style == TPenStyle::Solid) {
-        // On the screen the edges go to the device in one call, each drawn as its own
-        // line would be (a metafile keeps a record per line).
+    if (DrawTarget() == TDrawTarget::Screen) {
         // An edge with both ends in the view is drawn between its ends' pixels, found
         // once for each corner.
         const int vertices = t.LastVertex() + 1;
@@ -712,25 +710,18 @@ void TPenrWin::DrawEdges(TDeviceContext& dc) {
             vertexInView_[k] = IsInView(t.Vertex(v));
             if (vertexInView_[k]) WorldToPixel(t.Vertex(v), &vertexPixels_[k]);
         }
-        std::vector<TPoint>& ends = edgeEnds_;
-        ends.clear();
         for (int i = 0; i <= t.LastEdge(); ++i) {
             const int from = t.Edge(i).first, to = t.Edge(i).second;
             if (from >= 0 && from < vertices && to >= 0 && to < vertices &&
                 vertexInView_[static_cast<size_t>(from)] && vertexInView_[static_cast<size_t>(to)]) {
-                ends.push_back(vertexPixels_[static_cast<size_t>(from)]);
-                ends.push_back(vertexPixels_[static_cast<size_t>(to)]);
+                const TPoint a = vertexPixels_[static_cast<size_t>(from)],
+                             b = vertexPixels_[static_cast<size_t>(to)];
+                dc.MoveTo(a.x, a.y);
+                dc.LineTo(b.x, b.y);
                 continue;
             }
-            TVec2 p = t.Vertex(from), q = t.Vertex(to);
-            if (!ClipToView(p, q)) continue;
-            TPoint a, b;
-            WorldToPixel(p, &a);
-            WorldToPixel(q, &b);
-            ends.push_back(a);
-            ends.push_back(b);
+            DrawSegment(dc, t.Vertex(from), t.Vertex(to), true);
         }
-        dc.PolySegments(ends.data(), static_cast<int>(ends.size() / 2));
     } else {
         for (int i = 0; i <= t.LastEdge(); ++i)
             DrawSegment(dc, t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second), true);

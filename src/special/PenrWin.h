@@ -137,11 +137,10 @@ private:
 
     TPenroseKind kind_;
     TRandom random_;
-    // The last paint's corners and edge ends on the screen, kept for the next one.
+    // The last paint's corners on the screen, kept for the next one.
     std::vector<TScreenCorner> tileCorners_;
     std::vector<TPoint> vertexPixels_;
     std::vector<uint8_t> vertexInView_;
-    std::vector<TPoint> edgeEnds_;
     bool fitOnFirstPaint_ = false;
 };
 
