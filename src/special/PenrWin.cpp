@@ -615,19 +615,38 @@ void TPenrWin::DrawTiles(TDeviceContext& dc) {
     if (Options().hideTiles) return;
     const TPenroseTiling& t = Tiling();
     const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
+    TFillContext& ctx = FillContext(dc);
+    // On the screen a brush stays selected while the next tile takes its colour (the
+    // tiles come in a few colours); a metafile keeps each tile's own selections.
+    const bool screen = ctx.target == TDrawTarget::Screen;
+    const TBrush oldBrush = dc.State().brush;
+    // Each corner's pixel and place once: a corner is shared by several tiles.
+    const int vertices = t.LastVertex() + 1;
+    if (screen) ScreenCornersOf(View(), t.Vertices(), vertices, tileCorners_);
     for (int i = 0; i <= t.LastTile(); ++i) {
         const TPenroseTile& x = t.Tile(i);
         const TColorRef c = Options().colourMode == 0   ? DeviceColor(x.colour, false)
                             : Options().colourMode == 1 ? PaletteGrey(x.colour)
                                                         : Rgb(255, 255, 255);
-        const TBrush oldBrush = dc.SelectBrush(TBrush::Solid(c));
+        const TBrush brush = TBrush::Solid(c);
+        if (!screen || !(dc.State().brush == brush)) dc.SelectBrush(brush);
         TVec2 q[5];
         for (int k = 0; k < 4; ++k)
             q[k] = t.Vertex(x.v[k]);
         q[4] = q[0];
-        FillPolygonScreen(dc, q, 4);
-        dc.SelectBrush(oldBrush);
+        bool known = screen;
+        TScreenCorner corners[4];
+        for (int k = 0; k < 4 && known; ++k) {
+            known = x.v[k] >= 0 && x.v[k] < vertices;
+            if (known) corners[k] = tileCorners_[static_cast<size_t>(x.v[k])];
+        }
+        if (known)
+            FillPolygonScreenCorners(ctx, q, corners, 4);
+        else
+            kv::FillPolygonScreen(ctx, q, 4);
+        if (!screen) dc.SelectBrush(oldBrush);
     }
+    if (!(dc.State().brush == oldBrush)) dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
 }
 
@@ -680,8 +699,33 @@ void TPenrWin::DrawEdges(TDeviceContext& dc) {
         return;
     }
     const TPen oldPen = dc.SelectPen(CreatePenRGB(Rgb(0, 0, 0), 1));
-    for (int i = 0; i <= t.LastEdge(); ++i)
-        DrawSegment(dc, t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second), true);
+    if (DrawTarget() == TDrawTarget::Screen) {
+        // An edge with both ends in the view is drawn between its ends' pixels, found
+        // once for each corner.
+        const int vertices = t.LastVertex() + 1;
+        vertexPixels_.resize(static_cast<size_t>(std::max(vertices, 0)));
+        vertexInView_.resize(static_cast<size_t>(std::max(vertices, 0)));
+        for (int v = 0; v < vertices; ++v) {
+            const auto k = static_cast<size_t>(v);
+            vertexInView_[k] = IsInView(t.Vertex(v));
+            if (vertexInView_[k]) WorldToPixel(t.Vertex(v), &vertexPixels_[k]);
+        }
+        for (int i = 0; i <= t.LastEdge(); ++i) {
+            const int from = t.Edge(i).first, to = t.Edge(i).second;
+            if (from >= 0 && from < vertices && to >= 0 && to < vertices &&
+                vertexInView_[static_cast<size_t>(from)] && vertexInView_[static_cast<size_t>(to)]) {
+                const TPoint a = vertexPixels_[static_cast<size_t>(from)],
+                             b = vertexPixels_[static_cast<size_t>(to)];
+                dc.MoveTo(a.x, a.y);
+                dc.LineTo(b.x, b.y);
+                continue;
+            }
+            DrawSegment(dc, t.Vertex(from), t.Vertex(to), true);
+        }
+    } else {
+        for (int i = 0; i <= t.LastEdge(); ++i)
+            DrawSegment(dc, t.Vertex(t.Edge(i).first), t.Vertex(t.Edge(i).second), true);
+    }
     dc.SelectPen(oldPen);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/CommandIds.h"
 #include "kernel/Random.h"
@@ -136,6 +137,10 @@ private:
 
     TPenroseKind kind_;
     TRandom random_;
+    // The last paint's corners on the screen, kept for the next one.
+    std::vector<TScreenCorner> tileCorners_;
+    std::vector<TPoint> vertexPixels_;
+    std::vector<uint8_t> vertexInView_;
     bool fitOnFirstPaint_ = false;
 };
 

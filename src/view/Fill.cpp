@@ -196,6 +196,43 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
     return true;
 }
 
+void ScreenCornersOf(const TWorldView& view, const TVec2* points, int count,
+                     std::vector<TScreenCorner>& out) {
+    const TViewState& s = view.State();
+    const TRealRect guard =
+        ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
+    out.resize(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const TVec2 p = points[i];
+        const auto beside =
+            static_cast<uint8_t>((p.x < s.xmin ? PointLeft : 0) | (p.x > s.xmax ? PointRight : 0) |
+                                 (p.y < s.ymin ? PointBelow : 0) | (p.y > s.ymax ? PointAbove : 0));
+        out[static_cast<size_t>(i)] = {PixelOfPoint(view, p), beside, !Inside(guard, p)};
+    }
+}
+
+bool FillPolygonScreenCorners(TFillContext& ctx, const TVec2* points, const TScreenCorner* corners, int n) {
+    if (n < 3) return false;
+    if (ctx.target == TDrawTarget::Metafile) return FillPolygonScreen(ctx, points, n);
+    uint8_t common = PointBeside;
+    bool far = false;
+    for (int i = 0; i < n; ++i) {
+        common &= corners[i].beside;
+        far = far || corners[i].far;
+    }
+    // FillPolygonScreen's tests, made from the corners' flags: beside the view, nothing;
+    // far out, its clipping first.
+    if (common != 0) return false;
+    if (far) return FillPolygonScreen(ctx, points, n);
+    ctx.pixels.clear();
+    for (int i = 0; i < n; ++i)
+        ctx.pixels.push_back(corners[i].pixel);
+    const TViewArea& a = ctx.view->Area();
+    ctx.dc->PaintPolygonRegion(ctx.pixels.data(), n, TFillMode::Winding,
+                               TRect{a.left, a.top, a.left + a.width, a.top + a.height});
+    return true;
+}
+
 bool FillPolygonPrinter(TFillContext& ctx, const TVec2* points, int n) {
     if (n < 3) return false;
     ToPixels(*ctx.view, points, n, ctx.pixels);
@@ -299,6 +336,12 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
                                  (p.x < farLeft ? PointFarLeft : 0) | (p.x > farRight ? PointFarRight : 0) |
                                  (p.y < farBelow ? PointFarBelow : 0) | (p.y > farAbove ? PointFarAbove : 0));
     }
+}
+
+bool PolygonCodesPaintNothing(const TFillContext& ctx, const TPointTableRef& table,
+                              std::span<const int16_t> list) {
+    if (ctx.hyperbolic || ctx.target != TDrawTarget::Screen) return false;
+    return CodesBesideView(ctx, table, UpToTerminator(list));
 }
 
 bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,

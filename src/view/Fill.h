@@ -138,6 +138,19 @@ struct TPointTableRef {
 // with winding fill and the null pen, since region fills do not survive in
 // every reader of our metafiles.
 bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n);
+// A corner as the screen's fills see it: its pixel, the sides of the view it lies
+// beyond (the point flags' PointBeside bits) and whether it lies so far out that a
+// fill through it is clipped before it becomes pixels.
+struct TScreenCorner {
+    TPoint pixel;
+    uint8_t beside;
+    bool far;
+};
+// out[i] = the screen form of points[i], for the count points.
+void ScreenCornersOf(const TWorldView& view, const TVec2* points, int count, std::vector<TScreenCorner>& out);
+// FillPolygonScreen for a polygon whose corners' screen forms are known already (a
+// layer whose tiles share their corners finds each once): the same pixels.
+bool FillPolygonScreenCorners(TFillContext& ctx, const TVec2* points, const TScreenCorner* corners, int n);
 // The pixel polygon with the current pen and brush, in the device's fill mode.
 bool FillPolygonPrinter(TFillContext& ctx, const TVec2* points, int n);
 // The target dispatcher: colour is the palette index the PiCTeX shading uses.
@@ -152,6 +165,11 @@ bool PointsFromCodes(const TPointTableRef& table, std::span<const int16_t> list,
 // window fills its own way before it gets here.
 bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
                         int colour);
+// Whether FillPolygonByCodes would paint nothing on the screen for the polygon's lying
+// wholly beside the view (or refusing a point), known before any brush is chosen;
+// false promises no fill.
+bool PolygonCodesPaintNothing(const TFillContext& ctx, const TPointTableRef& table,
+                              std::span<const int16_t> list);
 // The outline of the hyperbolic polygon whose vertices are given: each side is the
 // geodesic segment between its ends, arcs sampled by ArcPoints; every vertex once.
 void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,

@@ -60,6 +60,11 @@ bool TFillWin::FillPolygonByCodes(TDeviceContext& dc, std::span<const int16_t> l
     return kv::FillPolygonByCodes(FillContext(dc), PointTable(), list, colour);
 }
 
+bool TFillWin::PolygonCodesPaintNothing(TDeviceContext& dc, std::span<const int16_t> list) {
+    if (IsSpherical()) return false;
+    return kv::PolygonCodesPaintNothing(FillContext(dc), PointTable(), list);
+}
+
 void TFillWin::PictexArcWithPen(TVec2 C, TVec2 P, Real degrees, int penWidth) {
     if (TPictexWriter* pictex = Pictex()) kv::PictexArcWithPen(*pictex, C, P, degrees, penWidth);
 }

@@ -64,6 +64,10 @@ public:
     // The list ends at its first negative entry. A spherical window fills through
     // FillSphericalPolygon, a hyperbolic one with geodesic sides.
     bool FillPolygonByCodes(TDeviceContext& dc, std::span<const int16_t> list, int colour);
+    // Whether FillPolygonByCodes would paint nothing for the polygon's lying beside the
+    // screen's view: a large tiling's layer passes over thousands of fills before any
+    // brush is chosen for them. False promises no fill.
+    bool PolygonCodesPaintNothing(TDeviceContext& dc, std::span<const int16_t> list);
     bool FillHypPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) {
         return kv::FillHypPolygon(FillContext(dc), PointTable(), list, colour);
     }

@@ -3,7 +3,8 @@
 // layers drew it before their drawing took its shortcuts (segments beside the view
 // refused early, rows of fills written eight pixels at a time), which must not move a
 // pixel; the hyperbolic and spherical tilings' as the layers drew them when they joined,
-// and the hyperbolic plane's as it drew its arcs' angles in extended precision.
+// the hyperbolic plane's as it drew its arcs' angles in extended precision, and the
+// Penrose tiling's close views as the layer drew them tile by tile and edge by edge.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/dialogs/FillDlg.h"
 #include "plane/FigrEWin.h"
@@ -100,6 +102,8 @@ constexpr TLayerDigestCase LayerDigests[] = {
     {"4-6-12 with stray lines", "0192b1b1ae66185b"},
     {"Voronoi", "b3952acef0e826b7"},
     {"Penrose kites", "947720f806f8ea5d"},
+    {"Penrose kites close", "478b08cffb47ab56"},
+    {"Penrose rhombs off centre", "d908e3ce4674ca7b"},
     {"(2,3,7)", "193f556bdf715cf5"},
     {"(2,3,5) painted", "1d05d2cfe8232078"},
     {"hyperbolic disk", "016ef9c8c793bdd5"},
@@ -232,6 +236,92 @@ TEST(LayerPixels, VoronoiAndPenroseLayersKeepTheirPixels) {
         const std::string got = LayerPixelDigest(picture);
         EXPECT_EQ(got, ExpectedDigest("Penrose kites")) << "Penrose kites";
     }
+}
+
+// A close view of the tiling and one beside its middle: tiles wholly beside the view,
+// tiles and edges cut by its sides, corners just outside it.
+TEST(LayerPixels, PenroseLayerKeepsItsPixelsInCloseViews) {
+    struct TCloseView {
+        const char* name;
+        TPenroseKind kind;
+        int pattern;
+        Real dx, dy, scale; // the centre moved by these half-widths, the half-width scaled
+    };
+    const TCloseView views[] = {
+        {"Penrose kites close", TPenroseKind::Kites, 9, 0.1L, -0.05L, 0.3L},
+        {"Penrose rhombs off centre", TPenroseKind::Rhombs, 1, 0.55L, 0.35L, 0.45L},
+    };
+    for (const TCloseView& v : views) {
+        // Not shown: the area keeps the size given.
+        TPenrWin w(nullptr, v.kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", v.kind);
+        w.SetReadSettings(false);
+        w.SetWriteSettings(false);
+        w.MoveWindow({0, 0, 1000, 700});
+        w.SyncView();
+        ASSERT_TRUE(w.LoadPattern(v.pattern)) << v.name;
+        ASSERT_GT(w.Tiling().LastTile(), 150) << v.name;
+        const TViewState s = w.ViewState();
+        ASSERT_EQ(w.SetViewByCentre(s.centre.x + v.dx * s.halfWidth, s.centre.y + v.dy * s.halfWidth,
+                                    v.scale * s.halfWidth),
+                  0)
+            << v.name;
+        w.SyncView();
+        TBitmap picture(w.AreaWidth(), w.AreaHeight());
+        {
+            std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+            w.DrawLayer(1, *dc);
+        }
+        EXPECT_EQ(LayerPixelDigest(picture), ExpectedDigest(v.name)) << v.name;
+    }
+}
+
+// The cells drawn again after a site moves, after the view changes and after a site
+// goes are those a window holding only the new figure draws.
+TEST(LayerPixels, VoronoiLayerFollowsItsSitesAndView) {
+    auto sitesOf = [](int n, int seed) {
+        std::vector<TVec2> at;
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> ux(-9, 9), uy(-6, 6);
+        for (int i = 0; i < n; ++i)
+            at.push_back({ux(rng), uy(rng)});
+        return at;
+    };
+    auto layerOf = [](TVoronoiLayerWin& w) {
+        TBitmap picture(w.AreaWidth(), w.AreaHeight());
+        {
+            std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+            w.DrawLayer(TFigr10Win::LayerBackground, *dc);
+            w.DrawLayer(TFigr10Win::LayerFigure, *dc);
+        }
+        return LayerPixelDigest(picture);
+    };
+    auto freshOf = [&](const std::vector<TVec2>& at, Real cx, Real halfWidth) {
+        TVoronoiLayerWin w;
+        w.SetViewByCentre(cx, 0, halfWidth);
+        for (const TVec2& p : at)
+            w.Figure().AddPoint(p.x, p.y, 0, -1);
+        return layerOf(w);
+    };
+    std::vector<TVec2> at = sitesOf(12, 77);
+    TVoronoiLayerWin w;
+    w.SetViewByCentre(0, 0, 10);
+    for (const TVec2& p : at)
+        w.Figure().AddPoint(p.x, p.y, 0, -1);
+    const std::string first = layerOf(w);
+    EXPECT_EQ(first, freshOf(at, 0, 10)) << "the first picture";
+    // A site moved by a few pixels.
+    at[3].x += 0.2L;
+    w.Figure().points[3] = at[3];
+    const std::string moved = layerOf(w);
+    EXPECT_NE(moved, first) << "the moved site's cells";
+    EXPECT_EQ(moved, freshOf(at, 0, 10)) << "the moved site's cells";
+    // The view panned.
+    w.SetViewByCentre(1.5L, 0, 10);
+    EXPECT_EQ(layerOf(w), freshOf(at, 1.5L, 10)) << "the panned view";
+    // The last site gone.
+    w.Figure().defined[11] = 0;
+    at.pop_back();
+    EXPECT_EQ(layerOf(w), freshOf(at, 1.5L, 10)) << "a site fewer";
 }
 
 TEST(LayerPixels, HyperbolicAndSphericalTilingLayersKeepTheirPixels) {

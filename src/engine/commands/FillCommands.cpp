@@ -62,6 +62,9 @@ void TFillCommands::DrawRegions(TDeviceContext& dc) {
 }
 
 void TFillCommands::DrawRegion(TDeviceContext& dc, const TFillRegion& region) {
+    if (region.circle < 0 &&
+        host_.PolygonPaintsNothing(dc, std::span<const int16_t>(region.points, FillRegionSlots)))
+        return;
     const TColorRef colour = host_.RegionColor(region.colour);
     const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Solid, host_.OutlineWidth(), colour});
     const TBrush oldBrush = dc.SelectBrush(Brush(region.hatch, colour));

@@ -30,6 +30,9 @@ public:
     // A polygon region given by point codes, and a circle region (sector or disc),
     // with the brush and pen already selected.
     virtual void FillPolygon(TDeviceContext& dc, std::span<const int16_t> codes, int16_t colour) = 0;
+    // Whether FillPolygon would paint nothing of the polygon (wholly beside the view),
+    // asked before its pen and brush are chosen; false promises no fill.
+    virtual bool PolygonPaintsNothing(TDeviceContext&, std::span<const int16_t>) { return false; }
     virtual void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) = 0;
 };
 

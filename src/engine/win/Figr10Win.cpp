@@ -43,6 +43,9 @@ struct TFigr10Win::THosts {
         void FillPolygon(TDeviceContext& dc, std::span<const int16_t> codes, int16_t colour) override {
             w_.FillPolygonByCodes(dc, codes, colour);
         }
+        bool PolygonPaintsNothing(TDeviceContext& dc, std::span<const int16_t> codes) override {
+            return w_.PolygonCodesPaintNothing(dc, codes);
+        }
         void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override {
             w_.FillCircleRegion(dc, region);
         }

@@ -10,8 +10,19 @@ void DrawSegments(const TPlanePaint& p) {
     if (p.hideLines) return;
     const TFigureModel& f = p.Figure();
     TPlaneLoopPen loop(p.Dc());
-    for (int i = 0; i <= f.LastSegment(); ++i)
-        if (DrawnRecord(f.segments[i].shown, f.segments[i].pen)) DrawSegmentRecord(p, i, true);
+    // DrawSegmentRecord's first refusal, made here from the points' flags: a large
+    // tiling's thousands of segments beside a close view cost no call each.
+    const TFillContext& ctx = *p.fill;
+    const bool flagged =
+        ctx.target == TDrawTarget::Screen && !ctx.pictex && !p.hyperbolic && ctx.pointSidesOf == &f.points[0];
+    for (int i = 0; i <= f.LastSegment(); ++i) {
+        const TSegmentRec& r = f.segments[i];
+        if (!DrawnRecord(r.shown, r.pen)) continue;
+        if (flagged && r.count >= 2 && !r.extendedFirst && !r.extendedLast &&
+            (CommonPointSides(ctx, &f.points[0], r.points[0], r.LastPoint()) & PointFarBeside) != 0)
+            continue;
+        DrawSegmentRecord(p, i, true);
+    }
 }
 
 void DrawSegmentRecord(const TPlanePaint& p, int i, bool keepPen) {
