@@ -659,7 +659,10 @@ bool TImageDc::FastWideLine(const TPoint* points, int count, double shift) {
     const TRect clip = clipBox_;
     // Shared by all bitmaps: a layer is drawn through a new context every frame.
     thread_local TWideLineBuffers buffers;
-    thread_local std::vector<TSpan> spans;
+    // The spans stay the context's own: kept beside the shared buffers, the 3-dim
+    // window's shown mode (thousands of halo lines) drew 1.7 times slower, with
+    // the same instructions.
+    std::vector<TSpan>& spans = wideSpans_;
     if (!WideLineSpans(points[0], points[1], state_.pen.width, shift, clip, buffers, spans)) return false;
     const uint32_t color = PixelOf(state_.pen.color);
     // The pixels' address once: scanLine() asks whether the image is shared every time.

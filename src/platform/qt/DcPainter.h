@@ -153,6 +153,7 @@ private:
     TRect clipBox_;
     std::vector<TRect> clipRects_;
     bool clipIsRect_ = true;
+    std::vector<TSpan> wideSpans_; // a wide line's spans, reused between its lines
     bool wideLineSpans_ = true;
     bool fillSpans_ = true;
 };
