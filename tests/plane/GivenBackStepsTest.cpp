@@ -215,21 +215,11 @@ TEST_P(GivenBackPlaneSteps, StepsThatSeldomFailLeaveTheWindowAsItWasOnFullTables
             EXPECT_TRUE(tally.typesGivenBack.count(type)) << type;
     }
     {
-        // Renames of a point to its own label fill the history; they make nothing again.
+        // A full history: every step runs and is refused only when committed.
         TPlaneTestWin w(kind.hyperbolic, kind.halfPlane);
         GivenBackPlaneFigure(w, kind.halfPlane);
-        const int16_t code = w.Figure().LabelCodeOf(0);
-        while (w.History().CanCommit()) {
-            w.History().BeginStep(StepTypeRename, {code, 0, code});
-            ASSERT_EQ(w.History().CommitStep(), 0);
-        }
-        w.SetModified(false);
-        // The long save is compared once around all the attempts.
-        const std::vector<uint8_t> saved = w.SavedContent();
         const kvtest::TGivenBackTally tally =
-            kvtest::GiveBackMany(w, templates, 19, 1, MaxHistorySteps, 1, false);
-        Script().Clear();
-        EXPECT_TRUE(w.SavedContent() == saved);
+            kvtest::GiveBackManyOnAFullHistory(w, templates, 19, MaxHistorySteps);
         EXPECT_EQ(tally.givenBack, tally.tried);
         EXPECT_EQ(tally.typesGivenBack.size(), templates.size());
     }

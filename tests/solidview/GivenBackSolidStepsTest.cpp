@@ -162,19 +162,9 @@ TEST(GivenBackSolidSteps, StepsThatSeldomFailLeaveTheWholeWindowAsItWasWithAFull
     kvtest::TSolidRigWin w;
     w.Cleared();
     kvtest::SolidSampleFigure(w);
-    // Renames of a point to its own label fill the history; they make nothing again.
-    const int16_t code = w.Figure().LabelCodeOf(0);
-    while (w.History().CanCommit()) {
-        w.History().BeginStep(StepTypeRename, {code, 0, code});
-        ASSERT_EQ(w.History().CommitStep(), 0);
-    }
-    w.SetModified(false);
-    // The long save is compared once around all the attempts.
-    const std::vector<uint8_t> saved = w.SavedContent();
+    // A full history: every step runs and is refused only when committed.
     const kvtest::TGivenBackTally tally =
-        kvtest::GiveBackMany(w, templates, 29, 1, MaxHistorySteps, 1, false);
-    kvtest::Script().Clear();
-    EXPECT_TRUE(w.SavedContent() == saved);
+        kvtest::GiveBackManyOnAFullHistory(w, templates, 29, MaxHistorySteps);
     EXPECT_EQ(tally.givenBack, tally.tried);
     EXPECT_EQ(tally.typesGivenBack, seldom);
 }

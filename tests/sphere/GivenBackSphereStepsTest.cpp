@@ -72,19 +72,9 @@ TEST(GivenBackSphereSteps, StepsThatSeldomFailLeaveTheWholeWindowAsItWasWithAFul
     ASSERT_GT(templates.size(), 10u);
     kvtest::TSphRecipeWin w;
     w.Build();
-    // Renames of a point to its own label fill the history; they make nothing again.
-    const int16_t code = w.Figure().LabelCodeOf(0);
-    while (w.History().CanCommit()) {
-        w.History().BeginStep(StepTypeRename, {code, 0, code});
-        ASSERT_EQ(w.History().CommitStep(), 0);
-    }
-    w.SetModified(false);
-    // The long save is compared once around all the attempts.
-    const std::vector<uint8_t> saved = w.SavedContent();
+    // A full history: every step runs and is refused only when committed.
     const kvtest::TGivenBackTally tally =
-        kvtest::GiveBackMany(w, templates, 37, 1, MaxHistorySteps, 1, false);
-    kvtest::Script().Clear();
-    EXPECT_TRUE(w.SavedContent() == saved);
+        kvtest::GiveBackManyOnAFullHistory(w, templates, 37, MaxHistorySteps);
     EXPECT_EQ(tally.givenBack, tally.tried);
     EXPECT_EQ(tally.typesGivenBack.size(), templates.size());
 }

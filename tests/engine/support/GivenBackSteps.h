@@ -22,9 +22,11 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/History.h"
+#include "engine/model/StepTypes.h"
 #include "engine/support/FigureSnapshot.h"
 #include "kernel/Random.h"
 #include "kernel/Records.h"
+#include "support/ScriptedMessages.h"
 
 namespace kvtest {
 
@@ -285,6 +287,29 @@ TGivenBackTally GiveBackMany(W& w, const std::vector<kv::TStep>& templates, uint
             if (::testing::Test::HasFailure()) return tally;
         }
     }
+    return tally;
+}
+
+// GiveBackMany on a full history, where every step runs, changes what it changes and is
+// refused only when committed: renames of the first point to its own label fill the
+// history (they make nothing again), and the long save is compared once around all the
+// attempts.
+template <class W>
+TGivenBackTally GiveBackManyOnAFullHistory(W& w, const std::vector<kv::TStep>& templates, uint64_t seed,
+                                           int maxSteps) {
+    const int16_t code = w.Figure().LabelCodeOf(0);
+    while (w.History().CanCommit()) {
+        w.History().BeginStep(kv::StepTypeRename, {code, 0, code});
+        if (w.History().CommitStep() != 0) {
+            ADD_FAILURE() << "a rename did not commit";
+            return {};
+        }
+    }
+    w.SetModified(false);
+    const std::vector<uint8_t> saved = w.SavedContent();
+    const TGivenBackTally tally = GiveBackMany(w, templates, seed, 1, maxSteps, 1, false);
+    Script().Clear();
+    EXPECT_TRUE(w.SavedContent() == saved);
     return tally;
 }
 
