@@ -141,6 +141,14 @@ void PlainLines(kv::TBitmap& bitmap, const std::vector<kv::TPoint>& ends) {
         kv::bench::PlainLine(bits, row, img.width(), img.height(), ends[i], ends[i + 1], 0xFF0000A0u);
 }
 
+// The hyperbolic figure layer on white, as both floor rows draw it.
+void DrawHyperbolicLayer(TBenchPlaneWin& w, kv::TBitmap& picture) {
+    auto dc = kv::MakeBitmapDc(picture);
+    dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
+    kv::DrawSegments(w.PaintContext(*dc));
+    kv::DrawCircles(w.PaintContext(*dc));
+}
+
 // The hyperbolic layer and its floor alternately within each iteration, so that the
 // ratio is measured under the same load. Argument 1: the disk fitted to the window.
 void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
@@ -150,13 +158,7 @@ void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
     const std::vector<kv::TPoint> ends = RecordedLines(w);
     kv::TBitmap bitmap(1000, 700);
     kv::bench::LayerVersusSpans(
-        state, bitmap,
-        [&](kv::TBitmap& picture) {
-            auto dc = kv::MakeBitmapDc(picture);
-            dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-            kv::DrawSegments(w.PaintContext(*dc));
-            kv::DrawCircles(w.PaintContext(*dc));
-        },
+        state, bitmap, [&](kv::TBitmap& picture) { DrawHyperbolicLayer(w, picture); },
         [&](kv::TBitmap& picture) { PlainLines(picture, ends); }, false);
     state.counters["lines"] = static_cast<double>(ends.size() / 2);
     // The pixels those lines cover, each end left out: against the floor's runs, how
@@ -179,13 +181,7 @@ void BM_HyperbolicLayerVersusLineFloor(benchmark::State& state) {
     Fill(w, true);
     const std::vector<kv::TPoint> ends = RecordedLines(w);
     kv::TBitmap picture(1000, 700);
-    const auto draw = [&](kv::TBitmap& bitmap) {
-        auto dc = kv::MakeBitmapDc(bitmap);
-        dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
-        kv::DrawSegments(w.PaintContext(*dc));
-        kv::DrawCircles(w.PaintContext(*dc));
-    };
-    draw(picture);
+    DrawHyperbolicLayer(w, picture);
     const QImage layer = picture.Image().copy();
     PlainLines(picture, ends);
     const double mismatch = kv::bench::InkMismatch(layer, picture.Image(), false);
@@ -197,7 +193,7 @@ void BM_HyperbolicLayerVersusLineFloor(benchmark::State& state) {
     kv::bench::DrawVersusFloor(
         state,
         [&] {
-            draw(picture);
+            DrawHyperbolicLayer(w, picture);
             benchmark::DoNotOptimize(picture.Pixel(500, 350));
         },
         [&] {
@@ -206,7 +202,11 @@ void BM_HyperbolicLayerVersusLineFloor(benchmark::State& state) {
         });
     state.counters["lines"] = static_cast<double>(ends.size() / 2);
 }
-BENCHMARK(BM_HyperbolicLayerVersusLineFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HyperbolicLayerVersusLineFloor)
+    ->ArgName("fitted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

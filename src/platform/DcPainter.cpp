@@ -207,15 +207,17 @@ void TPainterDc::DoPolySegments(const TPoint* ends, int segments) {
 }
 
 void TPainterDc::DoPolygon(const TPoint* points, int count) {
-    const bool winding = state_.fillMode == TFillMode::Winding;
-    if (state_.brush.style != TBrushStyle::Null && !FastFill(points, count, winding, state_.brush)) {
-        QPainterPath fill;
-        fill.addPolygon(ToQPolygon(points, count));
-        fill.closeSubpath();
-        fill.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
-        Fill(fill, state_.brush);
-    }
+    FillOutline(points, count, state_.fillMode == TFillMode::Winding);
     Stroke(points, count, true);
+}
+
+void TPainterDc::FillOutline(const TPoint* points, int count, bool winding) {
+    if (state_.brush.style == TBrushStyle::Null || FastFill(points, count, winding, state_.brush)) return;
+    QPainterPath fill;
+    fill.addPolygon(ToQPolygon(points, count));
+    fill.closeSubpath();
+    fill.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+    Fill(fill, state_.brush);
 }
 
 void TPainterDc::DoRectangle(const TRect& r) {
@@ -236,13 +238,7 @@ void TPainterDc::DoEllipse(const TRect& r) {
     thread_local std::vector<TPoint> outline;
     ArcOutline(r, {r.right, 0}, {r.right, 0}, TArcDirection::CounterClockwise, outline);
     const int n = static_cast<int>(outline.size());
-    if (state_.brush.style != TBrushStyle::Null && !FastFill(outline.data(), n, true, state_.brush)) {
-        QPainterPath path;
-        path.addPolygon(ToQPolygon(outline.data(), n));
-        path.closeSubpath();
-        path.setFillRule(Qt::WindingFill);
-        Fill(path, state_.brush);
-    }
+    FillOutline(outline.data(), n, true);
     Stroke(outline.data(), static_cast<int>(outline.size()), true);
 }
 
@@ -265,13 +261,7 @@ void TPainterDc::DoArc(int kind, const TRect& r, TPoint start, TPoint end) {
         pts.insert(pts.begin(), centre);
     }
     const int n = static_cast<int>(pts.size());
-    if (state_.brush.style != TBrushStyle::Null && !FastFill(pts.data(), n, true, state_.brush)) {
-        QPainterPath fill;
-        fill.addPolygon(ToQPolygon(pts.data(), n));
-        fill.closeSubpath();
-        fill.setFillRule(Qt::WindingFill);
-        Fill(fill, state_.brush);
-    }
+    FillOutline(pts.data(), n, true);
     Stroke(pts.data(), n, true);
 }
 

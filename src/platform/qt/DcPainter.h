@@ -80,6 +80,8 @@ protected:
     void DoDrawPicture(const TEmfPicture& picture, const TRect& r) override;
 
 private:
+    // A closed outline filled with the current brush, by the fast path where it can.
+    void FillOutline(const TPoint* points, int count, bool winding);
     void Fill(const QPainterPath& path, const TBrush& brush);
     void Stroke(const TPoint* points, int count, bool closed);
     QPen MakePen() const;
