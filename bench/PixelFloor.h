@@ -302,7 +302,9 @@ void LayerVersusSpans(benchmark::State& state, TBitmap& picture, TDraw draw, TPl
 // view's floor must ink the layer's pixels as LayerVersusSpans asks. The benchmark
 // checks that it draws what it times: the views' pictures must differ; after every
 // drawing the pixels where the view's picture differs from the next view's are
-// compared with it, and every CheckEvery iterations the whole picture is.
+// compared with it, and the whole picture is when the cycle first comes back to its
+// first view and every CheckEvery iterations after (not in the first iteration, which
+// an instruction count takes alone).
 inline constexpr int64_t CheckEvery = 64;
 
 // A cycle of views may settle only after its first round (a command rounding the view
@@ -378,7 +380,7 @@ void LayerVersusFloorInViews(benchmark::State& state, TBitmap& picture, int view
         draw(picture, k);
         benchmark::DoNotOptimize(picture.Pixel(500, 350));
         const auto t1 = Clock::now();
-        if (wrong(k, i % CheckEvery == 0)) {
+        if (wrong(k, i >= views && (i - views) % CheckEvery == 0)) {
             state.SkipWithError("the layer did not draw the view it was timed in");
             break;
         }
