@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -292,10 +293,135 @@ void LayerVersusSpans(benchmark::State& state, TBitmap& picture, TDraw draw, TPl
         });
 }
 
-// The background and figure layers of a construction window drawn one over the other,
-// as the layer stack draws them, against their floor: the rectangles, polygons and
-// lines the two layers hand to the device, recorded once into `recorded`, turned into
-// plain pixels and kept as runs.
+// A layer redrawn as the program redraws it, after a change of the view: the window
+// is taken round a cycle of views by its own view commands, `step(k)` taking it to
+// view k (0 <= k < views; from view k - 1, or from the last view for k = 0), and each
+// iteration takes the next step outside the timed part, then times draw(bitmap, k),
+// the layer in that view, and floor(bitmap, k), that view's floor, so that nothing
+// kept from the last drawing (the same view drawn again) can flatter the layer. Each
+// view's floor must ink the layer's pixels as LayerVersusSpans asks. The benchmark
+// checks that it draws what it times: the views' pictures must differ; after every
+// drawing the pixels where the view's picture differs from the next view's are
+// compared with it, and the whole picture is when the cycle first comes back to its
+// first view and every CheckEvery iterations after (not in the first iteration, which
+// an instruction count takes alone).
+inline constexpr int64_t CheckEvery = 64;
+
+// A cycle of views may settle only after its first round (a command rounding the view
+// it came back to): twice round it before anything is kept.
+template <class TStep> void SettleViews(int views, TStep& step) {
+    for (int k = 0; k < 2 * views; ++k)
+        step(k % views);
+}
+
+// Whether two pictures of one size hold the same pixels.
+inline bool SamePicture(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+template <class TStep, class TDraw, class TFloor>
+void LayerVersusFloorInViews(benchmark::State& state, TBitmap& picture, int views, TStep step, TDraw draw,
+                             TFloor floorOf, bool colours) {
+    SettleViews(views, step);
+    std::vector<QImage> layers;
+    double mismatch = 0;
+    for (int k = 0; k < views; ++k) {
+        step(k);
+        draw(picture, k);
+        layers.push_back(picture.Image().copy());
+        floorOf(picture, k);
+        mismatch = std::max(mismatch, InkMismatch(layers.back(), picture.Image(), colours));
+    }
+    state.counters["inkMismatchPct"] = 100 * mismatch;
+    state.counters["views"] = views;
+    if (mismatch > InkTolerance) {
+        state.SkipWithError("the floor does not ink the layer's pixels");
+        return;
+    }
+    // Up to Samples pixels per view where its picture and the next view's differ,
+    // spread over all such pixels.
+    constexpr size_t Samples = 64;
+    std::vector<std::vector<TPoint>> samples(static_cast<size_t>(views));
+    for (int k = 0; k < views; ++k) {
+        const QImage &a = layers[static_cast<size_t>(k)], &b = layers[static_cast<size_t>((k + 1) % views)];
+        std::vector<TPoint> differ;
+        for (int y = 0; y < a.height(); ++y) {
+            const uint32_t* p = reinterpret_cast<const uint32_t*>(a.constScanLine(y));
+            const uint32_t* q = reinterpret_cast<const uint32_t*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                if (p[x] != q[x]) differ.push_back({x, y});
+        }
+        if (differ.empty()) {
+            state.SkipWithError("two views draw the same picture");
+            return;
+        }
+        const size_t n = std::min(Samples, differ.size());
+        for (size_t i = 0; i < n; ++i)
+            samples[static_cast<size_t>(k)].push_back(differ[i * differ.size() / n]);
+    }
+    const auto wrong = [&](int k, bool whole) {
+        const QImage& want = layers[static_cast<size_t>(k)];
+        const QImage& got = picture.Image();
+        if (whole) return !SamePicture(want, got);
+        for (const TPoint& p : samples[static_cast<size_t>(k)])
+            if (want.pixel(p.x, p.y) != got.pixel(p.x, p.y)) return true;
+        return false;
+    };
+    double drawn = 0, plain = 0;
+    using Clock = std::chrono::steady_clock;
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int k = static_cast<int>(i % views);
+        step(k);
+        const auto t0 = Clock::now();
+        draw(picture, k);
+        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        const auto t1 = Clock::now();
+        if (wrong(k, i >= views && (i - views) % CheckEvery == 0)) {
+            state.SkipWithError("the layer did not draw the view it was timed in");
+            break;
+        }
+        const auto t2 = Clock::now();
+        floorOf(picture, k);
+        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        const auto t3 = Clock::now();
+        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        ++i;
+    }
+    const double n = static_cast<double>(std::max<int64_t>(i, 1));
+    state.counters["draw_ms"] = drawn / n;
+    state.counters["floor_ms"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? drawn / plain : 0;
+}
+
+// The same with each view's floor the final runs of its pixels: plain(bitmap, k)
+// turns the layer's geometry in view k into pixels once, kept as runs (TPlainSpans)
+// and written straight into the picture each iteration.
+template <class TStep, class TDraw, class TPlain>
+void LayerVersusSpansInViews(benchmark::State& state, TBitmap& picture, int views, TStep step, TDraw draw,
+                             TPlain plain, bool colours) {
+    SettleViews(views, step);
+    std::vector<TPlainSpans> spans;
+    double runs = 0;
+    for (int k = 0; k < views; ++k) {
+        step(k);
+        plain(picture, k);
+        spans.emplace_back(picture.Image());
+        runs += static_cast<double>(spans.back().Runs());
+    }
+    LayerVersusFloorInViews(
+        state, picture, views, step, draw,
+        [&](TBitmap& bitmap, int k) { spans[static_cast<size_t>(k)].Write(bitmap); }, colours);
+    state.counters["floorRuns"] = runs / views;
+}
+
+// The background and figure layers of a construction window drawn one over the other
+// in one view, drawn again and again, against their floor (FigureLayersVersusFloor
+// below alternates views, as a redraw follows a view change in the program).
 template <class W> void FigureLayersVersusFloor(benchmark::State& state, W& w, TFloorRecorder& recorded) {
     w.DrawLayer(W::LayerBackground, recorded);
     w.DrawLayer(W::LayerFigure, recorded);
@@ -308,6 +434,40 @@ template <class W> void FigureLayersVersusFloor(benchmark::State& state, W& w, T
             w.DrawLayer(W::LayerFigure, *dc);
         },
         [&](TBitmap& bitmap) { recorded.PlainPicture(bitmap); }, true);
+}
+
+// The background and figure layers of a construction window drawn one over the other,
+// as the layer stack draws them, against their floor, in each view of a cycle the
+// window's view commands take it round (`step`, as LayerVersusSpansInViews takes it):
+// the rectangles, polygons and lines the two layers hand to the device in each view,
+// recorded once into `recorded[k]`, turned into plain pixels and kept as runs.
+template <class W, class TStep>
+void FigureLayersVersusFloor(benchmark::State& state, W& w, int views, TStep step,
+                             std::deque<TFloorRecorder>& recorded) {
+    recorded.clear();
+    for (int k = 0; k < views; ++k)
+        recorded.emplace_back();
+    TBitmap picture(1000, 700);
+    LayerVersusSpansInViews(
+        state, picture, views, step,
+        [&](TBitmap& bitmap, int) {
+            auto dc = MakeBitmapDc(bitmap);
+            w.DrawLayer(W::LayerBackground, *dc);
+            w.DrawLayer(W::LayerFigure, *dc);
+        },
+        [&](TBitmap& bitmap, int k) {
+            TFloorRecorder& r = recorded[static_cast<size_t>(k)];
+            w.DrawLayer(W::LayerBackground, r);
+            w.DrawLayer(W::LayerFigure, r);
+            r.PlainPicture(bitmap);
+        },
+        true);
+}
+
+// Two views of a plane-type window (a world box over the area) one zoom step apart:
+// its view zoomed in by one step and back out, by the window's own zoom command.
+template <class W> auto ZoomStepViews(W& w) {
+    return [&w](int k) { w.Zoom(k == 1); };
 }
 
 } // namespace kv::bench

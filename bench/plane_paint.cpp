@@ -3,7 +3,7 @@
 // off-screen bitmap (the goal is one frame at 60 Hz, 16 ms). The hyperbolic layer is
 // also drawn with the disk fitted to the window's 700 pixels of height, and paired
 // with its pixel floor: the lines it hands to the device turned into plain pixels
-// once and written as runs.
+// once and written as runs, in two views taken in turn.
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
@@ -150,57 +150,59 @@ void DrawHyperbolicLayer(TBenchPlaneWin& w, kv::TBitmap& picture) {
 }
 
 // The hyperbolic layer and its floor alternately within each iteration, so that the
-// ratio is measured under the same load. Argument 1: the disk fitted to the window.
+// ratio is measured under the same load, in two views one zoom step apart taken in
+// turn from iteration to iteration, as zooming in and out redraws the layer (the rows
+// kept their names from when they drew one view). Argument 1: the disk fitted to the
+// window.
 void BM_HyperbolicLayerVersusFloor(benchmark::State& state) {
     TBenchPlaneWin w(true);
     if (state.range(0) != 0) FitDisk(w);
     Fill(w, true);
-    const std::vector<kv::TPoint> ends = RecordedLines(w);
+    std::vector<kv::TPoint> ends[2];
+    kv::Real pixelsPerUnit = 0;
     kv::TBitmap bitmap(1000, 700);
-    kv::bench::LayerVersusSpans(
-        state, bitmap, [&](kv::TBitmap& picture) { DrawHyperbolicLayer(w, picture); },
-        [&](kv::TBitmap& picture) { PlainLines(picture, ends); }, false);
-    state.counters["lines"] = static_cast<double>(ends.size() / 2);
-    // The pixels those lines cover, each end left out: against the floor's runs, how
-    // often the figure's objects ink the same pixels over again.
+    kv::bench::LayerVersusSpansInViews(
+        state, bitmap, 2, kv::bench::ZoomStepViews(w),
+        [&](kv::TBitmap& picture, int) { DrawHyperbolicLayer(w, picture); },
+        [&](kv::TBitmap& picture, int k) {
+            ends[k] = RecordedLines(w);
+            if (k == 0) pixelsPerUnit = w.ViewState().pixelsPerUnitX;
+            PlainLines(picture, ends[k]);
+        },
+        false);
+    state.counters["lines"] = static_cast<double>(ends[0].size() / 2);
+    // The pixels those lines cover in the first view, each end left out: against the
+    // floor's runs, how often the figure's objects ink the same pixels over again.
     double steps = 0;
-    for (size_t i = 0; i + 1 < ends.size(); i += 2)
-        steps += std::max(std::abs(ends[i + 1].x - ends[i].x), std::abs(ends[i + 1].y - ends[i].y));
+    for (size_t i = 0; i + 1 < ends[0].size(); i += 2)
+        steps +=
+            std::max(std::abs(ends[0][i + 1].x - ends[0][i].x), std::abs(ends[0][i + 1].y - ends[0][i].y));
     state.counters["linePixels"] = steps;
-    state.counters["pixelsPerUnit"] = static_cast<double>(w.ViewState().pixelsPerUnitX);
+    state.counters["pixelsPerUnit"] = static_cast<double>(pixelsPerUnit);
 }
 BENCHMARK(BM_HyperbolicLayerVersusFloor)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same layer against the plainest drawing of its own lines, every line inked in
 // turn as the layer must: a figure of ten thousand overlapping curves inks most of its
 // pixels many times over, which the floor of final runs above does not do. The lines'
-// pixels are checked against the layer's picture as that floor's are.
+// pixels are checked against the layer's picture as that floor's are; the same two
+// views taken in turn.
 void BM_HyperbolicLayerVersusLineFloor(benchmark::State& state) {
     TBenchPlaneWin w(true);
     if (state.range(0) != 0) FitDisk(w);
     Fill(w, true);
-    const std::vector<kv::TPoint> ends = RecordedLines(w);
-    kv::TBitmap picture(1000, 700);
-    DrawHyperbolicLayer(w, picture);
-    const QImage layer = picture.Image().copy();
-    PlainLines(picture, ends);
-    const double mismatch = kv::bench::InkMismatch(layer, picture.Image(), false);
-    state.counters["inkMismatchPct"] = 100 * mismatch;
-    if (mismatch > kv::bench::InkTolerance) {
-        state.SkipWithError("the lines do not ink the layer's pixels");
-        return;
+    auto step = kv::bench::ZoomStepViews(w);
+    std::vector<kv::TPoint> ends[2];
+    kv::bench::SettleViews(2, step);
+    for (int k = 0; k < 2; ++k) {
+        step(k);
+        ends[k] = RecordedLines(w);
     }
-    kv::bench::DrawVersusFloor(
-        state,
-        [&] {
-            DrawHyperbolicLayer(w, picture);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        },
-        [&] {
-            PlainLines(picture, ends);
-            benchmark::DoNotOptimize(picture.Pixel(500, 350));
-        });
-    state.counters["lines"] = static_cast<double>(ends.size() / 2);
+    kv::TBitmap picture(1000, 700);
+    kv::bench::LayerVersusFloorInViews(
+        state, picture, 2, step, [&](kv::TBitmap& bitmap, int) { DrawHyperbolicLayer(w, bitmap); },
+        [&](kv::TBitmap& bitmap, int k) { PlainLines(bitmap, ends[k]); }, false);
+    state.counters["lines"] = static_cast<double>(ends[0].size() / 2);
 }
 BENCHMARK(BM_HyperbolicLayerVersusLineFloor)
     ->ArgName("fitted")

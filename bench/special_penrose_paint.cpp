@@ -2,7 +2,8 @@
 // of a deflated sun's patch), fitted to a 1000 x 700 window: with the decoration
 // curves and all five Ammann families (the goal is 10 ms), and the plain layer of
 // filled tiles and their edges, paired in one run with its pixel floor: the same
-// tiles and edges turned into plain pixels once and written as runs.
+// tiles and edges turned into plain pixels once and written as runs, in two views
+// taken in turn.
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -118,16 +119,27 @@ void PlainFigure(TBitmap& bitmap, const TPixelFigure& f) {
         bench::PlainLine(bits, row, w, h, f.edges[i], f.edges[i + 1], 0xFF000000u);
 }
 
+// The figure layer on a white picture, as the floor writes its background: the layer
+// alone leaves the pixels beside the tiling as they were, which after a view change
+// hold the last view's rim (the window's background is not white, and the floor
+// compares ink on white).
+void DrawLayerOnWhite(TBenchPenroseWin& w, TBitmap& picture) {
+    auto dc = MakeBitmapDc(picture);
+    dc->FillRect({0, 0, picture.Width(), picture.Height()}, TBrush::Solid(Rgb(255, 255, 255)));
+    w.DrawLayer(1, *dc);
+}
+
 // The plain layer (tiles and edges) and its floor alternately within each iteration,
-// so that their ratio is measured under the same load.
+// so that their ratio is measured under the same load; the row alternates two views
+// one zoom step apart from iteration to iteration, as zooming in and out redraws it.
 void BM_PenroseFillLayerVersusFloor(benchmark::State& state) {
     TBenchPenroseWin w(false);
     TBitmap picture(w.AreaWidth(), w.AreaHeight());
-    const TPixelFigure figure = PixelFigure(w);
     // The floor's tiles take colours of their own: only the inked pixels are compared.
-    bench::LayerVersusSpans(
-        state, picture, [&](TBitmap& bitmap) { DrawFigureLayer(w, bitmap); },
-        [&](TBitmap& bitmap) { PlainFigure(bitmap, figure); }, false);
+    bench::LayerVersusSpansInViews(
+        state, picture, 2, bench::ZoomStepViews(w),
+        [&](TBitmap& bitmap, int) { DrawLayerOnWhite(w, bitmap); },
+        [&](TBitmap& bitmap, int) { PlainFigure(bitmap, PixelFigure(w)); }, false);
     state.counters["tiles"] = w.Tiling().LastTile() + 1;
 }
 BENCHMARK(BM_PenroseFillLayerVersusFloor)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,8 @@
 // 16.7 ms each. Each preset's whole build (the patch, its fills and the two rows of
 // translations, the image points found again among thousands) and one undo (the
 // figure rebuilt without its last row) are timed as well. Each figure layer is also
-// paired with its pixel floor.
+// paired with its pixel floor, the rows alternating two views (one zoom step apart on
+// the plane, one turn step on the sphere) so that each drawing follows a view change.
 #include "AppMain.h"
 #include "PixelFloor.h"
 #include "engine/model/History.h"
@@ -72,13 +73,15 @@ void BM_SphericalFigureLayer235(benchmark::State& state) {
 }
 BENCHMARK(BM_SphericalFigureLayer235)->Unit(benchmark::kMillisecond);
 
-// The background and figure layers against their floor, with the counts of what the
-// layers hand to the device.
-template <class W> void FigureLayerVersusFloor(benchmark::State& state, W& w) {
-    kv::bench::TFloorRecorder recorded;
-    kv::bench::FigureLayersVersusFloor(state, w, recorded);
+// The background and figure layers against their floor, in two views one view command
+// apart taken in turn from iteration to iteration (the rows kept their names from when
+// they redrew one view), with the counts of what the layers hand to the device in the
+// first view.
+template <class W, class TStep> void FigureLayerVersusFloor(benchmark::State& state, W& w, TStep step) {
+    std::deque<kv::bench::TFloorRecorder> recorded;
+    kv::bench::FigureLayersVersusFloor(state, w, 2, step, recorded);
     int fills = 0, lines = 0;
-    for (const auto& item : recorded.Items())
+    for (const auto& item : recorded[0].Items())
         item.kind == kv::bench::TFloorRecorder::TItem::Fill ? ++fills
                                                             : lines += static_cast<int>(item.count / 2);
     state.counters["deviceFills"] = fills;
@@ -88,14 +91,14 @@ template <class W> void FigureLayerVersusFloor(benchmark::State& state, W& w) {
 void BM_TilingLayer4612VersusFloor(benchmark::State& state) {
     TBenchTilingWin<kv::TFigrTWin> w;
     if (w.LibraryTiling(642) != 0) state.SkipWithError("the preset failed");
-    FigureLayerVersusFloor(state, w);
+    FigureLayerVersusFloor(state, w, kv::bench::ZoomStepViews(w));
 }
 BENCHMARK(BM_TilingLayer4612VersusFloor)->Unit(benchmark::kMillisecond);
 
 void BM_HyperbolicLayer237VersusFloor(benchmark::State& state) {
     TBenchTilingWin<kv::TFigrUWin> w;
     if (w.BuildHyperbolicTiling(2, 3, 7) != 0) state.SkipWithError("the tiling failed");
-    FigureLayerVersusFloor(state, w);
+    FigureLayerVersusFloor(state, w, kv::bench::ZoomStepViews(w));
 }
 BENCHMARK(BM_HyperbolicLayer237VersusFloor)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +108,8 @@ void BM_SphericalLayer235VersusFloor(benchmark::State& state) {
     w.SetDisplayMode(kv::SolidModePainted);
     w.SetHideLines(false);
     w.FitViewToScene();
-    FigureLayerVersusFloor(state, w);
+    // One turn step of the observer to the left and back.
+    FigureLayerVersusFloor(state, w, [&w](int k) { k == 1 ? w.CmTurnLeft() : w.CmTurnRight(); });
 }
 BENCHMARK(BM_SphericalLayer235VersusFloor)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,7 @@
 // 20 x 14 world units). Each mouse move replays the figure and repaints: the cells
 // are recomputed and the figure layer drawn again. The goal is one frame at 60 Hz,
 // 16.7 ms. The cells alone are timed as well, to tell them from the painting, and
-// the figure layer is paired with its pixel floor.
+// the figure layer is paired with its pixel floor in two views taken in turn.
 #include <cmath>
 #include <random>
 
@@ -100,13 +100,15 @@ BENCHMARK(BM_VoronoiDragSiteOfAFullWindow)->Unit(benchmark::kMillisecond);
 
 // The background and figure layers of the full window drawn one over the other, as
 // the layer stack draws them, and their floor alternately within each iteration:
-// the cells and lines the two layers hand to the device, written as plain pixels.
+// the cells and lines the two layers hand to the device, written as plain pixels. The
+// row alternates two views one zoom step apart from iteration to iteration, as a user
+// zooming in and out redraws the layer.
 void BM_VoronoiLayerVersusFloor(benchmark::State& state) {
     TBenchVoronoiWin w;
     AddSites(w);
-    kv::bench::TFloorRecorder recorded;
-    kv::bench::FigureLayersVersusFloor(state, w, recorded);
-    state.counters["deviceItems"] = static_cast<double>(recorded.Items().size());
+    std::deque<kv::bench::TFloorRecorder> recorded;
+    kv::bench::FigureLayersVersusFloor(state, w, 2, kv::bench::ZoomStepViews(w), recorded);
+    state.counters["deviceItems"] = static_cast<double>(recorded[0].Items().size());
 }
 BENCHMARK(BM_VoronoiLayerVersusFloor)->Unit(benchmark::kMillisecond);
 

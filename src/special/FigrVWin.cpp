@@ -1,7 +1,6 @@
 #include "special/FigrVWin.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -104,39 +103,14 @@ void TFigrVWin::ComputeCells(TVoronoiSites& sites, TVoronoiCell* cells) {
     VoronoiCellsOf(sites.at, sites.count, TVoronoiRect{s.xmin, s.xmax, s.ymin, s.ymax}, cells);
 }
 
-namespace {
-
-// The same real, to the sign of a zero: a cell made from the one is the cell of the other.
-bool SameReal(Real a, Real b) {
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-
-} // namespace
-
-const TVoronoiCell* TFigrVWin::CellsOf(const TVoronoiSites& sites, const TVoronoiRect& view) {
-    if (!cellCache_) cellCache_ = std::make_unique<TCellCache>();
-    TCellCache& c = *cellCache_;
-    bool same = c.count == sites.count && SameReal(c.view.xmin, view.xmin) &&
-                SameReal(c.view.xmax, view.xmax) && SameReal(c.view.ymin, view.ymin) &&
-                SameReal(c.view.ymax, view.ymax);
-    for (int32_t i = 0; same && i < sites.count; ++i)
-        same = SameReal(c.at[i].x, sites.at[i].x) && SameReal(c.at[i].y, sites.at[i].y);
-    if (!same) {
-        c.count = -1; // unset while the cells are made
-        VoronoiCellsOf(sites.at, sites.count, view, c.cells);
-        std::copy(sites.at, sites.at + sites.count, c.at);
-        c.view = view;
-        c.count = sites.count;
-    }
-    return c.cells;
-}
-
 void TFigrVWin::DrawFigureLayer(TDeviceContext& dc) {
     TVoronoiSites sites;
     const TFigureModel& f = Figure();
     VoronoiSitesOf(f.points.data(), f.defined.data(), f.LastPoint(), sites);
     const TViewState& s = ViewState();
-    const TVoronoiCell* cells = CellsOf(sites, TVoronoiRect{s.xmin, s.xmax, s.ymin, s.ymax});
+    if (!cells_) cells_ = std::make_unique<TVoronoiCell[]>(VoronoiMaxSites);
+    TVoronoiCell* cells = cells_.get();
+    VoronoiCellsOf(sites.at, sites.count, TVoronoiRect{s.xmin, s.xmax, s.ymin, s.ymax}, cells);
     const bool outlined = BackgroundPicture() != nullptr;
     const int32_t thickness = OutlineThickness();
     for (int32_t k = 0; k < sites.count; ++k) {

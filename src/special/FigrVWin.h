@@ -68,16 +68,8 @@ private:
     std::unique_ptr<TSiteHost> siteHost_;
     TVoronoiCommands voronoi_;
     std::array<TVec2, 4> corners_{};
-    // The cells of the last figure layer and the sites and view they were made from:
-    // the layer drawn again over the same sites and view takes them as they are.
-    struct TCellCache {
-        int32_t count = -1;
-        TVec2 at[VoronoiMaxSites];
-        TVoronoiRect view;
-        TVoronoiCell cells[VoronoiMaxSites];
-    };
-    const TVoronoiCell* CellsOf(const TVoronoiSites& sites, const TVoronoiRect& view);
-    std::unique_ptr<TCellCache> cellCache_;
+    // Room for the figure layer's cells, made anew at every drawing.
+    std::unique_ptr<TVoronoiCell[]> cells_;
     static TFigrVWin& OfVoronoi(TCommandTarget& target);
 };
 

@@ -1,30 +1,39 @@
 #include "special/voronoi/VoronoiCells.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kv {
 
 namespace {
 
-// Keeps the part of `cell` where side(X) = (q - p) . (X - m) <= 0, m the midpoint:
-// the points at least as near p as q. A vertex on the bisector stays once; an edge
-// crossing it strictly gets its crossing point.
-void CutByBisector(TVoronoiCell& cell, TVec2 p, TVec2 q) {
+// Keeps the part of `in` where side(X) = (q - p) . (X - m) <= 0, m the midpoint: the
+// points at least as near p as q, into `out`. A vertex on the bisector stays once; an
+// edge crossing it strictly gets its crossing point. False, with `out` untouched, when
+// every vertex stays: the cell is `in` as it is (most sites' bisectors pass by a cell
+// already cut by nearer ones).
+bool CutByBisector(const TVoronoiCell& in, TVec2 p, TVec2 q, TVoronoiCell& out) {
     const TVec2 d = q - p;
     const TVec2 m = 0.5L * (p + q);
     auto side = [&](TVec2 x) { return d.x * (x.x - m.x) + d.y * (x.y - m.y); };
-
-    TVoronoiCell out;
-    const int32_t n = cell.count;
+    const int32_t n = in.count;
+    int32_t first = 0;
+    while (first < n && side(in.vertex[first]) <= 0)
+        ++first;
+    if (first == n) return false;
+    out.count = 0;
+    Real fs = side(in.vertex[n - 1]);
     for (int32_t i = 0; i < n; ++i) {
-        const TVec2 s = cell.vertex[(i + n - 1) % n];
-        const TVec2 e = cell.vertex[i];
-        const Real fs = side(s), fe = side(e);
+        const Real fe = side(in.vertex[i]);
         if ((fs < 0 && fe > 0) || (fs > 0 && fe < 0)) {
+            const TVec2 s = in.vertex[i == 0 ? n - 1 : i - 1], e = in.vertex[i];
             const Real t = fs / (fs - fe);
             if (out.count < VoronoiMaxCellVertices) out.vertex[out.count++] = s + t * (e - s);
         }
-        if (fe <= 0 && out.count < VoronoiMaxCellVertices) out.vertex[out.count++] = e;
+        if (fe <= 0 && out.count < VoronoiMaxCellVertices) out.vertex[out.count++] = in.vertex[i];
+        fs = fe;
     }
-    cell = out;
+    return true;
 }
 
 } // namespace
@@ -56,13 +65,21 @@ void VoronoiCell(const TVec2* sites, int32_t n, int32_t p, const TVoronoiRect& v
     cell.vertex[3] = {view.xmin, view.ymax};
     cell.count = 4;
     const TVec2 site = sites[p];
-    for (int32_t q = 0; q < n && cell.count > 0; ++q) {
+    // The cuts go back and forth between the cell and `spare`: `now` holds the cell.
+    TVoronoiCell spare;
+    TVoronoiCell* now = &cell;
+    TVoronoiCell* next = &spare;
+    for (int32_t q = 0; q < n && now->count > 0; ++q) {
         if (q == p) continue;
         if (sites[q] == site) {
-            if (q < p) cell.count = 0;
+            if (q < p) now->count = 0;
             continue;
         }
-        CutByBisector(cell, site, sites[q]);
+        if (CutByBisector(*now, site, sites[q], *next)) std::swap(now, next);
+    }
+    if (now != &cell) {
+        cell.count = now->count;
+        std::copy(now->vertex, now->vertex + now->count, cell.vertex);
     }
     if (cell.count < 3 || VoronoiCellArea(cell) <= 0) cell.count = 0;
 }
