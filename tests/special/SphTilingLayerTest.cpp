@@ -100,4 +100,91 @@ TEST(SphTilingLayer, TurnedTiltedAndZoomedViewsKeepTheirPixels) {
     }
 }
 
+// A figure change applied to a tiling window seen from `observer`.
+struct TSphFigureChange {
+    const char* name;
+    void (*apply)(TFigureModel& f, TVec3 observer);
+};
+
+TVec3 SphTurnedAboutZ(TVec3 p, Real angle) {
+    return {cosl(angle) * p.x - sinl(angle) * p.y, sinl(angle) * p.x + cosl(angle) * p.y, p.z};
+}
+
+// The region whose first point the observer sees best.
+TFillRegion& SphFacingRegion(TFigureModel& f, TVec3 observer, int skip = 0) {
+    int best = -1;
+    for (int k = 0, n = f.fillRegions.Count(); k < n; ++k)
+        if (k != skip - 1 &&
+            (best < 0 || Vec3Dot(observer, f.points3[f.fillRegions.regions[k].points[0]]) >
+                             Vec3Dot(observer, f.points3[f.fillRegions.regions[best].points[0]])))
+            best = k;
+    return f.fillRegions.regions[best];
+}
+
+const TSphFigureChange SphFigureChanges[] = {
+    {"a vertex moved",
+     [](TFigureModel& f, TVec3 observer) {
+         TVec3& p = f.points3[SphFacingRegion(f, observer).points[0]];
+         p = p + TVec3{0.02L, -0.03L, 0.01L};
+         Vec3Normalize(p);
+     }},
+    {"a region gone",
+     [](TFigureModel& f, TVec3 observer) {
+         const TFillRegion& r = SphFacingRegion(f, observer);
+         f.fillRegions.Remove(static_cast<int>(&r - f.fillRegions.regions.data()));
+     }},
+    {"a region through other points",
+     [](TFigureModel& f, TVec3 observer) {
+         TFillRegion& r = SphFacingRegion(f, observer);
+         const int self = static_cast<int>(&r - f.fillRegions.regions.data());
+         r.points[1] = SphFacingRegion(f, observer, self + 1).points[1];
+     }},
+    {"the whole tiling turned",
+     [](TFigureModel& f, TVec3) {
+         for (int i = 0; i <= f.LastPoint(); ++i)
+             f.points3[i] = SphTurnedAboutZ(f.points3[i], 0.3L);
+     }},
+};
+
+// Whatever the window keeps of its fills follows the figure: after each change its
+// layer is the one of a window that paints the changed figure for the first time,
+// in the view it painted before the change and in another.
+TEST(SphTilingLayer, KeptFillsFollowEveryFigureChange) {
+    for (const TSphFigureChange& change : SphFigureChanges) {
+        kvtest::TSphTilingTestWin w, fresh;
+        BuildPaintedSphTiling(w);
+        BuildPaintedSphTiling(fresh);
+        const std::string before = SphLayersDigest(w);
+        w.CmTurnLeft();
+        SphLayersDigest(w);
+        w.CmTurnRight();
+        change.apply(w.Figure(), w.Camera().observer);
+        change.apply(fresh.Figure(), fresh.Camera().observer);
+        const std::string after = SphLayersDigest(w);
+        EXPECT_NE(after, before) << change.name << ": the change shows";
+        EXPECT_EQ(after, SphLayersDigest(fresh)) << change.name;
+        w.CmTurnLeft();
+        fresh.CmTurnLeft();
+        EXPECT_EQ(SphLayersDigest(w), SphLayersDigest(fresh)) << change.name << ", turned";
+    }
+}
+
+// Once the layer has been painted in the views it turns between, painting it again in
+// them allocates nothing.
+TEST(SphTilingLayer, FigureLayerAllocatesNothingOnceWarm) {
+    kvtest::TSphTilingTestWin w;
+    BuildPaintedSphTiling(w);
+    TBitmap picture(w.AreaWidth(), w.AreaHeight());
+    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+    long allocations = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int view = 0; view < 2; ++view) {
+            view == 0 ? w.CmTurnRight() : w.CmTurnLeft();
+            if (round == 1) kvtest::StartCountingAllocations();
+            w.DrawLayer(TFigr10Win::LayerFigure, *dc);
+            if (round == 1) allocations += kvtest::StopCountingAllocations();
+        }
+    EXPECT_EQ(allocations, 0);
+}
+
 } // namespace
