@@ -1,6 +1,8 @@
 #include "sphere/paint/SphereFill.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "solid/model/Camera.h"
 #include "sphere/model/SphereArcs.h"
@@ -30,8 +32,6 @@ using TOutlinePoint = TSphereFillKeeper::TOutlinePoint;
 constexpr Real SideSureMargin = static_cast<Real>(1e-5);
 // Ends this close to unit length count as unit vectors.
 constexpr Real SideUnitTolerance = static_cast<Real>(1e-12);
-// The cosine of a side's half angle is taken this much lower.
-constexpr Real SideCosineSlack = static_cast<Real>(1e-9);
 // Sides kept at most; beyond it the kept ones are let go and worked out again.
 constexpr size_t MostKeptSides = 8192;
 
@@ -39,12 +39,14 @@ TVec3 PointOfFrame(const TSphCircleFrame& f, Real c, Real s) {
     return f.centre + c * f.radial + s * f.binormal;
 }
 
-// The same coordinates bit for bit, the signs of zeros too.
-bool SameBits(Real a, Real b) {
-    return a == b && std::signbit(a) == std::signbit(b);
-}
-bool SameBits(TVec3 a, TVec3 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+// The bytes that hold a Real's value (the x87 format leaves the rest of its room unused).
+constexpr size_t RealValueBytes = std::numeric_limits<Real>::digits == 64 ? 10 : sizeof(Real);
+
+// The same coordinates bit for bit, the signs of zeros too; compared as bytes, which is
+// much cheaper than loading extended values.
+bool SameBits(const TVec3& a, const TVec3& b) {
+    return std::memcmp(&a.x, &b.x, RealValueBytes) == 0 && std::memcmp(&a.y, &b.y, RealValueBytes) == 0 &&
+           std::memcmp(&a.z, &b.z, RealValueBytes) == 0;
 }
 
 // Appends what is seen of one piece, clipped with the answer r (p1, p2 the crossings
@@ -214,8 +216,8 @@ void MakeSphereFillSide(TVec3 p, TVec3 q, TSphereFillSide& side) {
     side.axis = Vec3Cross(p, q);
     side.drawn = Vec3Normalize(side.axis);
     side.unit = fabsl(Vec3Dot(p, p) - 1) < SideUnitTolerance && fabsl(Vec3Dot(q, q) - 1) < SideUnitTolerance;
-    const Real half = (1 + Vec3Dot(p, q)) / 2;
-    side.cosHalf = half > 0 ? sqrtl(half) * (1 - SideCosineSlack) : 0;
+    side.alongP = Vec3Cross(side.axis, p);
+    side.alongQ = Vec3Cross(side.axis, q);
     side.count = SphericalPolygonOutline(TVec3{}, p, q, &side.samples);
 }
 
@@ -224,13 +226,19 @@ TClipArcResult ClipSphereFillSide(TVec3 observer, const TSphereLimb& limb, const
     p1 = side.p;
     p2 = side.q;
     if (side.unit) {
-        const Real margin = SideSureMargin * sqrtl(Vec3Dot(observer, observer));
+        const Real oo = Vec3Dot(observer, observer);
+        const Real margin = SideSureMargin * sqrtl(oo);
         const Real hp = Vec3Dot(observer, side.p), hq = Vec3Dot(observer, side.q);
         if (hp > 1 + margin && hq > 1 + margin) return ClipArcAllVisible;
-        // Along the arc O.x = (O.p sin(a - t) + O.q sin t) / sin a, whose weights add up
-        // to at least 1 and at most 1 / cos(a / 2).
-        const Real high = hp > hq ? hp : hq;
-        if (margin < 0.5L && (high < 0 || high < (1 - margin) * side.cosHalf)) return ClipArcAllHidden;
+        // Along the arc O.x is A cos(t - t0): its highest point within the arc is one of
+        // the ends unless it rises from p and falls towards q; A, its highest on the
+        // whole great circle, bounds it always.
+        Real high = hp > hq ? hp : hq;
+        if (Vec3Dot(observer, side.alongP) > 0 && Vec3Dot(observer, side.alongQ) < 0) {
+            const Real across = Vec3Dot(observer, side.axis), aa = oo - across * across;
+            high = aa > 0 ? sqrtl(aa) : 0;
+        }
+        if (margin < 0.5L && high < 1 - margin) return ClipArcAllHidden;
     }
     return ClipArcToVisible(observer, limb, TVec3{}, side.axis, p1, p2);
 }

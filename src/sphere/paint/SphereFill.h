@@ -62,7 +62,7 @@ struct TSphereFillSide {
     // Both ends unit vectors, so that the ends' heights settle the clip where they are
     // far enough from the limb's.
     bool unit = false;
-    Real cosHalf = 0;           // the cosine of half the side's angle, a little low
+    TVec3 alongP, alongQ;       // the arc's directions at p and q: axis x p, axis x q
     int count = 0;              // SphericalPolygonOutline's answer for the side
     std::vector<TVec3> samples; // its samples from p to q about the centre
 };
@@ -71,13 +71,13 @@ struct TSphereFillSide {
 void MakeSphereFillSide(TVec3 p, TVec3 q, TSphereFillSide& side);
 
 // ClipArcToVisible of the side (about the centre, pole side.axis) from p1 = side.p
-// to p2 = side.q, with the same answer and crossings; where the ends' heights O.p
-// settle it, without the crossings: both ends on the near side by a margin (an arc
-// shorter than a half turn between them stays there), or the whole arc beyond the
-// limb by a margin, its highest point bounded by the ends' heights over the cosine
-// of half its angle. The margin (a hundred-thousandth of |O| in height, so that a
-// crossing lies at least that far in angle from every point of the arc) leaves the
-// clip's own tests far from their thresholds.
+// to p2 = side.q, with the same answer and crossings; where the heights O.x settle
+// it, without the crossings: both ends on the near side by a margin (an arc shorter
+// than a half turn between them stays there), or the arc's highest point beyond the
+// limb by a margin (an end, or where the arc turns back towards the limb). The margin
+// (a hundred-thousandth of |O| in height, so that a crossing lies at least that far
+// in angle from every point of the arc) leaves the clip's own tests far from their
+// thresholds.
 TClipArcResult ClipSphereFillSide(TVec3 observer, const TSphereLimb& limb, const TSphereFillSide& side,
                                   TVec3& p1, TVec3& p2);
 
