@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
+#include "solid/model/Camera.h"
 #include "sphere/FigrSWin.h"
 #include "sphere/paint/SphereFill.h"
 
@@ -124,9 +125,24 @@ bool TFigrSWin::FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t
         vertices.push_back(f.points3[i]);
         ++n;
     }
+    const std::vector<TVec3>& outline =
+        keptFills_.PolygonOutline(Camera().observer, Limb(), list.first(n), vertices);
+    if (outline.size() < 3) return false;
+    if (DrawTarget() == TDrawTarget::Screen) {
+        // The screen fill of the projected outline, its pixels worked out in double
+        // where that is sure of them.
+        std::vector<TPoint>& pixels = keptFills_.pixels;
+        if (TSpherePixelProjection(Camera(), View()).Pixels(outline, pixels)) {
+            const TViewArea& a = View().Area();
+            dc.PaintPolygonRegion(pixels.data(), static_cast<int>(pixels.size()), TFillMode::Winding,
+                                  TRect{a.left, a.top, a.left + a.width, a.top + a.height});
+            return true;
+        }
+    }
     std::vector<TVec2>& picture = keptFills_.picture;
-    keptFills_.PolygonPicture(Camera(), Limb(), list.first(n), vertices, picture);
-    if (picture.size() < 3) return false;
+    picture.clear();
+    for (const TVec3& p : outline)
+        picture.push_back(kv::ProjectPoint(Camera(), p));
     return FillPolygon(dc, picture.data(), static_cast<int>(picture.size()), colour, true);
 }
 

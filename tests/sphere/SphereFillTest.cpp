@@ -15,6 +15,7 @@
 #include "solid/model/Camera.h"
 #include "sphere/paint/SphereFill.h"
 #include "sphere/support/SphereTestWin.h"
+#include "view/Fill.h"
 
 using namespace kv;
 
@@ -203,6 +204,45 @@ TEST(SphereFillSide, KeptPolygonPicturesAreTheFreshOnes) {
         poly[0] = SphereFillUnit(poly[0] + TVec3{0.01L, -0.02L, 0.015L});
     compare({8, -6, 5}, "a vertex moved");
     compare({0.3L, 1.1L, -0.4L}, "near");
+}
+
+// The pixels worked out in double are the screen fill's pixels of the extended
+// projection, one for one, for outlines all over the near side seen fitted, turned and
+// zoomed in; where the double values leave a doubt the outline is refused, never
+// given other pixels.
+TEST(SphereFillPixels, DoublePixelsAreTheExtendedProjectionsPixels) {
+    kvtest::TSphereTestWin w;
+    w.FitViewToScene();
+    std::mt19937 rng(5);
+    std::normal_distribution<double> gauss(0, 1);
+    int taken = 0, outlines = 0;
+    std::vector<TPoint> pixels;
+    for (int view = 0; view < 6; ++view) {
+        if (view == 1 || view == 4) w.CmTurnLeft();
+        if (view >= 2) w.CmZoomIn();
+        const TCameraState& camera = w.Camera();
+        const TSpherePixelProjection quick(camera, w.View());
+        for (int k = 0; k < 200; ++k) {
+            // Points of the near side, some near the limb, some on the far side.
+            std::vector<TVec3> outline;
+            for (int i = 0; i < 12; ++i) {
+                TVec3 p = SphereFillUnit(TVec3{static_cast<Real>(gauss(rng)), static_cast<Real>(gauss(rng)),
+                                               static_cast<Real>(gauss(rng))});
+                if (Vec3Dot(p, camera.observer) < 0 && i % 4 != 0) p = -1 * p;
+                outline.push_back(p);
+            }
+            ++outlines;
+            if (!quick.Pixels(outline, pixels)) continue;
+            ++taken;
+            ASSERT_EQ(pixels.size(), outline.size());
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const TPoint expected = PixelOfPoint(w.View(), ProjectPoint(camera, outline[i]));
+                ASSERT_EQ(pixels[i].x, expected.x) << view << " " << k << " " << i;
+                ASSERT_EQ(pixels[i].y, expected.y) << view << " " << k << " " << i;
+            }
+        }
+    }
+    EXPECT_GT(taken, outlines / 2);
 }
 
 // A cap that faces the observer: its projection is a disc of radius

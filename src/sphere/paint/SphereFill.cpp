@@ -1,5 +1,6 @@
 #include "sphere/paint/SphereFill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -258,9 +259,15 @@ const TSphereFillSide& TSphereFillKeeper::Side(int16_t from, int16_t to, TVec3 p
 void TSphereFillKeeper::PolygonPicture(const TCameraState& camera, const TSphereLimb& limb,
                                        std::span<const int16_t> codes, std::span<const TVec3> vertices,
                                        std::vector<TVec2>& out) {
-    out.clear();
+    ProjectOutline(camera, PolygonOutline(camera.observer, limb, codes, vertices), out);
+}
+
+const std::vector<TVec3>& TSphereFillKeeper::PolygonOutline(TVec3 observer, const TSphereLimb& limb,
+                                                            std::span<const int16_t> codes,
+                                                            std::span<const TVec3> vertices) {
+    sphere_.clear();
     const size_t n = vertices.size();
-    if (n < 2 || codes.size() != n) return;
+    if (n < 2 || codes.size() != n) return sphere_;
     // Let go before the sides of this polygon are taken: the outline points at them.
     if (sides_.size() + n > MostKeptSides) sides_.clear();
     outline_.clear();
@@ -269,11 +276,11 @@ void TSphereFillKeeper::PolygonPicture(const TCameraState& camera, const TSphere
         const TSphereFillSide& side = Side(codes[k], codes[next], vertices[k], vertices[next]);
         if (!side.drawn) continue; // the piece has no length
         TVec3 p1, p2;
-        const TClipArcResult r = ClipSphereFillSide(camera.observer, limb, side, p1, p2);
+        const TClipArcResult r = ClipSphereFillSide(observer, limb, side, p1, p2);
         AppendClipped(r, TSphereFillPiece{side.p, side.q, SphereCurveGreat}, p1, p2, &side, outline_);
     }
     SampleOutline(limb, TSphCircleFrame{}, outline_, samples_, sphere_);
-    ProjectOutline(camera, sphere_, out);
+    return sphere_;
 }
 
 void TSphereFillKeeper::CirclePicture(const TCameraState& camera, const TSphereLimb& limb, TVec3 pole,
@@ -287,6 +294,109 @@ void TSphereFillKeeper::CirclePicture(const TCameraState& camera, const TSphereL
         AppendPiece(camera.observer, limb, frame, pole, pieces[k], outline_);
     SampleOutline(limb, frame, outline_, samples_, sphere_);
     ProjectOutline(camera, sphere_, out);
+}
+
+namespace {
+
+constexpr double Unit = std::numeric_limits<double>::epsilon() / 2;
+// The bound on a pixel's rounding is taken this many times over.
+constexpr double PixelBoundSafety = 16;
+// Pixels this far beyond the view still lie well inside the band beyond which the
+// screen fill clips first (30000 pixels).
+constexpr double PixelGuardReach = 20000;
+// Added before truncating to round pixels within that reach of the view.
+constexpr double PixelShift = 1 << 20;
+// Points farther than this from the centre in any coordinate are left to the extended
+// projection (the sphere's are unit vectors).
+constexpr double PointReach = 2;
+
+Real Coord(const TVec3& p, int i) {
+    return i == 0 ? p.x : i == 1 ? p.y : p.z;
+}
+
+} // namespace
+
+TSpherePixelProjection::TSpherePixelProjection(const TCameraState& camera, const TWorldView& view) {
+    const TVec3 vectors[4] = {camera.observer, camera.view, camera.right, camera.up};
+    double* into[4] = {o_, view_, right_, up_};
+    double sums[4] = {0, 0, 0, 0};
+    bool finite = true;
+    for (int v = 0; v < 4; ++v)
+        for (int i = 0; i < 3; ++i) {
+            into[v][i] = static_cast<double>(Coord(vectors[v], i));
+            sums[v] += std::fabs(into[v][i]);
+            finite = finite && std::isfinite(into[v][i]);
+        }
+    // |W| = |O - p| per coordinate at most reach for the points taken (|p| per
+    // coordinate at most PointReach); each of W's coordinates is off by at most 3
+    // roundings of reach, and a dot product with a vector of coordinate sum S by at
+    // most 8 roundings of reach times S.
+    const double reach = std::max({std::fabs(o_[0]), std::fabs(o_[1]), std::fabs(o_[2])}) + PointReach;
+    errorT_ = 8 * Unit * reach * sums[1];
+    errorR_ = 8 * Unit * reach * sums[2];
+    errorU_ = 8 * Unit * reach * sums[3];
+    const double dd = static_cast<double>(-camera.d * camera.d);
+    negativeDD_ = dd;
+    // k = -d^2 / t is off by errorT / |t| = errorT |k| / d^2 relatively, and 4 roundings.
+    errorPerK_ = dd < 0 ? errorT_ / -dd : 0;
+    const TViewState& st = view.State();
+    const TViewArea& area = view.Area();
+    xmin_ = static_cast<double>(st.xmin), ymax_ = static_cast<double>(st.ymax);
+    ppuX_ = static_cast<double>(st.pixelsPerUnitX), ppuY_ = static_cast<double>(st.pixelsPerUnitY);
+    left_ = area.left, top_ = area.top;
+    firstX_ = left_;
+    lastX_ = (static_cast<double>(st.xmax) - xmin_) * ppuX_ + left_;
+    firstY_ = top_;
+    lastY_ = (ymax_ - static_cast<double>(st.ymin)) * ppuY_ + top_;
+    usable_ = finite && std::isfinite(dd) && dd < 0 && std::isfinite(xmin_) && std::isfinite(ymax_) &&
+              std::isfinite(ppuX_) && std::isfinite(ppuY_) && ppuX_ > 0 && ppuY_ > 0 &&
+              std::isfinite(lastX_) && std::isfinite(lastY_) && lastX_ - firstX_ > 2 &&
+              lastY_ - firstY_ > 2 && std::isfinite(errorPerK_);
+}
+
+bool TSpherePixelProjection::Pixels(std::span<const TVec3> outline, std::vector<TPoint>& out) const {
+    if (!usable_) return false;
+    out.resize(outline.size());
+    bool right = false, left = false, below = false, above = false;
+    const double lowX = firstX_ - PixelGuardReach, highX = lastX_ + PixelGuardReach;
+    const double lowY = firstY_ - PixelGuardReach, highY = lastY_ + PixelGuardReach;
+    const double absXmin = std::fabs(xmin_), absYmax = std::fabs(ymax_), absLeft = std::fabs(left_),
+                 absTop = std::fabs(top_);
+    for (size_t k = 0; k < outline.size(); ++k) {
+        const double px = static_cast<double>(outline[k].x), py = static_cast<double>(outline[k].y),
+                     pz = static_cast<double>(outline[k].z);
+        if (!(std::fabs(px) <= PointReach && std::fabs(py) <= PointReach && std::fabs(pz) <= PointReach))
+            return false;
+        const double w0 = o_[0] - px, w1 = o_[1] - py, w2 = o_[2] - pz;
+        const double t = w0 * view_[0] + w1 * view_[1] + w2 * view_[2];
+        if (!(std::fabs(t) > PixelBoundSafety * errorT_)) return false;
+        const double k0 = negativeDD_ / t, absK = std::fabs(k0);
+        const double relativeK = absK * errorPerK_ + 5 * Unit;
+        const double x = k0 * (w0 * right_[0] + w1 * right_[1] + w2 * right_[2]);
+        const double y = k0 * (w0 * up_[0] + w1 * up_[1] + w2 * up_[2]);
+        const double ax = (x - xmin_) * ppuX_ + left_;
+        const double ay = (ymax_ - y) * ppuY_ + top_;
+        if (!(ax > lowX && ax < highX && ay > lowY && ay < highY)) return false;
+        const double absX = std::fabs(x), absY = std::fabs(y);
+        const double boundX =
+            PixelBoundSafety * (ppuX_ * (absK * errorR_ + absX * relativeK + 3 * Unit * (absX + absXmin)) +
+                                3 * Unit * (std::fabs(ax) + absLeft));
+        const double boundY =
+            PixelBoundSafety * (ppuY_ * (absK * errorU_ + absY * relativeK + 3 * Unit * (absY + absYmax)) +
+                                3 * Unit * (std::fabs(ay) + absTop));
+        // The nearest whole numbers, by truncating numbers made positive (exact: they
+        // are far below 2^52).
+        const double nx = static_cast<double>(static_cast<int64_t>(ax + PixelShift + 0.5)) - PixelShift;
+        const double ny = static_cast<double>(static_cast<int64_t>(ay + PixelShift + 0.5)) - PixelShift;
+        if (!(0.5 - std::fabs(ax - nx) > boundX && 0.5 - std::fabs(ay - ny) > boundY)) return false;
+        out[k] = {static_cast<int32_t>(nx), static_cast<int32_t>(ny)};
+        // Whether some point lies surely within the view's sides, one side at a time.
+        left = left || ax >= firstX_ + 1;
+        right = right || ax <= lastX_ - 1;
+        above = above || ay >= firstY_ + 1;
+        below = below || ay <= lastY_ - 1;
+    }
+    return left && right && above && below;
 }
 
 } // namespace kv

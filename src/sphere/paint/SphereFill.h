@@ -15,6 +15,7 @@
 #include "solid/model/SolidModel.h"
 #include "sphere/model/Limb.h"
 #include "sphere/model/SphereArcs.h"
+#include "view/ViewState.h"
 
 namespace kv {
 
@@ -92,15 +93,20 @@ public:
     // `codes` (as many), into `out`: the same points.
     void PolygonPicture(const TCameraState& camera, const TSphereLimb& limb, std::span<const int16_t> codes,
                         std::span<const TVec3> vertices, std::vector<TVec2>& out);
+    // The same outline before it is projected, as points of the sphere (kept until the
+    // next outline is worked out).
+    const std::vector<TVec3>& PolygonOutline(TVec3 observer, const TSphereLimb& limb,
+                                             std::span<const int16_t> codes, std::span<const TVec3> vertices);
     // CircleRegionPicture in the kept room.
     void CirclePicture(const TCameraState& camera, const TSphereLimb& limb, TVec3 pole,
                        const TSphCircleFrame& frame, bool full, Real arcDegrees, std::vector<TVec2>& out);
     // The sides kept.
     size_t SideCount() const { return sides_.size(); }
 
-    // Room for the window's vertices and pictures.
+    // Room for the window's vertices, pictures and pixels.
     std::vector<TVec3> vertices;
     std::vector<TVec2> picture;
+    std::vector<TPoint> pixels;
 
     struct TOutlinePoint {
         TVec3 p;
@@ -114,6 +120,31 @@ private:
     std::unordered_map<uint32_t, TSphereFillSide> sides_;
     std::vector<TOutlinePoint> outline_;
     std::vector<TVec3> samples_, sphere_;
+};
+
+// The pixels of points of the sphere as the screen fill makes them of their projection
+// (PixelOfPoint(view, ProjectPoint(camera, p))), worked out in double: each pixel is
+// taken where the double value lies farther from a half pixel than a bound on how far
+// it can lie from the extended one (the inputs' and each operation's roundings over
+// the terms' magnitudes, times 16).
+class TSpherePixelProjection {
+public:
+    TSpherePixelProjection(const TCameraState& camera, const TWorldView& view);
+    // The outline's pixels into `out`, when the screen fill of its projection would fill
+    // the polygon of these pixels as they are: every pixel sure, the outline surely
+    // reaching into the view on every side (not wholly beside it) and surely within the
+    // band beyond which the fill clips first. False otherwise, `out` left undefined.
+    bool Pixels(std::span<const TVec3> outline, std::vector<TPoint>& out) const;
+
+private:
+    double o_[3], view_[3], right_[3], up_[3];
+    double negativeDD_ = 0, xmin_ = 0, ymax_ = 0, ppuX_ = 0, ppuY_ = 0, left_ = 0, top_ = 0;
+    // The pixel columns of xmin and xmax, the rows of ymax and ymin.
+    double firstX_ = 0, lastX_ = 0, firstY_ = 0, lastY_ = 0;
+    // Rounding bounds of the three dot products with W = O - p, and of k = -d^2 / t
+    // relative to |k|.
+    double errorT_ = 0, errorR_ = 0, errorU_ = 0, errorPerK_ = 0;
+    bool usable_ = false;
 };
 
 } // namespace kv
