@@ -40,6 +40,11 @@ TVec3 PointOfFrame(const TSphCircleFrame& f, Real c, Real s) {
     return f.centre + c * f.radial + s * f.binormal;
 }
 
+// The kernel's dot product, inline: a side's clip takes several.
+inline Real Dot(const TVec3& a, const TVec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
 // The bytes that hold a Real's value (the x87 format leaves the rest of its room unused).
 constexpr size_t RealValueBytes = std::numeric_limits<Real>::digits == 64 ? 10 : sizeof(Real);
 
@@ -227,16 +232,16 @@ TClipArcResult ClipSphereFillSide(TVec3 observer, const TSphereLimb& limb, const
     p1 = side.p;
     p2 = side.q;
     if (side.unit) {
-        const Real oo = Vec3Dot(observer, observer);
+        const Real oo = Dot(observer, observer);
         const Real margin = SideSureMargin * sqrtl(oo);
-        const Real hp = Vec3Dot(observer, side.p), hq = Vec3Dot(observer, side.q);
+        const Real hp = Dot(observer, side.p), hq = Dot(observer, side.q);
         if (hp > 1 + margin && hq > 1 + margin) return ClipArcAllVisible;
         // Along the arc O.x is A cos(t - t0): its highest point within the arc is one of
         // the ends unless it rises from p and falls towards q; A, its highest on the
         // whole great circle, bounds it always.
         Real high = hp > hq ? hp : hq;
-        if (Vec3Dot(observer, side.alongP) > 0 && Vec3Dot(observer, side.alongQ) < 0) {
-            const Real across = Vec3Dot(observer, side.axis), aa = oo - across * across;
+        if (Dot(observer, side.alongP) > 0 && Dot(observer, side.alongQ) < 0) {
+            const Real across = Dot(observer, side.axis), aa = oo - across * across;
             high = aa > 0 ? sqrtl(aa) : 0;
         }
         if (margin < 0.5L && high < 1 - margin) return ClipArcAllHidden;
