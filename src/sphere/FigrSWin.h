@@ -14,6 +14,7 @@
 #include "sphere/exec/SphereRows.h"
 #include "sphere/model/SphereModel.h"
 #include "sphere/model/SphereSettings.h"
+#include "sphere/paint/SphereFill.h"
 #include "sphere/paint/SpherePaint.h"
 #include "sphere/tools/SphereTools.h"
 
@@ -225,6 +226,8 @@ private:
     TSphereKindDocument kindDocument_;
     // Derived from the figure and the view alone, so painting may renew it.
     mutable TSphereKeptStrokes keptStrokes_;
+    // The fill regions' sides, derived from the figure alone, and the fills' room.
+    TSphereFillKeeper keptFills_;
 };
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
+#include "solid/model/Camera.h"
 #include "sphere/FigrSWin.h"
 #include "sphere/paint/SphereFill.h"
 
@@ -115,16 +116,33 @@ TDeviceContext& TFigrSWin::DrawToMetafile(TDeviceContext& dc) {
 bool TFigrSWin::FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) {
     // The vertices are copied out: the region's list keeps its terminator.
     const TFigureModel& f = Figure();
-    std::vector<TVec3> vertices;
-    vertices.reserve(list.size());
+    std::vector<TVec3>& vertices = keptFills_.vertices;
+    vertices.clear();
+    size_t n = 0;
     for (int16_t i : list) {
         if (i < 0) break;
         if (!f.IsPointDefined(i)) return false;
         vertices.push_back(f.points3[i]);
+        ++n;
     }
-    std::vector<TVec2> picture;
-    SphericalPolygonPicture(Camera(), Limb(), vertices, picture);
-    if (picture.size() < 3) return false;
+    const std::vector<TVec3>& outline =
+        keptFills_.PolygonOutline(Camera().observer, Limb(), list.first(n), vertices);
+    if (outline.size() < 3) return false;
+    if (DrawTarget() == TDrawTarget::Screen) {
+        // The screen fill of the projected outline, its pixels worked out in double
+        // where that is sure of them.
+        std::vector<TPoint>& pixels = keptFills_.pixels;
+        if (TSpherePixelProjection(Camera(), View()).Pixels(outline, pixels)) {
+            const TViewArea& a = View().Area();
+            dc.PaintPolygonRegion(pixels.data(), static_cast<int>(pixels.size()), TFillMode::Winding,
+                                  TRect{a.left, a.top, a.left + a.width, a.top + a.height});
+            return true;
+        }
+    }
+    std::vector<TVec2>& picture = keptFills_.picture;
+    picture.clear();
+    for (const TVec3& p : outline)
+        picture.push_back(kv::ProjectPoint(Camera(), p));
     return FillPolygon(dc, picture.data(), static_cast<int>(picture.size()), colour, true);
 }
 
@@ -135,9 +153,9 @@ void TFigrSWin::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) 
     if (c.count < 1 || !f.IsPointDefined(c.centre) || !f.IsPointDefined(c.points[0])) return;
     TVec3 pole = f.points3[c.centre];
     if (!Vec3Normalize(pole)) return;
-    std::vector<TVec2> picture;
-    CircleRegionPicture(Camera(), Limb(), pole, f.circleFrames[region.circle], c.full != 0, c.arcAngle,
-                        picture);
+    std::vector<TVec2>& picture = keptFills_.picture;
+    keptFills_.CirclePicture(Camera(), Limb(), pole, f.circleFrames[region.circle], c.full != 0, c.arcAngle,
+                             picture);
     if (picture.size() < 3) return;
     FillPolygon(dc, picture.data(), static_cast<int>(picture.size()), region.colour, true);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "kernel/Sphere.h"
@@ -14,6 +15,7 @@
 #include "solid/model/Camera.h"
 #include "sphere/paint/SphereFill.h"
 #include "sphere/support/SphereTestWin.h"
+#include "view/Fill.h"
 
 using namespace kv;
 
@@ -97,6 +99,150 @@ TEST(SphereFillPolygon, CrossingPolygonIsCutAtTheLimb) {
     }
     // The limb stretch is sampled, not jumped.
     EXPECT_GE(onLimb, 3);
+}
+
+// Equal bit for bit, as the pictures need them (the signs of zeros too).
+bool SphereFillSameBits(TVec3 a, TVec3 b) {
+    return std::memcmp(&a.x, &b.x, 10) == 0 && std::memcmp(&a.y, &b.y, 10) == 0 &&
+           std::memcmp(&a.z, &b.z, 10) == 0;
+}
+
+// A unit vector at height h (O.x = h) about the limb's direction, at angle t round it.
+TVec3 SphereFillAtHeight(TVec3 O, Real h, Real t) {
+    const TSphereLimb limb = SphereLimb(O);
+    const Real d = sqrtl(Vec3Dot(O, O));
+    const Real c = std::clamp(h / d, -1.0L, 1.0L), s = sqrtl(1 - c * c);
+    const TVec3 u = SphereFillUnit(limb.u), v = SphereFillUnit(limb.v);
+    return SphereFillUnit(c * limb.direction + s * (cosl(t) * u + sinl(t) * v));
+}
+
+// The side clip answers as the general clip does, crossings and all, for sides with
+// both ends near the limb or far from it on either side, short and long, crossing it
+// once, twice or not at all, seen from near and far.
+TEST(SphereFillSide, ClipAnswersAsTheArcClip) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const Real nearLimb[] = {0, 1e-12L, -1e-12L, 1e-7L, -1e-7L, 1e-4L, -1e-4L, 1e-3L, -1e-3L, 0.05L, -0.05L};
+    int whole = 0, cut = 0;
+    for (TVec3 O : {TVec3{6, 8, 5}, TVec3{0.5L, -1.2L, 0.3L}, TVec3{300, -40, 1200}, TVec3{0, 0, 3}}) {
+        const TSphereLimb limb = SphereLimb(O);
+        const Real d = sqrtl(Vec3Dot(O, O));
+        for (int k = 0; k < 4000; ++k) {
+            // Heights near the limb's (1), anywhere on the sphere, or given offsets from 1.
+            auto height = [&] {
+                const int kind = static_cast<int>(unit(rng) * 3);
+                if (kind == 0) return static_cast<Real>(-d + 2 * d * unit(rng));
+                if (kind == 1) return 1 + nearLimb[static_cast<size_t>(unit(rng) * std::size(nearLimb))] * d;
+                return static_cast<Real>(1 + (unit(rng) - 0.5) * 0.2 * d);
+            };
+            const Real t0 = 6.283L * unit(rng);
+            // Sides from a hair to nearly a half turn round the limb's axis.
+            const Real span = k % 3 == 0 ? 1e-6L * unit(rng) : 3.1L * unit(rng);
+            const TVec3 p = SphereFillAtHeight(O, height(), t0),
+                        q = SphereFillAtHeight(O, height(), t0 + span);
+            TSphereFillSide side;
+            MakeSphereFillSide(p, q, side);
+            if (!side.drawn) continue;
+            TVec3 a1 = p, a2 = q, b1, b2;
+            const TClipArcResult expected = ClipArcToVisible(O, limb, TVec3{}, side.axis, a1, a2);
+            const TClipArcResult got = ClipSphereFillSide(O, limb, side, b1, b2);
+            ASSERT_EQ(got, expected) << k;
+            EXPECT_TRUE(SphereFillSameBits(a1, b1) && SphereFillSameBits(a2, b2)) << k;
+            (expected == ClipArcAllVisible || expected == ClipArcAllHidden ? whole : cut)++;
+        }
+    }
+    EXPECT_GT(whole, 3000);
+    EXPECT_GT(cut, 1000);
+}
+
+// The kept polygon pictures are SphericalPolygonPicture's, point for point: on the
+// first paint, again from the kept sides in a turned view, and after a vertex moved
+// under the same point index.
+TEST(SphereFillSide, KeptPolygonPicturesAreTheFreshOnes) {
+    std::mt19937 rng(11);
+    std::normal_distribution<double> gauss(0, 1);
+    auto randomUnit = [&] {
+        return SphereFillUnit(TVec3{static_cast<Real>(gauss(rng)), static_cast<Real>(gauss(rng)),
+                                    static_cast<Real>(gauss(rng))});
+    };
+    // Small polygons about random centres: many cross the limb.
+    std::vector<std::vector<TVec3>> polygons;
+    for (int k = 0; k < 300; ++k) {
+        const TVec3 c = randomUnit();
+        const int n = 3 + k % 4;
+        std::vector<TVec3> poly;
+        for (int i = 0; i < n; ++i)
+            poly.push_back(SphereFillUnit(c + (0.05L + 0.4L * (k % 5)) * randomUnit()));
+        polygons.push_back(poly);
+    }
+    TSphereFillKeeper keeper;
+    auto compare = [&](TVec3 O, const char* what) {
+        const TCameraState camera = SphereFillCamera(O);
+        const TSphereLimb limb = SphereLimb(O);
+        std::vector<TVec2> fresh, kept;
+        int filled = 0;
+        for (size_t k = 0; k < polygons.size(); ++k) {
+            std::vector<int16_t> codes;
+            for (size_t i = 0; i < polygons[k].size(); ++i)
+                codes.push_back(static_cast<int16_t>(10 * k + i));
+            SphericalPolygonPicture(camera, limb, polygons[k], fresh);
+            keeper.PolygonPicture(camera, limb, codes, polygons[k], kept);
+            filled += !fresh.empty();
+            ASSERT_EQ(kept.size(), fresh.size()) << what << " " << k;
+            for (size_t i = 0; i < kept.size(); ++i)
+                ASSERT_TRUE(std::memcmp(&kept[i].x, &fresh[i].x, 10) == 0 &&
+                            std::memcmp(&kept[i].y, &fresh[i].y, 10) == 0)
+                    << what << " " << k << " " << i;
+        }
+        EXPECT_GT(filled, 50) << what;
+    };
+    compare({6, 8, 5}, "first");
+    const size_t sides = keeper.SideCount();
+    compare({8, -6, 5}, "turned");
+    EXPECT_EQ(keeper.SideCount(), sides) << "the sides are kept across views";
+    for (auto& poly : polygons)
+        poly[0] = SphereFillUnit(poly[0] + TVec3{0.01L, -0.02L, 0.015L});
+    compare({8, -6, 5}, "a vertex moved");
+    compare({0.3L, 1.1L, -0.4L}, "near");
+}
+
+// The pixels worked out in double are the screen fill's pixels of the extended
+// projection, one for one, for outlines all over the near side seen fitted, turned and
+// zoomed in; where the double values leave a doubt the outline is refused, never
+// given other pixels.
+TEST(SphereFillPixels, DoublePixelsAreTheExtendedProjectionsPixels) {
+    kvtest::TSphereTestWin w;
+    w.FitViewToScene();
+    std::mt19937 rng(5);
+    std::normal_distribution<double> gauss(0, 1);
+    int taken = 0, outlines = 0;
+    std::vector<TPoint> pixels;
+    for (int view = 0; view < 6; ++view) {
+        if (view == 1 || view == 4) w.CmTurnLeft();
+        if (view >= 2) w.CmZoomIn();
+        const TCameraState& camera = w.Camera();
+        const TSpherePixelProjection quick(camera, w.View());
+        for (int k = 0; k < 200; ++k) {
+            // Points of the near side, some near the limb, some on the far side.
+            std::vector<TVec3> outline;
+            for (int i = 0; i < 12; ++i) {
+                TVec3 p = SphereFillUnit(TVec3{static_cast<Real>(gauss(rng)), static_cast<Real>(gauss(rng)),
+                                               static_cast<Real>(gauss(rng))});
+                if (Vec3Dot(p, camera.observer) < 0 && i % 4 != 0) p = -1 * p;
+                outline.push_back(p);
+            }
+            ++outlines;
+            if (!quick.Pixels(outline, pixels)) continue;
+            ++taken;
+            ASSERT_EQ(pixels.size(), outline.size());
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const TPoint expected = PixelOfPoint(w.View(), ProjectPoint(camera, outline[i]));
+                ASSERT_EQ(pixels[i].x, expected.x) << view << " " << k << " " << i;
+                ASSERT_EQ(pixels[i].y, expected.y) << view << " " << k << " " << i;
+            }
+        }
+    }
+    EXPECT_GT(taken, outlines / 2);
 }
 
 // A cap that faces the observer: its projection is a disc of radius
