@@ -25,7 +25,8 @@ struct TRegionScanEdge {
         bottom = lower.y;
         const int64_t dy = bottom - top, dx = int64_t(lower.x) - upper.x;
         x = upper.x;
-        m = dx / dy; // truncated towards zero
+        // Truncated towards zero; in 32 bits where the edge allows, a quicker division.
+        m = dx >= INT32_MIN && dx <= INT32_MAX && dy <= INT32_MAX ? int32_t(dx) / int32_t(dy) : dx / dy;
         limit = dx < 0 ? -1 : 0;
         if (dx < 0) {
             m1 = m - 1;

@@ -634,9 +634,11 @@ void TPenrWin::DrawTiles(TDeviceContext& dc, bool cornersKnown) {
                                                         : Rgb(255, 255, 255);
         const TBrush brush = TBrush::Solid(c);
         if (!screen || !(dc.State().brush == brush)) dc.SelectBrush(brush);
-        bool inTable = known;
-        for (int k = 0; k < 4 && inTable; ++k)
-            inTable = x.v[k] >= 0 && x.v[k] < vertices;
+        // Negative indices wrap round to large ones.
+        const auto table = static_cast<unsigned>(std::max(vertices, 0));
+        const bool inTable = known && static_cast<unsigned>(x.v[0]) < table &&
+                             static_cast<unsigned>(x.v[1]) < table && static_cast<unsigned>(x.v[2]) < table &&
+                             static_cast<unsigned>(x.v[3]) < table;
         if (inTable) {
             FillPolygonScreenCorners(ctx, t.Vertices(), screenCorners_.data(), x.v, 4);
         } else {
