@@ -66,17 +66,21 @@ struct TRegionScanBuffers {
 // nothing done, for any other polygon.
 template <class TOnSpan>
 bool ScanMonotoneRegion(const TPoint* points, int count, const TRect& within, TOnSpan& onSpan) {
-    // The turns between rising and falling edges, round the closed outline.
+    // The turns between rising and falling edges round the closed outline (edge i
+    // ends at corner i), the top corner and the bottom row.
     int turns = 0, first = 0, last = 0, top = 0;
+    int32_t highest = points[0].y, lowest = points[0].y, before = points[count - 1].y;
     for (int i = 0; i < count; ++i) {
-        const TPoint a = points[i], b = points[i + 1 == count ? 0 : i + 1];
-        if (a.y < points[top].y) top = i;
-        const int sign = (a.y < b.y) - (b.y < a.y);
+        const int32_t y = points[i].y;
+        if (y < highest) highest = y, top = i;
+        lowest = std::max(lowest, y);
+        const int sign = (before < y) - (y < before);
+        before = y;
         if (sign == 0) continue;
         if (first == 0)
             first = sign;
-        else if (sign != last)
-            ++turns;
+        else
+            turns += sign != last;
         last = sign;
     }
     if (first == 0) return true; // no edge bounds a row
@@ -98,10 +102,7 @@ bool ScanMonotoneRegion(const TPoint* points, int count, const TRect& within, TO
     int pAt = top, qAt = top;
     next(pAt, 1, p);
     next(qAt, -1, q);
-    int64_t bottom = points[0].y;
-    for (int i = 1; i < count; ++i)
-        bottom = std::max<int64_t>(bottom, points[i].y);
-    bottom = std::min<int64_t>(bottom, within.bottom);
+    const int64_t bottom = std::min<int64_t>(lowest, within.bottom);
     const int64_t above = within.top, left = within.left, right = within.right;
     int64_t y = p.top;
     while (y < bottom) {
