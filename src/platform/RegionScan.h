@@ -17,14 +17,17 @@ namespace kv {
 struct TRegionScanEdge {
     int64_t top, bottom;
     int64_t x, d, m, m1, incr1, incr2;
-    bool down; // the polygon runs downwards along this edge
+    int64_t limit; // the longer step m1 is taken while d exceeds it
+    bool down;     // the polygon runs downwards along this edge
 
     void Start(TPoint upper, TPoint lower) {
         top = upper.y;
         bottom = lower.y;
         const int64_t dy = bottom - top, dx = int64_t(lower.x) - upper.x;
         x = upper.x;
-        m = dx / dy; // truncated towards zero
+        // Truncated towards zero; in 32 bits where the edge allows, a quicker division.
+        m = dx >= INT32_MIN && dx <= INT32_MAX && dy <= INT32_MAX ? int32_t(dx) / int32_t(dy) : dx / dy;
+        limit = dx < 0 ? -1 : 0;
         if (dx < 0) {
             m1 = m - 1;
             incr1 = -2 * dx + 2 * dy * m1;
@@ -38,13 +41,10 @@ struct TRegionScanEdge {
         }
     }
     void Step() {
-        if (m1 > 0 ? d > 0 : d >= 0) {
-            x += m1;
-            d += incr1;
-        } else {
-            x += m;
-            d += incr2;
-        }
+        // Either step without a branch: the choice follows the edge's slope, not a pattern.
+        const bool longer = d > limit;
+        x += longer ? m1 : m;
+        d += longer ? incr1 : incr2;
     }
 };
 
@@ -60,6 +60,69 @@ struct TRegionScanBuffers {
     std::vector<TRegionCrossing> row;
 };
 
+// ScanPolygonRegion for a polygon whose corners run down once and up once (every
+// convex polygon, most tiles): each row then crosses one edge of either side, and the
+// two sides are walked from the top corner without a list of edges. False, with
+// nothing done, for any other polygon.
+template <class TOnSpan>
+bool ScanMonotoneRegion(const TPoint* points, int count, const TRect& within, TOnSpan& onSpan) {
+    // The turns between rising and falling edges round the closed outline (edge i
+    // ends at corner i), the top corner and the bottom row.
+    int turns = 0, first = 0, last = 0, top = 0;
+    int32_t highest = points[0].y, lowest = points[0].y, before = points[count - 1].y;
+    for (int i = 0; i < count; ++i) {
+        const int32_t y = points[i].y;
+        if (y < highest) highest = y, top = i;
+        lowest = std::max(lowest, y);
+        const int sign = (before < y) - (y < before);
+        before = y;
+        if (sign == 0) continue;
+        if (first == 0)
+            first = sign;
+        else
+            turns += sign != last;
+        last = sign;
+    }
+    if (first == 0) return true; // no edge bounds a row
+    if (first != last) ++turns;
+    if (turns != 2) return false;
+    // The next edge below `at` along the outline in direction `dir`, level ones skipped.
+    const auto next = [points, count](int& at, int dir, TRegionScanEdge& e) {
+        for (;;) {
+            const int to = dir > 0 ? (at + 1 == count ? 0 : at + 1) : (at == 0 ? count - 1 : at - 1);
+            const TPoint a = points[at], b = points[to];
+            at = to;
+            if (a.y != b.y) {
+                e.Start(a, b);
+                return;
+            }
+        }
+    };
+    TRegionScanEdge p, q;
+    int pAt = top, qAt = top;
+    next(pAt, 1, p);
+    next(qAt, -1, q);
+    const int64_t bottom = std::min<int64_t>(lowest, within.bottom);
+    const int64_t above = within.top, left = within.left, right = within.right;
+    int64_t y = p.top;
+    while (y < bottom) {
+        // Rows until either side's edge ends: each steps both edges once.
+        const int64_t stop = std::min(std::min(p.bottom, q.bottom), bottom);
+        for (; y < stop; ++y) {
+            const int64_t low = p.x < q.x ? p.x : q.x, high = p.x < q.x ? q.x : p.x;
+            const int64_t from = low > left ? low : left, to = high < right ? high : right;
+            if (from < to && y >= above)
+                onSpan(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to));
+            p.Step();
+            q.Step();
+        }
+        if (y >= bottom) break;
+        if (y == p.bottom) next(pAt, 1, p);
+        if (y == q.bottom) next(qAt, -1, q);
+    }
+    return true;
+}
+
 // Calls onSpan(y, left, right) for the pixels left .. right - 1 of row y, rows from
 // the top and left to right within a row, for the pixels of the polygon's region
 // that lie in `within`.
@@ -67,6 +130,7 @@ template <class TOnSpan>
 void ScanPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within,
                        TRegionScanBuffers& buffers, TOnSpan&& onSpan) {
     if (count < 3 || within.IsEmpty()) return;
+    if (ScanMonotoneRegion(points, count, within, onSpan)) return;
     std::vector<TRegionScanEdge>& edges = buffers.edges;
     edges.clear();
     int64_t last = 0;

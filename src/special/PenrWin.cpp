@@ -356,7 +356,7 @@ void TPenrWin::CmPictex() {
     ExportPictex(true, [this](TDeviceContext& dc) {
         DrawCurves(dc);
         DrawAmmannBars(dc);
-        DrawEdges(dc);
+        DrawEdges(dc, false);
     });
 }
 
@@ -570,9 +570,13 @@ void TPenrWin::DrawLayer(int level, TDeviceContext& dc) {
 }
 
 void TPenrWin::DrawAll(TDeviceContext& dc) {
-    DrawTiles(dc);
+    // Each corner's place on the screen once for the tiles and the edges: a corner is
+    // shared by several of each.
+    const bool corners = !Options().hideTiles && DrawTarget() == TDrawTarget::Screen;
+    if (corners) ScreenCornersOf(View(), Tiling().Vertices(), Tiling().LastVertex() + 1, screenCorners_);
+    DrawTiles(dc, corners);
     DrawCurves(dc);
-    DrawEdges(dc);
+    DrawEdges(dc, corners);
     DrawAmmannBars(dc);
 }
 
@@ -611,7 +615,7 @@ TDeviceContext& TPenrWin::DrawToMetafile(TDeviceContext& dc) {
     return dc;
 }
 
-void TPenrWin::DrawTiles(TDeviceContext& dc) {
+void TPenrWin::DrawTiles(TDeviceContext& dc, bool cornersKnown) {
     if (Options().hideTiles) return;
     const TPenroseTiling& t = Tiling();
     const TPen oldPen = dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
@@ -620,9 +624,9 @@ void TPenrWin::DrawTiles(TDeviceContext& dc) {
     // tiles come in a few colours); a metafile keeps each tile's own selections.
     const bool screen = ctx.target == TDrawTarget::Screen;
     const TBrush oldBrush = dc.State().brush;
-    // Each corner's pixel and place once: a corner is shared by several tiles.
     const int vertices = t.LastVertex() + 1;
-    if (screen) ScreenCornersOf(View(), t.Vertices(), vertices, tileCorners_);
+    const bool known =
+        screen && cornersKnown && screenCorners_.size() == static_cast<size_t>(std::max(vertices, 0));
     for (int i = 0; i <= t.LastTile(); ++i) {
         const TPenroseTile& x = t.Tile(i);
         const TColorRef c = Options().colourMode == 0   ? DeviceColor(x.colour, false)
@@ -630,20 +634,19 @@ void TPenrWin::DrawTiles(TDeviceContext& dc) {
                                                         : Rgb(255, 255, 255);
         const TBrush brush = TBrush::Solid(c);
         if (!screen || !(dc.State().brush == brush)) dc.SelectBrush(brush);
-        TVec2 q[5];
-        for (int k = 0; k < 4; ++k)
-            q[k] = t.Vertex(x.v[k]);
-        q[4] = q[0];
-        bool known = screen;
-        TScreenCorner corners[4];
-        for (int k = 0; k < 4 && known; ++k) {
-            known = x.v[k] >= 0 && x.v[k] < vertices;
-            if (known) corners[k] = tileCorners_[static_cast<size_t>(x.v[k])];
-        }
-        if (known)
-            FillPolygonScreenCorners(ctx, q, corners, 4);
-        else
+        // Negative indices wrap round to large ones.
+        const auto table = static_cast<unsigned>(std::max(vertices, 0));
+        const bool inTable = known && static_cast<unsigned>(x.v[0]) < table &&
+                             static_cast<unsigned>(x.v[1]) < table && static_cast<unsigned>(x.v[2]) < table &&
+                             static_cast<unsigned>(x.v[3]) < table;
+        if (inTable) {
+            FillPolygonScreenCorners(ctx, t.Vertices(), screenCorners_.data(), x.v, 4);
+        } else {
+            TVec2 q[4];
+            for (int k = 0; k < 4; ++k)
+                q[k] = t.Vertex(x.v[k]);
             kv::FillPolygonScreen(ctx, q, 4);
+        }
         if (!screen) dc.SelectBrush(oldBrush);
     }
     if (!(dc.State().brush == oldBrush)) dc.SelectBrush(oldBrush);
@@ -689,7 +692,7 @@ void TPenrWin::DrawCurves(TDeviceContext& dc) {
     }
 }
 
-void TPenrWin::DrawEdges(TDeviceContext& dc) {
+void TPenrWin::DrawEdges(TDeviceContext& dc, bool cornersKnown) {
     if (Options().hideTiles) return;
     const TPenroseTiling& t = Tiling();
     if (TPictexWriter* pictex = Pictex()) {
@@ -703,12 +706,23 @@ void TPenrWin::DrawEdges(TDeviceContext& dc) {
         // An edge with both ends in the view is drawn between its ends' pixels, found
         // once for each corner.
         const int vertices = t.LastVertex() + 1;
-        vertexPixels_.resize(static_cast<size_t>(std::max(vertices, 0)));
-        vertexInView_.resize(static_cast<size_t>(std::max(vertices, 0)));
-        for (int v = 0; v < vertices; ++v) {
-            const auto k = static_cast<size_t>(v);
-            vertexInView_[k] = IsInView(t.Vertex(v));
-            if (vertexInView_[k]) WorldToPixel(t.Vertex(v), &vertexPixels_[k]);
+        if (!cornersKnown) ScreenCornersOf(View(), t.Vertices(), vertices, screenCorners_);
+        const TViewArea& area = View().Area();
+        // Without an offset the fill's pixel of a corner in the view is WorldToPixel's
+        // too, unless it rounds onto the area's right or bottom side.
+        const bool plain = area.left == 0 && area.top == 0;
+        const auto count = static_cast<size_t>(std::max(vertices, 0));
+        vertexPixels_.resize(count);
+        vertexInView_.resize(count);
+        for (size_t v = 0; v < count; ++v) {
+            const TScreenCorner& c = screenCorners_[v];
+            // In the view: beside none of its sides, and a number (far is set for one that is not).
+            vertexInView_[v] = c.beside == 0 && !c.far;
+            if (!vertexInView_[v]) continue;
+            if (plain && c.pixel.x < area.width && c.pixel.y < area.height)
+                vertexPixels_[v] = c.pixel;
+            else
+                WorldToPixel(t.Vertex(static_cast<int>(v)), &vertexPixels_[v]);
         }
         for (int i = 0; i <= t.LastEdge(); ++i) {
             const int from = t.Edge(i).first, to = t.Edge(i).second;

@@ -129,16 +129,18 @@ private:
     // Tiles, curves, edges and bars, in this order; then labels and pictures.
     void DrawAll(TDeviceContext& dc);
     void DrawOverlay(TDeviceContext& dc);
-    void DrawTiles(TDeviceContext& dc);
+    // cornersKnown: screenCorners_ holds this drawing's corners already.
+    void DrawTiles(TDeviceContext& dc, bool cornersKnown);
     void DrawCurves(TDeviceContext& dc);
-    void DrawEdges(TDeviceContext& dc);
+    void DrawEdges(TDeviceContext& dc, bool cornersKnown);
     void DrawAmmannBars(TDeviceContext& dc);
     void OnButton(int button, const TMouseInfo& mouse);
 
     TPenroseKind kind_;
     TRandom random_;
-    // The last paint's corners on the screen, kept for the next one.
-    std::vector<TScreenCorner> tileCorners_;
+    // The corners on the screen and the edges' ends' pixels of the drawing under way
+    // (kept for the next drawing's buffers alone).
+    std::vector<TScreenCorner> screenCorners_;
     std::vector<TPoint> vertexPixels_;
     std::vector<uint8_t> vertexInView_;
     bool fitOnFirstPaint_ = false;

@@ -199,36 +199,51 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
 void ScreenCornersOf(const TWorldView& view, const TVec2* points, int count,
                      std::vector<TScreenCorner>& out) {
     const TViewState& s = view.State();
+    const TViewArea& area = view.Area();
     const TRealRect guard =
         ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
     out.resize(static_cast<size_t>(std::max(count, 0)));
+    TScreenCorner* const to = out.data();
+    // PixelOfPoint's arithmetic written out: a large tiling has thousands of corners.
+    const Real xmin = s.xmin, xmax = s.xmax, ymin = s.ymin, ymax = s.ymax;
+    const Real perX = s.pixelsPerUnitX, perY = s.pixelsPerUnitY;
+    const Real left = area.left, top = area.top;
     for (int i = 0; i < count; ++i) {
         const TVec2 p = points[i];
         const auto beside =
-            static_cast<uint8_t>((p.x < s.xmin ? PointLeft : 0) | (p.x > s.xmax ? PointRight : 0) |
-                                 (p.y < s.ymin ? PointBelow : 0) | (p.y > s.ymax ? PointAbove : 0));
-        out[static_cast<size_t>(i)] = {PixelOfPoint(view, p), beside, !Inside(guard, p)};
+            static_cast<uint8_t>((p.x < xmin ? PointLeft : 0) | (p.x > xmax ? PointRight : 0) |
+                                 (p.y < ymin ? PointBelow : 0) | (p.y > ymax ? PointAbove : 0));
+        to[i] = {{RoundToInt((p.x - xmin) * perX + left), RoundToInt((ymax - p.y) * perY + top)},
+                 beside,
+                 !Inside(guard, p)};
     }
 }
 
-bool FillPolygonScreenCorners(TFillContext& ctx, const TVec2* points, const TScreenCorner* corners, int n) {
-    if (n < 3) return false;
-    if (ctx.target == TDrawTarget::Metafile) return FillPolygonScreen(ctx, points, n);
+bool FillPolygonScreenCorners(TFillContext& ctx, const TVec2* points, const TScreenCorner* corners,
+                              const int16_t* index, int n) {
+    if (n < 3 || n > MaxScreenCorners) return false;
+    const auto screen = [&] {
+        TVec2 q[MaxScreenCorners];
+        for (int i = 0; i < n; ++i)
+            q[i] = points[index[i]];
+        return FillPolygonScreen(ctx, q, n);
+    };
+    if (ctx.target == TDrawTarget::Metafile) return screen();
     uint8_t common = PointBeside;
     bool far = false;
+    TPoint pixels[MaxScreenCorners];
     for (int i = 0; i < n; ++i) {
-        common &= corners[i].beside;
-        far = far || corners[i].far;
+        const TScreenCorner& c = corners[index[i]];
+        common &= c.beside;
+        far = far || c.far;
+        pixels[i] = c.pixel;
     }
     // FillPolygonScreen's tests, made from the corners' flags: beside the view, nothing;
     // far out, its clipping first.
     if (common != 0) return false;
-    if (far) return FillPolygonScreen(ctx, points, n);
-    ctx.pixels.clear();
-    for (int i = 0; i < n; ++i)
-        ctx.pixels.push_back(corners[i].pixel);
+    if (far) return screen();
     const TViewArea& a = ctx.view->Area();
-    ctx.dc->PaintPolygonRegion(ctx.pixels.data(), n, TFillMode::Winding,
+    ctx.dc->PaintPolygonRegion(pixels, n, TFillMode::Winding,
                                TRect{a.left, a.top, a.left + a.width, a.top + a.height});
     return true;
 }

@@ -148,9 +148,13 @@ struct TScreenCorner {
 };
 // out[i] = the screen form of points[i], for the count points.
 void ScreenCornersOf(const TWorldView& view, const TVec2* points, int count, std::vector<TScreenCorner>& out);
-// FillPolygonScreen for a polygon whose corners' screen forms are known already (a
-// layer whose tiles share their corners finds each once): the same pixels.
-bool FillPolygonScreenCorners(TFillContext& ctx, const TVec2* points, const TScreenCorner* corners, int n);
+// FillPolygonScreen for the polygon of points[index[0]], ..., points[index[n - 1]]
+// whose corners' screen forms corners[index[i]] are known already (a layer whose tiles
+// share their corners finds each once): the same pixels. Each index must lie within
+// both tables; more than MaxScreenCorners corners draw nothing.
+inline constexpr int MaxScreenCorners = 8;
+bool FillPolygonScreenCorners(TFillContext& ctx, const TVec2* points, const TScreenCorner* corners,
+                              const int16_t* index, int n);
 // The pixel polygon with the current pen and brush, in the device's fill mode.
 bool FillPolygonPrinter(TFillContext& ctx, const TVec2* points, int n);
 // The target dispatcher: colour is the palette index the PiCTeX shading uses.

@@ -120,6 +120,31 @@ TEST(PolygonSpans, SameAsRegionForRandomPolygons) {
     }
 }
 
+// Outlines that fall once and rise once, as tiles do, with what a walk down their two
+// sides must get right: level edges at the top, the bottom and between, repeated
+// corners, a side of one edge against a side of many, sides that cross each other,
+// and rows cut away above and below by the rectangle.
+TEST(PolygonSpans, SameAsRegionForOutlinesThatFallOnceAndRiseOnce) {
+    const std::vector<TShapeCase> cases = {
+        {"level top and bottom", {{10, 4}, {30, 4}, {40, 20}, {28, 40}, {12, 40}, {3, 20}}},
+        {"level steps down one side", {{20, 2}, {30, 10}, {36, 10}, {40, 25}, {46, 25}, {20, 44}, {4, 20}}},
+        {"repeated corners", {{20, 2}, {20, 2}, {40, 22}, {40, 22}, {22, 44}, {5, 18}, {5, 18}}},
+        {"one edge against many", {{30, 1}, {34, 8}, {36, 15}, {37, 24}, {36, 33}, {30, 44}}},
+        {"sides that cross", {{0, 0}, {10, 10}, {0, 20}, {-10, 15}, {20, 5}}},
+        {"top row is the last one", {{5, 0}, {55, 3}, {6, 1}}},
+        {"start after the first corner", {{40, 30}, {25, 44}, {8, 12}, {30, 3}}},
+    };
+    const TRect whole{-12, -2, 62, 47};
+    const TRect cut{2, 9, 33, 24};
+    for (const TShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (TFillMode mode : {TFillMode::Winding, TFillMode::Alternate}) {
+            ExpectSameAsRegion(c.poly, mode, whole);
+            ExpectSameAsRegion(c.poly, mode, cut);
+        }
+    }
+}
+
 // Vertices thousands of pixels away, steep and shallow long edges, and a window onto
 // the edges where they cross the drawing area.
 TEST(PolygonSpans, SameAsRegionWithFarVertices) {
