@@ -83,6 +83,9 @@ struct TFillContext {
     // pointSides.size() points of the table at pointSidesOf, for the view.
     std::vector<uint8_t> pointSides;
     const TVec2* pointSidesOf = nullptr;
+    // Scratch of PolygonsCodesPaintNothing: per flagged point its PointBeside flags,
+    // or CodeUndefined for a point not defined.
+    std::vector<uint8_t> codeSides;
 };
 
 // Where a point lies against the view: strictly beyond one of its sides (as the
@@ -170,6 +173,48 @@ bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::spa
 // false promises no fill.
 bool PolygonCodesPaintNothing(const TFillContext& ctx, const TPointTableRef& table,
                               std::span<const int16_t> list);
+// PolygonCodesPaintNothing for many lists at once: nothing[i] for listOf(i), i < count
+// (each list of FillRegionSlots codes at most).
+inline constexpr uint8_t CodeUndefined = 0x10 | PointBeside;
+// Fills ctx.codeSides for the table the context's flags are of; false when they are
+// of another table, or the screen's test does not apply.
+bool PrepareCodeSides(TFillContext& ctx, const TPointTableRef& table);
+template <class TListOf>
+void PolygonsCodesPaintNothing(TFillContext& ctx, const TPointTableRef& table, size_t count, TListOf listOf,
+                               std::span<uint8_t> nothing) {
+    if (!PrepareCodeSides(ctx, table)) {
+        for (size_t i = 0; i < count; ++i)
+            nothing[i] = PolygonCodesPaintNothing(ctx, table, listOf(i));
+        return;
+    }
+    const uint8_t* sides = ctx.codeSides.data();
+    const int32_t flagged = static_cast<int32_t>(ctx.codeSides.size());
+    for (size_t i = 0; i < count; ++i) {
+        const std::span<const int16_t> list = listOf(i);
+        // The corners' flags together: common to all of them, and whether one is
+        // undefined; a code the flags do not reach takes the one-by-one test.
+        uint8_t common = PointBeside, any = 0;
+        bool refused = false, unflagged = false;
+        const int16_t *code = list.data(), *const end = code + list.size();
+        for (; code != end && *code >= 0; ++code) {
+            if (*code >= flagged) [[unlikely]] {
+                unflagged = true;
+                refused = refused || *code >= table.count;
+                continue;
+            }
+            const uint8_t s = sides[*code];
+            common &= s;
+            any |= s;
+        }
+        const ptrdiff_t corners = code - list.data();
+        if (unflagged && !refused) {
+            nothing[i] = PolygonCodesPaintNothing(ctx, table, list);
+            continue;
+        }
+        nothing[i] = refused || corners < 3 || (any & CodeUndefined & ~PointBeside) != 0 || common != 0;
+    }
+}
+
 // The outline of the hyperbolic polygon whose vertices are given: each side is the
 // geodesic segment between its ends, arcs sampled by ArcPoints; every vertex once.
 void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,

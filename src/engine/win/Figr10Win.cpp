@@ -46,6 +46,18 @@ struct TFigr10Win::THosts {
         bool PolygonPaintsNothing(TDeviceContext& dc, std::span<const int16_t> codes) override {
             return w_.PolygonCodesPaintNothing(dc, codes);
         }
+        bool RegionsPaintingNothing(TDeviceContext& dc, std::span<const TFillRegion> regions,
+                                    std::span<uint8_t> nothing) override {
+            if (w_.IsSpherical()) return false;
+            TFillContext& ctx = w_.FillContext(dc);
+            kv::PolygonsCodesPaintNothing(
+                ctx, w_.PointTable(), regions.size(),
+                [regions](size_t i) { return std::span<const int16_t>(regions[i].points); }, nothing);
+            // A circle's region is drawn its own way.
+            for (size_t i = 0; i < regions.size(); ++i)
+                if (regions[i].circle >= 0) nothing[i] = 0;
+            return true;
+        }
         void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override {
             w_.FillCircleRegion(dc, region);
         }

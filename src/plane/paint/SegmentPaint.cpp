@@ -15,12 +15,17 @@ void DrawSegments(const TPlanePaint& p) {
     const TFillContext& ctx = *p.fill;
     const bool flagged =
         ctx.target == TDrawTarget::Screen && !ctx.pictex && !p.hyperbolic && ctx.pointSidesOf == &f.points[0];
+    // CommonPointSides with its checks of the table made once for the loop.
+    const uint8_t* sides = ctx.pointSides.data();
+    const unsigned sided = flagged ? static_cast<unsigned>(ctx.pointSides.size()) : 0;
     for (int i = 0; i <= f.LastSegment(); ++i) {
         const TSegmentRec& r = f.segments[i];
         if (!DrawnRecord(r.shown, r.pen)) continue;
-        if (flagged && r.count >= 2 && !r.extendedFirst && !r.extendedLast &&
-            (CommonPointSides(ctx, &f.points[0], r.points[0], r.LastPoint()) & PointFarBeside) != 0)
-            continue;
+        if (r.count >= 2 && !r.extendedFirst && !r.extendedLast) {
+            const unsigned a = static_cast<uint16_t>(r.points[0]),
+                           b = static_cast<uint16_t>(r.points[r.count - 1]);
+            if (a < sided && b < sided && (sides[a] & sides[b] & PointFarBeside) != 0) continue;
+        }
         DrawSegmentRecord(p, i, true);
     }
 }
