@@ -17,6 +17,7 @@
 
 #include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
+#include "kernel/Records.h"
 #include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
@@ -173,8 +174,9 @@ bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::spa
 // false promises no fill.
 bool PolygonCodesPaintNothing(const TFillContext& ctx, const TPointTableRef& table,
                               std::span<const int16_t> list);
-// PolygonCodesPaintNothing for many lists at once: nothing[i] for listOf(i), i < count
-// (each list of FillRegionSlots codes at most).
+// PolygonCodesPaintNothing for many lists at once: nothing[i] for the list listOf(i)
+// gives, its FillRegionSlots codes, or null for one that is drawn otherwise (never
+// refused).
 inline constexpr uint8_t CodeUndefined = 0x10 | PointBeside;
 // Fills ctx.codeSides for the table the context's flags are of; false when they are
 // of another table, or the screen's test does not apply.
@@ -183,35 +185,43 @@ template <class TListOf>
 void PolygonsCodesPaintNothing(TFillContext& ctx, const TPointTableRef& table, size_t count, TListOf listOf,
                                std::span<uint8_t> nothing) {
     if (!PrepareCodeSides(ctx, table)) {
-        for (size_t i = 0; i < count; ++i)
-            nothing[i] = PolygonCodesPaintNothing(ctx, table, listOf(i));
+        for (size_t i = 0; i < count; ++i) {
+            const int16_t* const list = listOf(i);
+            nothing[i] =
+                list && PolygonCodesPaintNothing(ctx, table, std::span<const int16_t>(list, FillRegionSlots));
+        }
         return;
     }
-    const uint8_t* sides = ctx.codeSides.data();
+    const uint8_t* const sides = ctx.codeSides.data();
     const int32_t flagged = static_cast<int32_t>(ctx.codeSides.size());
+    const int32_t tableCount = table.count;
     for (size_t i = 0; i < count; ++i) {
-        const std::span<const int16_t> list = listOf(i);
+        const int16_t* const list = listOf(i);
+        if (!list) {
+            nothing[i] = 0;
+            continue;
+        }
         // The corners' flags together: common to all of them, and whether one is
         // undefined; a code the flags do not reach takes the one-by-one test.
         uint8_t common = PointBeside, any = 0;
         bool refused = false, unflagged = false;
-        const int16_t *code = list.data(), *const end = code + list.size();
+        const int16_t *code = list, *const end = list + FillRegionSlots;
         for (; code != end && *code >= 0; ++code) {
             if (*code >= flagged) [[unlikely]] {
                 unflagged = true;
-                refused = refused || *code >= table.count;
+                refused = refused || *code >= tableCount;
                 continue;
             }
             const uint8_t s = sides[*code];
             common &= s;
             any |= s;
         }
-        const ptrdiff_t corners = code - list.data();
         if (unflagged && !refused) {
-            nothing[i] = PolygonCodesPaintNothing(ctx, table, list);
+            nothing[i] =
+                PolygonCodesPaintNothing(ctx, table, std::span<const int16_t>(list, FillRegionSlots));
             continue;
         }
-        nothing[i] = refused || corners < 3 || (any & CodeUndefined & ~PointBeside) != 0 || common != 0;
+        nothing[i] = refused || code - list < 3 || (any & CodeUndefined & ~PointBeside) != 0 || common != 0;
     }
 }
 

@@ -488,29 +488,39 @@ TEST(PointSides, ManyPolygonsAreRefusedAsEachAlone) {
     const std::vector<uint8_t> defined = {1, 1, 1, 1, 1, 1, 0, 1, 1};
     const TPointTableRef table{points.data(), defined.data(), static_cast<int32_t>(points.size())};
     struct TCase {
-        std::vector<int16_t> codes;
+        std::vector<int16_t> codes; // the first slots, the rest end marks; empty: drawn otherwise
         bool nothing;
     };
+    std::vector<int16_t> everySlot;
+    for (int k = 0; k < FillRegionSlots; ++k)
+        everySlot.push_back(static_cast<int16_t>(k % 3));
     const std::vector<TCase> cases = {
-        {{0, 1, 2, -1}, true},         // wholly left of the view
-        {{0, 1, 3, -1}, false},        // reaches into it
-        {{3, 4, 5, -1}, false},        // inside
-        {{3, 4, 6, -1}, true},         // a corner not defined
-        {{3, 4, -1}, true},            // two corners
-        {{3, 4, 5, 9, -1}, true},      // a corner outside the table
-        {{0, 1, 7, -1}, true},         // a corner the flags do not cover, all left
-        {{0, 1, 8, -1}, false},        // the same reaching into the view
-        {{0, 1, 2, 0, 1, 2, 0}, true}, // no end mark: every slot a corner
+        {{0, 1, 2}, true},    // wholly left of the view
+        {{0, 1, 3}, false},   // reaches into it
+        {{3, 4, 5}, false},   // inside
+        {{3, 4, 6}, true},    // a corner not defined
+        {{3, 4}, true},       // two corners
+        {{3, 4, 5, 9}, true}, // a corner outside the table
+        {{0, 1, 7}, true},    // a corner the flags do not cover, all left
+        {{0, 1, 8}, false},   // the same reaching into the view
+        {everySlot, true},    // no end mark: every slot a corner, all left
+        {{}, false},          // a region drawn another way
     };
+    std::vector<std::vector<int16_t>> slots;
+    for (const TCase& c : cases) {
+        slots.push_back(c.codes);
+        slots.back().resize(FillRegionSlots, -1);
+    }
     TFillContext ctx{&view, nullptr};
     TPointSidesScope scope(ctx, points.data(), 7);
     std::vector<uint8_t> nothing(cases.size(), 2);
     PolygonsCodesPaintNothing(
-        ctx, table, cases.size(), [&](size_t i) { return std::span<const int16_t>(cases[i].codes); },
-        nothing);
+        ctx, table, cases.size(),
+        [&](size_t i) { return cases[i].codes.empty() ? nullptr : slots[i].data(); }, nothing);
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(nothing[i], cases[i].nothing) << "case " << i;
-        EXPECT_EQ(PolygonCodesPaintNothing(ctx, table, cases[i].codes), cases[i].nothing) << "case " << i;
+        if (!cases[i].codes.empty())
+            EXPECT_EQ(PolygonCodesPaintNothing(ctx, table, slots[i]), cases[i].nothing) << "case " << i;
     }
 }
 
