@@ -506,21 +506,22 @@ TEST(PointSides, ManyPolygonsAreRefusedAsEachAlone) {
         {everySlot, true},    // no end mark: every slot a corner, all left
         {{}, false},          // a region drawn another way
     };
-    std::vector<std::vector<int16_t>> slots;
+    std::vector<std::vector<int16_t>> lists;
     for (const TCase& c : cases) {
-        slots.push_back(c.codes);
-        slots.back().resize(FillRegionSlots, -1);
+        lists.push_back(c.codes);
+        lists.back().resize(FillRegionSlots, -1);
     }
     TFillContext ctx{&view, nullptr};
     TPointSidesScope scope(ctx, points.data(), 7);
     std::vector<uint8_t> nothing(cases.size(), 2);
     PolygonsCodesPaintNothing(
         ctx, table, cases.size(),
-        [&](size_t i) { return cases[i].codes.empty() ? nullptr : slots[i].data(); }, nothing);
+        [&](size_t i) -> const int16_t* { return cases[i].codes.empty() ? nullptr : lists[i].data(); },
+        nothing);
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(nothing[i], cases[i].nothing) << "case " << i;
         if (!cases[i].codes.empty())
-            EXPECT_EQ(PolygonCodesPaintNothing(ctx, table, slots[i]), cases[i].nothing) << "case " << i;
+            EXPECT_EQ(PolygonCodesPaintNothing(ctx, table, lists[i]), cases[i].nothing) << "case " << i;
     }
 }
 
