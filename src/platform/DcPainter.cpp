@@ -8,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "FontQt.h"
 #include "PrintModule.h"
@@ -415,26 +418,30 @@ uint32_t PixelOf(TColorRef c) {
 // most of what a layer of tiles or cells writes. The last eight (or four) end the
 // row, over pixels already written, instead of a loop of single pixels.
 inline void FillPixels(uint32_t* from, uint32_t* to, uint32_t colour) {
-    using TEight = uint32_t __attribute__((vector_size(32)));
-    using TFour = uint32_t __attribute__((vector_size(16)));
     const ptrdiff_t n = to - from;
+#if defined(__SSE2__)
+    // The colour spread over a register: built through memory, each short row of a
+    // fill would wait for the store it was built with.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    const auto put = [four](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four); };
+#else
+    using TFour = uint32_t __attribute__((vector_size(16)));
+    const TFour four = TFour{} + colour;
+    const auto put = [&four](uint32_t* at) { std::memcpy(at, &four, sizeof four); };
+#endif
     if (n >= 8) {
-        // Four stores a step along long rows: a loop step costs as much as a store.
-        const TEight eight = TEight{} + colour;
+        // Four stores of eight a step along long rows: a loop step costs as much as a store.
         uint32_t* const last = to - 8;
         for (; last - from > 24; from += 32) {
-            std::memcpy(from, &eight, sizeof eight);
-            std::memcpy(from + 8, &eight, sizeof eight);
-            std::memcpy(from + 16, &eight, sizeof eight);
-            std::memcpy(from + 24, &eight, sizeof eight);
+            put(from), put(from + 4), put(from + 8), put(from + 12);
+            put(from + 16), put(from + 20), put(from + 24), put(from + 28);
         }
         for (; from < last; from += 8)
-            std::memcpy(from, &eight, sizeof eight);
-        std::memcpy(last, &eight, sizeof eight);
+            put(from), put(from + 4);
+        put(last), put(last + 4);
     } else if (n >= 4) {
-        const TFour four = TFour{} + colour;
-        std::memcpy(from, &four, sizeof four);
-        std::memcpy(to - 4, &four, sizeof four);
+        put(from);
+        put(to - 4);
     } else {
         for (; from < to; ++from)
             *from = colour;

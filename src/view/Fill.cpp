@@ -307,7 +307,8 @@ bool CodesBesideView(const TFillContext& ctx, const TPointTableRef& table, std::
             else
                 flaggedAll = false;
         }
-        if (common != 0 || flaggedAll) return common != 0;
+        // A corner beyond the flags may lie in the view whatever the others share.
+        if (flaggedAll) return common != 0;
     }
     const TViewState& s = ctx.view->State();
     bool left = true, right = true, below = true, above = true;
@@ -334,15 +335,51 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
     // the table, doubled: a point beyond it is beyond theirs whatever its partner.
     const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
     const Real left = v.xmin + ix, right = v.xmax - ix, bottom = v.ymin + iy, top = v.ymax - iy;
-    Real mx = 0, my = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        mx = std::max(mx, std::fabs(points[i].x));
-        my = std::max(my, std::fabs(points[i].y));
+    // Two maxima an axis, the even and the odd points, so that each step waits for
+    // the one before the last; a NaN leaves either as it was.
+    Real mx0 = 0, mx1 = 0, my0 = 0, my1 = 0;
+    int32_t k = 0;
+    for (; k + 1 < count; k += 2) {
+        mx0 = std::max(mx0, std::fabs(points[k].x));
+        mx1 = std::max(mx1, std::fabs(points[k + 1].x));
+        my0 = std::max(my0, std::fabs(points[k].y));
+        my1 = std::max(my1, std::fabs(points[k + 1].y));
     }
-    const Real marginX = 128 * LDBL_EPSILON * (2 * mx + std::fabs(left) + std::fabs(right));
-    const Real marginY = 128 * LDBL_EPSILON * (2 * my + std::fabs(bottom) + std::fabs(top));
+    if (k < count) {
+        mx0 = std::max(mx0, std::fabs(points[k].x));
+        my0 = std::max(my0, std::fabs(points[k].y));
+    }
+    const Real maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
+    const Real marginX = 128 * LDBL_EPSILON * (2 * maxX + std::fabs(left) + std::fabs(right));
+    const Real marginY = 128 * LDBL_EPSILON * (2 * maxY + std::fabs(bottom) + std::fabs(top));
     const Real farLeft = left - marginX, farRight = right + marginX;
     const Real farBelow = bottom - marginY, farAbove = top + marginY;
+    // With the far lines between the view's sides (any view wider than two pixels),
+    // a point beyond a side is beyond that far line and short of the other two lines:
+    // one or two comparisons an axis for the many points off a close view.
+    const auto between = [](Real low, Real a, Real b, Real high) {
+        return low <= a && low <= b && a <= high && b <= high;
+    };
+    if (between(v.xmin, farLeft, farRight, v.xmax) && between(v.ymin, farBelow, farAbove, v.ymax)) {
+        const auto axis = [](Real c, Real low, Real farLow, Real farHigh, Real high, unsigned lowBits,
+                             unsigned highBits, unsigned farLowBit, unsigned farHighBit) -> unsigned {
+            if (c < low) return lowBits;
+            if (c > high) return highBits;
+            return (c < farLow ? farLowBit : 0) | (c > farHigh ? farHighBit : 0);
+        };
+        // The sides in locals: the flags' stores might otherwise be the view's.
+        const Real xmin = v.xmin, xmax = v.xmax, ymin = v.ymin, ymax = v.ymax;
+        uint8_t* const out = sides.data();
+        for (int32_t i = 0; i < count; ++i) {
+            const TVec2& p = points[i];
+            out[i] =
+                static_cast<uint8_t>(axis(p.x, xmin, farLeft, farRight, xmax, PointLeft | PointFarLeft,
+                                          PointRight | PointFarRight, PointFarLeft, PointFarRight) |
+                                     axis(p.y, ymin, farBelow, farAbove, ymax, PointBelow | PointFarBelow,
+                                          PointAbove | PointFarAbove, PointFarBelow, PointFarAbove));
+        }
+        return;
+    }
     for (int32_t i = 0; i < count; ++i) {
         const TVec2& p = points[i];
         sides[i] =
@@ -357,6 +394,17 @@ bool PolygonCodesPaintNothing(const TFillContext& ctx, const TPointTableRef& tab
                               std::span<const int16_t> list) {
     if (ctx.hyperbolic || ctx.target != TDrawTarget::Screen) return false;
     return CodesBesideView(ctx, table, UpToTerminator(list));
+}
+
+bool PrepareCodeSides(TFillContext& ctx, const TPointTableRef& table) {
+    if (ctx.hyperbolic || ctx.target != TDrawTarget::Screen || !ctx.pointSidesOf ||
+        ctx.pointSidesOf != table.points)
+        return false;
+    const size_t n = std::min(ctx.pointSides.size(), static_cast<size_t>(std::max(table.count, 0)));
+    ctx.codeSides.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        ctx.codeSides[i] = table.defined[i] ? ctx.pointSides[i] & PointBeside : CodeUndefined;
+    return true;
 }
 
 bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,

@@ -17,6 +17,7 @@
 
 #include "kernel/MessageCodes.h"
 #include "kernel/NumberText.h"
+#include "kernel/Records.h"
 #include "kernel/SmallRecords.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"
@@ -83,6 +84,9 @@ struct TFillContext {
     // pointSides.size() points of the table at pointSidesOf, for the view.
     std::vector<uint8_t> pointSides;
     const TVec2* pointSidesOf = nullptr;
+    // Scratch of PolygonsCodesPaintNothing: per flagged point its PointBeside flags,
+    // or CodeUndefined for a point not defined.
+    std::vector<uint8_t> codeSides;
 };
 
 // Where a point lies against the view: strictly beyond one of its sides (as the
@@ -174,6 +178,57 @@ bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::spa
 // false promises no fill.
 bool PolygonCodesPaintNothing(const TFillContext& ctx, const TPointTableRef& table,
                               std::span<const int16_t> list);
+// PolygonCodesPaintNothing for many lists at once: nothing[i] for the list listOf(i)
+// gives, its FillRegionSlots codes, or null for one that is drawn otherwise (never
+// refused).
+inline constexpr uint8_t CodeUndefined = 0x10 | PointBeside;
+// Fills ctx.codeSides for the table the context's flags are of; false when they are
+// of another table, or the screen's test does not apply.
+bool PrepareCodeSides(TFillContext& ctx, const TPointTableRef& table);
+template <class TListOf>
+void PolygonsCodesPaintNothing(TFillContext& ctx, const TPointTableRef& table, size_t count, TListOf listOf,
+                               std::span<uint8_t> nothing) {
+    if (!PrepareCodeSides(ctx, table)) {
+        for (size_t i = 0; i < count; ++i) {
+            const int16_t* const list = listOf(i);
+            nothing[i] =
+                list && PolygonCodesPaintNothing(ctx, table, std::span<const int16_t>(list, FillRegionSlots));
+        }
+        return;
+    }
+    const uint8_t* const sides = ctx.codeSides.data();
+    const int32_t flagged = static_cast<int32_t>(ctx.codeSides.size());
+    const int32_t tableCount = table.count;
+    for (size_t i = 0; i < count; ++i) {
+        const int16_t* const list = listOf(i);
+        if (!list) {
+            nothing[i] = 0;
+            continue;
+        }
+        // The corners' flags together: common to all of them, and whether one is
+        // undefined; a code the flags do not reach takes the one-by-one test.
+        uint8_t common = PointBeside, any = 0;
+        bool refused = false, unflagged = false;
+        const int16_t *code = list, *const end = list + FillRegionSlots;
+        for (; code != end && *code >= 0; ++code) {
+            if (*code >= flagged) [[unlikely]] {
+                unflagged = true;
+                refused = refused || *code >= tableCount;
+                continue;
+            }
+            const uint8_t s = sides[*code];
+            common &= s;
+            any |= s;
+        }
+        if (unflagged && !refused) {
+            nothing[i] =
+                PolygonCodesPaintNothing(ctx, table, std::span<const int16_t>(list, FillRegionSlots));
+            continue;
+        }
+        nothing[i] = refused || code - list < 3 || (any & CodeUndefined & ~PointBeside) != 0 || common != 0;
+    }
+}
+
 // The outline of the hyperbolic polygon whose vertices are given: each side is the
 // geodesic segment between its ends, arcs sampled by ArcPoints; every vertex once.
 void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,

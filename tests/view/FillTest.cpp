@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -421,6 +422,106 @@ TEST(PointSides, TheLayersFlagsRefuseNothingTheViewTestsKeep) {
         EXPECT_EQ(differing, 0);
         // Out of the scope nothing is flagged.
         EXPECT_EQ(CommonPointSides(ctx, points.data(), 0, 0), 0);
+    }
+}
+
+// The flags by their definition, one comparison a bit: beyond the view's sides, and
+// beyond the sides brought a pixel in and pushed out again by the margin that grows
+// with the table's largest coordinates.
+uint8_t SidesByDefinition(const TViewState& v, const std::vector<TVec2>& table, TVec2 p) {
+    Real mx = 0, my = 0;
+    for (TVec2 q : table)
+        mx = std::max(mx, std::fabs(q.x)), my = std::max(my, std::fabs(q.y));
+    const Real left = v.xmin + v.unitsPerPixelX, right = v.xmax - v.unitsPerPixelX;
+    const Real bottom = v.ymin + v.unitsPerPixelY, top = v.ymax - v.unitsPerPixelY;
+    const Real marginX = 128 * LDBL_EPSILON * (2 * mx + std::fabs(left) + std::fabs(right));
+    const Real marginY = 128 * LDBL_EPSILON * (2 * my + std::fabs(bottom) + std::fabs(top));
+    uint8_t sides = 0;
+    if (p.x < v.xmin) sides |= PointLeft;
+    if (p.x > v.xmax) sides |= PointRight;
+    if (p.y < v.ymin) sides |= PointBelow;
+    if (p.y > v.ymax) sides |= PointAbove;
+    if (p.x < left - marginX) sides |= PointFarLeft;
+    if (p.x > right + marginX) sides |= PointFarRight;
+    if (p.y < bottom - marginY) sides |= PointFarBelow;
+    if (p.y > top + marginY) sides |= PointFarAbove;
+    return sides;
+}
+
+TEST(PointSides, EachPointsFlagsAreItsComparisonsWithTheLines) {
+    // A close view, one far from the origin, a view narrower than a pixel (its lines
+    // a pixel in cross over) and a table whose huge point pushes the far lines
+    // outside the view's sides.
+    struct TCase {
+        Real cx, cy, half;
+        int width;
+        bool huge;
+    };
+    for (const TCase& c : {TCase{0, 0, 5, 500, false}, TCase{1e6L, -3e5L, 0.125L, 500, false},
+                           TCase{0, 0, 5, 1, false}, TCase{0, 0, 5, 500, true}}) {
+        TWorldView view = View(c.width, 500);
+        ASSERT_EQ(view.SetViewByCentre(c.cx, c.cy, c.half), 0);
+        view.Sync();
+        std::vector<TVec2> points = PointsAboutTheSides(view);
+        const Real inf = HUGE_VALL, nan = std::nanl("");
+        for (TVec2 p : {TVec2{nan, 0}, TVec2{0, nan}, TVec2{-inf, c.cy}, TVec2{inf, inf}, TVec2{c.cx, c.cy}})
+            points.push_back(p);
+        if (c.huge) points.push_back({1e17L, -1e17L});
+        TFillContext ctx{&view, nullptr};
+        TPointSidesScope scope(ctx, points.data(), static_cast<int32_t>(points.size()));
+        ASSERT_EQ(ctx.pointSides.size(), points.size());
+        int wrong = 0, first = -1;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (ctx.pointSides[i] != SidesByDefinition(view.State(), points, points[i]) && wrong++ == 0)
+                first = static_cast<int>(i);
+        EXPECT_EQ(wrong, 0) << "first at point " << first << " of the view about ("
+                            << static_cast<double>(c.cx) << ", " << static_cast<double>(c.cy) << "), "
+                            << c.width << " pixels wide";
+    }
+}
+
+TEST(PointSides, ManyPolygonsAreRefusedAsEachAlone) {
+    // The view [-5, 5] x [-5, 5]; the flags cover the first seven points only.
+    const TWorldView view = View();
+    const std::vector<TVec2> points = {{-7, 0}, {-8, 1}, {-7, 2}, {0, 0}, {1, 0},
+                                       {0, 1},  {-9, 9}, {-7, 3}, {2, 2}};
+    const std::vector<uint8_t> defined = {1, 1, 1, 1, 1, 1, 0, 1, 1};
+    const TPointTableRef table{points.data(), defined.data(), static_cast<int32_t>(points.size())};
+    struct TCase {
+        std::vector<int16_t> codes; // the first slots, the rest end marks; empty: drawn otherwise
+        bool nothing;
+    };
+    std::vector<int16_t> everySlot;
+    for (int k = 0; k < FillRegionSlots; ++k)
+        everySlot.push_back(static_cast<int16_t>(k % 3));
+    const std::vector<TCase> cases = {
+        {{0, 1, 2}, true},    // wholly left of the view
+        {{0, 1, 3}, false},   // reaches into it
+        {{3, 4, 5}, false},   // inside
+        {{3, 4, 6}, true},    // a corner not defined
+        {{3, 4}, true},       // two corners
+        {{3, 4, 5, 9}, true}, // a corner outside the table
+        {{0, 1, 7}, true},    // a corner the flags do not cover, all left
+        {{0, 1, 8}, false},   // the same reaching into the view
+        {everySlot, true},    // no end mark: every slot a corner, all left
+        {{}, false},          // a region drawn another way
+    };
+    std::vector<std::vector<int16_t>> lists;
+    for (const TCase& c : cases) {
+        lists.push_back(c.codes);
+        lists.back().resize(FillRegionSlots, -1);
+    }
+    TFillContext ctx{&view, nullptr};
+    TPointSidesScope scope(ctx, points.data(), 7);
+    std::vector<uint8_t> nothing(cases.size(), 2);
+    PolygonsCodesPaintNothing(
+        ctx, table, cases.size(),
+        [&](size_t i) -> const int16_t* { return cases[i].codes.empty() ? nullptr : lists[i].data(); },
+        nothing);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(nothing[i], cases[i].nothing) << "case " << i;
+        if (!cases[i].codes.empty())
+            EXPECT_EQ(PolygonCodesPaintNothing(ctx, table, lists[i]), cases[i].nothing) << "case " << i;
     }
 }
 

@@ -56,8 +56,12 @@ void TFillCommands::DrawRegions(TDeviceContext& dc) {
     const TFillRegionList& list = host_.Figure().fillRegions;
     if (list.Empty()) return;
     dc.SetRop2(RasterOp(host_.CommandState().fillMode));
-    for (const TFillRegion& region : list.regions)
-        DrawRegion(dc, region);
+    // A large tiling's thousands of fills beside a close view are refused in one pass,
+    // before any of them is looked at on its own.
+    nothing_.assign(list.regions.size(), 0);
+    host_.RegionsPaintingNothing(dc, list.regions, nothing_);
+    for (size_t i = 0; i < list.regions.size(); ++i)
+        if (!nothing_[i]) DrawRegion(dc, list.regions[i]);
     dc.SetRop2(TRop2::Copy);
 }
 

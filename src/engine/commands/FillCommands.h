@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
@@ -33,6 +34,11 @@ public:
     // Whether FillPolygon would paint nothing of the polygon (wholly beside the view),
     // asked before its pen and brush are chosen; false promises no fill.
     virtual bool PolygonPaintsNothing(TDeviceContext&, std::span<const int16_t>) { return false; }
+    // PolygonPaintsNothing for every region of the list at once (nothing[i] for region
+    // i; a circle's region is never refused): false when the host has no such test.
+    virtual bool RegionsPaintingNothing(TDeviceContext&, std::span<const TFillRegion>, std::span<uint8_t>) {
+        return false;
+    }
     virtual void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) = 0;
 };
 
@@ -63,6 +69,8 @@ public:
 
 private:
     TFillCommandsHost& host_;
+    // The regions a drawing passes over, reused from one drawing to the next.
+    std::vector<uint8_t> nothing_;
 };
 
 } // namespace kv

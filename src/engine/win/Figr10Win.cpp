@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <span>
 #include <thread>
 #include <utility>
@@ -29,6 +30,8 @@ struct TFigr10Win::THosts {
     template <class Host> using TBase = TWindowCommandHost<TFigr10Win, Host>;
 
     class TFills : public TBase<TFillCommandsHost> {
+        static constexpr size_t RegionsAhead = 12;
+
     public:
         using TWindowCommandHost::TWindowCommandHost;
         TCommandState& CommandState() override { return w_.CommandState(); }
@@ -45,6 +48,27 @@ struct TFigr10Win::THosts {
         }
         bool PolygonPaintsNothing(TDeviceContext& dc, std::span<const int16_t> codes) override {
             return w_.PolygonCodesPaintNothing(dc, codes);
+        }
+        bool RegionsPaintingNothing(TDeviceContext& dc, std::span<const TFillRegion> regions,
+                                    std::span<uint8_t> nothing) override {
+            if (w_.IsSpherical()) return false;
+            TFillContext& ctx = w_.FillContext(dc);
+            const size_t count = regions.size();
+            kv::PolygonsCodesPaintNothing(
+                ctx, w_.PointTable(), count,
+                [regions, count](size_t i) -> const int16_t* {
+                    // The regions are far larger than a cache line and read once a
+                    // drawing: the next ones are asked for ahead.
+                    if (i + RegionsAhead < count) {
+                        const auto* next = reinterpret_cast<const char*>(&regions[i + RegionsAhead]);
+                        __builtin_prefetch(next);
+                        __builtin_prefetch(next + offsetof(TFillRegion, circle));
+                    }
+                    // A circle's region is drawn its own way.
+                    return regions[i].circle < 0 ? regions[i].points : nullptr;
+                },
+                nothing);
+            return true;
         }
         void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override {
             w_.FillCircleRegion(dc, region);

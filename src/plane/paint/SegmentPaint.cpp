@@ -15,12 +15,26 @@ void DrawSegments(const TPlanePaint& p) {
     const TFillContext& ctx = *p.fill;
     const bool flagged =
         ctx.target == TDrawTarget::Screen && !ctx.pictex && !p.hyperbolic && ctx.pointSidesOf == &f.points[0];
-    for (int i = 0; i <= f.LastSegment(); ++i) {
+    // CommonPointSides with its checks of the table made once for the loop.
+    const uint8_t* sides = ctx.pointSides.data();
+    const unsigned sided = flagged ? static_cast<unsigned>(ctx.pointSides.size()) : 0;
+    // The records are two cache lines each, read once a drawing: the next ones are
+    // asked for ahead.
+    constexpr int Ahead = 16;
+    const int last = f.LastSegment();
+    for (int i = 0; i <= last; ++i) {
+        if (i + Ahead <= last) {
+            const auto* next = reinterpret_cast<const char*>(&f.segments[i + Ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(TSegmentRec) - 1);
+        }
         const TSegmentRec& r = f.segments[i];
         if (!DrawnRecord(r.shown, r.pen)) continue;
-        if (flagged && r.count >= 2 && !r.extendedFirst && !r.extendedLast &&
-            (CommonPointSides(ctx, &f.points[0], r.points[0], r.LastPoint()) & PointFarBeside) != 0)
-            continue;
+        if (r.count >= 2 && !r.extendedFirst && !r.extendedLast) {
+            const unsigned a = static_cast<uint16_t>(r.points[0]),
+                           b = static_cast<uint16_t>(r.points[r.count - 1]);
+            if (a < sided && b < sided && (sides[a] & sides[b] & PointFarBeside) != 0) continue;
+        }
         DrawSegmentRecord(p, i, true);
     }
 }
