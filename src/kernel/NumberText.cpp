@@ -54,24 +54,6 @@ std::string FormatScientific(Real value, int decimals, bool rewrite) {
     return s;
 }
 
-int32_t RoundToInt(Real value) {
-    int s = value >= 0 ? 1 : -1;
-    Real a = fabsl(value);
-    if (!(a <= 2147483647.0L)) return s * 2147483647; // also NaN
-        // Nearest integer with halves going towards zero. lrintl rounds in the current
-        // mode (to nearest, halves to even) without switching the x87 control word
-        // twice as truncl does; this runs for every pixel a drawing computes, so on x87
-        // its one instruction is used directly rather than through a call into libm.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    long long n;
-    __asm__("fistpll %0" : "=m"(n) : "t"(a) : "st");
-#else
-    long n = lrintl(a);
-#endif
-    if (static_cast<Real>(n) - a == 0.5L) --n;
-    return s * static_cast<int32_t>(n);
-}
-
 namespace {
 
 // The leading number; a value beyond the extended range gives 0 and `overflow`.

@@ -2,6 +2,7 @@
 // Numbers as texts and back. Number texts never depend on the user's locale: files,
 // PiCTeX and formulas always use a decimal point.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,24 @@ std::string FormatReal(Real value, int width, int decimals);
 std::string FormatScientific(Real value, int decimals, bool rewrite);
 // The one rounding used for pixels and for inch values stored x100:
 // a fraction of exactly .5 rounds towards zero; saturates at +-2147483647.
-int32_t RoundToInt(Real value);
+// Inline: a layer rounds every point of every outline it draws.
+inline int32_t RoundToInt(Real value) {
+    int s = value >= 0 ? 1 : -1;
+    Real a = std::fabs(value);
+    if (!(a <= 2147483647.0L)) return s * 2147483647; // also NaN
+        // Nearest integer with halves going towards zero. lrintl rounds in the current
+        // mode (to nearest, halves to even) without switching the x87 control word
+        // twice as truncl does; this runs for every pixel a drawing computes, so on x87
+        // its one instruction is used directly rather than through a call into libm.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    long long n;
+    __asm__("fistpll %0" : "=m"(n) : "t"(a) : "st");
+#else
+    long n = std::lrint(a);
+#endif
+    if (static_cast<Real>(n) - a == 0.5L) --n;
+    return s * static_cast<int32_t>(n);
+}
 
 // Leading decimal number of the text (after blanks), 0 when there is none.
 // Only plain decimal notation is taken ("inf", "nan", hexadecimal and values that

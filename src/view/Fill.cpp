@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/DeviceContext.h"
 #include "view/Pictex.h"
@@ -27,9 +29,10 @@ bool Inside(const TRealRect& r, TVec2 p) {
 }
 
 void ToPixels(const TWorldView& view, const TVec2* points, int n, std::vector<TPoint>& out) {
-    out.clear();
+    out.resize(static_cast<size_t>(std::max(n, 0)));
+    TPoint* pixel = out.data();
     for (int i = 0; i < n; ++i)
-        out.push_back(PixelOfPoint(view, points[i]));
+        pixel[i] = PixelOfPoint(view, points[i]);
 }
 
 // One pass of the polygon clipper: keeps the side of the line where
@@ -51,11 +54,14 @@ void ClipPass(const std::vector<TVec2>& in, std::vector<TVec2>& out, TSide side,
     }
 }
 
-// Points of the arc appended to out; the count, negated when one is outside the view.
-int AppendArc(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec2>* out) {
+// The radius of an arc whose start is d from its centre: 0 below Eps of its square.
+Real ArcRadius(TVec2 d) {
     Real rr = d.x * d.x + d.y * d.y;
-    Real rho = rr < Eps ? 0 : std::sqrt(rr);
-    Real u = view.State().unitsPerPixelX;
+    return rr < Eps ? 0 : std::sqrt(rr);
+}
+
+// How many points sample an arc of radius rho through the sweep s, u units to a pixel.
+int ArcPointCount(Real u, Real rho, Real s) {
     int k = 2;
     if (rho >= u + EpsFine) {
         // Chords whose sagitta is half a pixel subtend 2 acos(1 - u / (2 rho));
@@ -65,6 +71,12 @@ int AppendArc(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec
         if (k < 5) k = 5;
         if (k + 2 > 100) k = MaxArcPoints;
     }
+    return k;
+}
+
+// Points of the arc appended to out; the count, negated when one is outside the view.
+int AppendArc(const TWorldView& view, TVec2 C, TVec2 d, Real s, std::vector<TVec2>* out) {
+    const int k = ArcPointCount(view.State().unitsPerPixelX, ArcRadius(d), s);
     if (!out) return k;
     Real step = s / (k - 1);
     Real cs = std::cos(step), sn = std::sin(step);
@@ -171,17 +183,16 @@ bool FillPolygonScreen(TFillContext& ctx, const TVec2* points, int n) {
     }
     // A polygon wholly beside the view paints nothing: a large tiling has thousands of
     // them, each of which would otherwise become a region.
+    const TRealRect guard =
+        ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
     TVec2 low = points[0], high = points[0];
+    bool far = !Inside(guard, points[0]);
     for (int i = 1; i < n; ++i) {
         low = {std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
         high = {std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+        far = far || !Inside(guard, points[i]);
     }
     if (high.x < s.xmin || low.x > s.xmax || high.y < s.ymin || low.y > s.ymax) return false;
-    const TRealRect guard =
-        ViewRect(view, ScreenGuardPixels * s.unitsPerPixelX, ScreenGuardPixels * s.unitsPerPixelY);
-    bool far = false;
-    for (int i = 0; i < n && !far; ++i)
-        far = !Inside(guard, points[i]);
     if (far) {
         ClipPolygonToRect(points, n, ViewRect(view, 4 * s.unitsPerPixelX, 4 * s.unitsPerPixelY), ctx.clipped,
                           ctx.clipWork);
@@ -416,31 +427,180 @@ bool FillPolygonByCodes(TFillContext& ctx, const TPointTableRef& table, std::spa
     return FillPolygon(ctx, ctx.vertices.data(), static_cast<int>(ctx.vertices.size()), colour, true);
 }
 
+namespace {
+
+using TSide = THypSideArcs::TSide;
+
+// The box of the side's outline: its first end alone, or the arc from it through the
+// sweep with the points where it passes the circle's leftmost, lowest, rightmost and
+// highest points, grown by far more than the turned points' rounding.
+void BoundSide(TSide& side) {
+    TRealRect& box = side.box;
+    box = {side.from.x, side.from.x, side.from.y, side.from.y};
+    if (!side.arc) return;
+    const auto take = [&box](TVec2 p) {
+        box = {std::min(box.xmin, p.x), std::max(box.xmax, p.x), std::min(box.ymin, p.y),
+               std::max(box.ymax, p.y)};
+    };
+    const Real r = side.radius, start = std::atan2(side.d.y, side.d.x);
+    take(side.centre + TVec2(r * std::cos(start + side.sweep), r * std::sin(start + side.sweep)));
+    const Real low = std::min(start, start + side.sweep), high = std::max(start, start + side.sweep);
+    const TVec2 extremes[4] = {{r, 0}, {0, r}, {-r, 0}, {0, -r}};
+    for (long q = std::lround(std::ceil(low / HalfPiDouble)); q * HalfPiDouble <= high; ++q)
+        take(side.centre + extremes[((q % 4) + 4) % 4]);
+    const Real margin = 1e-9L * (r + std::fabs(side.centre.x) + std::fabs(side.centre.y));
+    box = {box.xmin - margin, box.xmax + margin, box.ymin - margin, box.ymax + margin};
+}
+
+// The side from A to B: the circle of its geodesic and the sweep about it from A to B,
+// or no arc (a straight side, or A at B).
+void FindSide(THypModel model, TVec2 A, TVec2 B, TSide& side) {
+    side.from = A;
+    side.to = B;
+    side.model = model;
+    TGeodesic g;
+    side.arc = HypGeodesic(model, A, B, g) == 0 && !g.straight;
+    if (!side.arc) return;
+    side.centre = g.centre;
+    side.d = A - g.centre;
+    side.sweep = Vec2SignedAngle(A, g.centre, B);
+    side.radius = ArcRadius(side.d);
+    BoundSide(side);
+}
+
+// The side's points but its last (B, which the next side starts with): its first is A
+// itself rather than centre + (A - centre), then the arc's points as AppendArc makes
+// them for the view.
+void AppendSide(const TWorldView& view, const TSide& side, std::vector<TVec2>& out) {
+    const size_t first = out.size();
+    if (!side.arc) {
+        out.push_back(side.from);
+        return;
+    }
+    const int k = ArcPointCount(view.State().unitsPerPixelX, side.radius, side.sweep);
+    out.resize(first + static_cast<size_t>(k - 1));
+    TVec2* p = out.data() + first;
+    p[0] = side.from;
+    const Real step = side.sweep / (k - 1);
+    const Real cs = std::cos(step), sn = std::sin(step);
+    TVec2 d = side.d;
+    for (int i = 1; i < k - 1; ++i) {
+        d = {d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+        p[i] = side.centre + d;
+    }
+}
+
+// A long double's value bytes, without the padding of its storage.
+constexpr size_t RealValueBytes = std::numeric_limits<Real>::digits == 64 ? 10 : sizeof(Real);
+
+bool SameBits(TVec2 a, TVec2 b) {
+    return std::memcmp(&a.x, &b.x, RealValueBytes) == 0 && std::memcmp(&a.y, &b.y, RealValueBytes) == 0;
+}
+
+// The table starts with this many slots and doubles while at most half of them are
+// taken; beyond the largest it starts again empty rather than grow.
+constexpr size_t FirstSideSlots = 256, MostSideSlots = size_t{1} << 17;
+
+size_t SideSlot(int32_t key, size_t mask) {
+    return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+const TSide& THypSideArcs::Side(THypModel model, int16_t a, int16_t b, TVec2 A, TVec2 B) {
+    if (slots_.empty()) MakeRoom(1);
+    // Never -1, the free slot's key, whatever the codes.
+    const int32_t key = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(a)) << 16) |
+                                             static_cast<uint16_t>(b)) &
+                        0x7FFFFFFF;
+    size_t i = SideSlot(key, slots_.size() - 1);
+    while (slots_[i].key != -1 && slots_[i].key != key)
+        i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i].key != key) {
+        if (2 * (used_ + 1) > slots_.size()) {
+            MakeRoom(1);
+            i = SideSlot(key, slots_.size() - 1);
+            while (slots_[i].key != -1)
+                i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i].key = key;
+        ++used_;
+    } else if (slots_[i].model == model && SameBits(slots_[i].from, A) && SameBits(slots_[i].to, B)) {
+        return slots_[i];
+    }
+    FindSide(model, A, B, slots_[i]);
+    ++finds_;
+    return slots_[i];
+}
+
+void THypSideArcs::MakeRoom(size_t sides) {
+    if (slots_.empty()) slots_.resize(FirstSideSlots);
+    while (2 * (used_ + sides) > slots_.size()) {
+        if (slots_.size() >= MostSideSlots) {
+            for (TSide& side : slots_)
+                side.key = -1;
+            used_ = 0;
+            return;
+        }
+        Grow();
+    }
+}
+
+void THypSideArcs::Grow() {
+    std::vector<TSide> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const TSide& side : old) {
+        if (side.key == -1) continue;
+        size_t i = SideSlot(side.key, mask);
+        while (slots_[i].key != -1)
+            i = (i + 1) & mask;
+        slots_[i] = side;
+    }
+}
+
 void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,
                        std::vector<TVec2>& out) {
     out.clear();
+    TSide side;
     for (int e = 0; e < n; ++e) {
-        TVec2 A = vertices[e], B = vertices[(e + 1) % n];
-        TGeodesic g;
-        if (HypGeodesic(model, A, B, g) != 0 || g.straight) {
-            out.push_back(A);
-            continue;
-        }
-        Real s = Vec2SignedAngle(A, g.centre, B);
-        // The arc's last point is B, which the next side starts with; its first is
-        // A itself rather than centre + (A - centre).
-        size_t first = out.size();
-        AppendArc(view, g.centre, A - g.centre, s, &out);
-        out[first] = A;
-        out.pop_back();
+        FindSide(model, vertices[e], vertices[e + 1 == n ? 0 : e + 1], side);
+        AppendSide(view, side, out);
     }
 }
 
 bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
                     int colour) {
-    if (!PointsFromCodes(table, UpToTerminator(list), ctx.vertices)) return false;
-    HypPolygonOutline(*ctx.view, ctx.model, ctx.vertices.data(), static_cast<int>(ctx.vertices.size()),
-                      ctx.outline);
+    list = UpToTerminator(list);
+    if (!PointsFromCodes(table, list, ctx.vertices)) return false;
+    const TVec2* v = ctx.vertices.data();
+    const int n = static_cast<int>(ctx.vertices.size());
+    ctx.outline.clear();
+    if (n > FillRegionSlots) {
+        for (int e = 0; e < n; ++e) {
+            const int f = e + 1 == n ? 0 : e + 1;
+            AppendSide(*ctx.view, ctx.hypSides.Side(ctx.model, list[e], list[f], v[e], v[f]), ctx.outline);
+        }
+        return FillPolygon(ctx, ctx.outline.data(), static_cast<int>(ctx.outline.size()), colour, true);
+    }
+    // The sides first (with room for them all, so that none moves): a polygon whose
+    // sides' boxes all lie beyond one side of the view paints nothing on the screen.
+    ctx.hypSides.MakeRoom(static_cast<size_t>(n));
+    const TSide* sides[FillRegionSlots];
+    bool left = true, right = true, below = true, above = true;
+    const TViewState& s = ctx.view->State();
+    for (int e = 0; e < n; ++e) {
+        const int f = e + 1 == n ? 0 : e + 1;
+        const TSide& side = ctx.hypSides.Side(ctx.model, list[e], list[f], v[e], v[f]);
+        sides[e] = &side;
+        left = left && side.box.xmax < s.xmin;
+        right = right && side.box.xmin > s.xmax;
+        below = below && side.box.ymax < s.ymin;
+        above = above && side.box.ymin > s.ymax;
+    }
+    if (ctx.target == TDrawTarget::Screen && n >= 3 && (left || right || below || above)) return false;
+    for (int e = 0; e < n; ++e)
+        AppendSide(*ctx.view, *sides[e], ctx.outline);
     return FillPolygon(ctx, ctx.outline.data(), static_cast<int>(ctx.outline.size()), colour, true);
 }
 

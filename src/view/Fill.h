@@ -52,6 +52,41 @@ inline constexpr int MaxArcChords = 4000;
 // value, 17 above MaxPrintThickness.
 int16_t CheckPrintThickness(long long value);
 
+// The sides of hyperbolic polygons as the fills outline them, in model coordinates:
+// for each side the circle it runs on and its sweep from its first end, which hold
+// whatever the view. A side is known by its two point codes and found anew whenever
+// its ends' coordinates (compared bit for bit) or the model are not those it was
+// found from, so that any change of the figure reaches its outline; a view change
+// keeps every side. Only the flattening into points follows the view.
+class THypSideArcs {
+public:
+    struct TSide {
+        TVec2 from, to;  // the ends the side was found from
+        TVec2 centre, d; // its circle's centre and from - centre
+        Real sweep = 0;  // signed, radians
+        Real radius = 0; // |d|, 0 below Eps of its square
+        // Holds every point the side's outline takes in any view, with room to spare.
+        TRealRect box;
+        int32_t key = -1; // the two codes, -1 for a free slot
+        THypModel model = THypModel::Disk;
+        bool arc = false; // false: the outline takes the first end alone
+    };
+    // The side from point code a at A to code b at B. The reference holds until the
+    // next call finds more sides than MakeRoom made room for.
+    const TSide& Side(THypModel model, int16_t a, int16_t b, TVec2 A, TVec2 B);
+    // Room for this many new sides without moving the sides kept (or forgetting
+    // them all, when the table is as large as it grows).
+    void MakeRoom(size_t sides);
+    // How often a side was found (anew or for the first time), for the tests.
+    long Finds() const { return finds_; }
+
+private:
+    void Grow();
+    std::vector<TSide> slots_;
+    size_t used_ = 0;
+    long finds_ = 0;
+};
+
 struct TFillContext {
     TFillContext() = default;
     TFillContext(const TWorldView* v, TDeviceContext* d, TDrawTarget t = TDrawTarget::Screen)
@@ -79,6 +114,8 @@ struct TFillContext {
     // Scratch space, reused by every call.
     std::vector<TVec2> vertices, outline, clipped, clipWork;
     std::vector<TPoint> pixels;
+    // The hyperbolic polygons' sides (FillHypPolygon), kept from layer to layer.
+    THypSideArcs hypSides;
 
     // While a layer is drawn (TPointSidesScope): the PointSide flags of the first
     // pointSides.size() points of the table at pointSidesOf, for the view.
@@ -233,6 +270,8 @@ void PolygonsCodesPaintNothing(TFillContext& ctx, const TPointTableRef& table, s
 // geodesic segment between its ends, arcs sampled by ArcPoints; every vertex once.
 void HypPolygonOutline(const TWorldView& view, THypModel model, const TVec2* vertices, int n,
                        std::vector<TVec2>& out);
+// FillPolygonByCodes in a hyperbolic context: the outline of HypPolygonOutline with
+// the sides the context keeps.
 bool FillHypPolygon(TFillContext& ctx, const TPointTableRef& table, std::span<const int16_t> list,
                     int colour);
 

@@ -71,14 +71,6 @@ void TWorldView::SetArea(const TViewArea& area) {
     UpdateScales();
 }
 
-Real TWorldView::WorldToPixelX(Real x) const {
-    return (x - state_.xmin) * state_.pixelsPerUnitX + area_.left;
-}
-
-Real TWorldView::WorldToPixelY(Real y) const {
-    return (state_.ymax - y) * state_.pixelsPerUnitY + area_.top;
-}
-
 int32_t TWorldView::PixelOf(Real a, int32_t size, int16_t offset) const {
     if (a > size) return size + 1;
     if (!(a >= 0)) return -1; // also a point that is not a number

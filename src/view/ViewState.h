@@ -100,8 +100,8 @@ public:
     void SetArea(const TViewArea& area);
 
     // --- transforms ---
-    Real WorldToPixelX(Real x) const;
-    Real WorldToPixelY(Real y) const;
+    Real WorldToPixelX(Real x) const { return (x - state_.xmin) * state_.pixelsPerUnitX + area_.left; }
+    Real WorldToPixelY(Real y) const { return (state_.ymax - y) * state_.pixelsPerUnitY + area_.top; }
     // Nearest pixel plus the area offset; beyond the right (bottom) side width + 1
     // (height + 1), before the left (top) side -1, both without the offset.
     int32_t PixelOfX(Real x) const;

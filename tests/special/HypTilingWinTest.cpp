@@ -1,18 +1,23 @@
 // The hyperbolic tilings window: the groups the dialog accepts and the depth it gives,
 // the tiling against an independent build (tools/ref_hyperbolic_tiling.py, mpmath:
 // counts, the fundamental triangle's sides and area), the refusals that leave the
-// figure as it was, the fill colour of slot 5 and the window's set-up.
+// figure as it was, the fill colour of slot 5, the window's set-up and its figure
+// layer's drawing, which allocates nothing once it has drawn.
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/dialogs/FillDlg.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"
 #include "plane/FigrEWin.h"
+#include "platform/Bitmap.h"
+#include "platform/PaintDc.h"
 #include "special/support/TilingTestWin.h"
 #include "support/ScriptedMessages.h"
 
@@ -209,4 +214,26 @@ TEST(HypTilingFigure, ADocumentSavedInTheHalfPlaneOpensInTheDisk) {
         EXPECT_NEAR(double(w.Figure().points[i].x), double(expected[i].x), 1e-15) << i;
         EXPECT_NEAR(double(w.Figure().points[i].y), double(expected[i].y), 1e-15) << i;
     }
+}
+
+// The tiling's figure layer drawn in turn in two views, as zooming redraws it: once
+// each view has been drawn, a drawing allocates nothing.
+TEST(HypTilingFigure, TheFigureLayerInTurnInTwoViewsAllocatesNothing) {
+    THypTilingTestWin w;
+    ASSERT_EQ(w.BuildHyperbolicTiling(2, 3, 7), 0);
+    TBitmap picture(w.AreaWidth(), w.AreaHeight());
+    // One device context throughout: making one allocates.
+    std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+    const auto drawIn = [&](int view) {
+        const Real half = view == 0 ? 1.07L : 0.5L;
+        w.MutableView().SetViewCentreHalf(0.2L * view, 0.1L * view, half, half, false);
+        w.SyncView();
+        w.DrawLayer(TFigr10Win::LayerFigure, *dc);
+    };
+    drawIn(0);
+    drawIn(1);
+    kvtest::StartCountingAllocations();
+    for (int i = 0; i < 4; ++i)
+        drawIn(i % 2);
+    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
 }

@@ -3,8 +3,9 @@
 // layers drew it before their drawing took its shortcuts (segments beside the view
 // refused early, rows of fills written eight pixels at a time), which must not move a
 // pixel; the hyperbolic and spherical tilings' as the layers drew them when they joined,
-// the hyperbolic plane's as it drew its arcs' angles in extended precision, and the
-// Penrose tiling's close views as the layer drew them tile by tile and edge by edge.
+// the hyperbolic plane's as it drew its arcs' angles in extended precision, the
+// Penrose tiling's close views as the layer drew them tile by tile and edge by edge,
+// and the hyperbolic fills' as they found their sides' geodesics anew in every frame.
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,11 @@ constexpr TLayerDigestCase LayerDigests[] = {
     {"hyperbolic disk close", "27896ac5746ce30a"},
     {"half-plane", "c86b4298b5bea4c7"},
     {"half-plane close", "74fae9193a0cf5c7"},
+    {"(2,3,7) close", "692d9fc16339ca05"},
+    {"(2,3,7) moved", "44e3cb01eed3da82"},
+    {"disk fills", "b7802f000ff7f454"},
+    {"disk fills close", "850b69a78872b89a"},
+    {"half-plane fills", "e04ec25419fbdd90"},
 };
 
 std::string ExpectedDigest(const std::string& name) {
@@ -190,6 +196,35 @@ void AddHyperbolicObjects(TFigureModel& f, bool halfPlane) {
         f.circles[k].curved = 1;
         f.circles[k].full = degrees == 360;
         f.circleSizes[k].extent = degrees * DegToRad;
+    }
+}
+
+// Polygons over scattered points, filled solid and hatched in several colours: sides
+// of every length, some crossing the view's edges, some beside it, and in the
+// half-plane a few vertical ones (points sharing their x).
+void AddHyperbolicFills(TFigureModel& f, bool halfPlane) {
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> disk(-0.97, 0.97), ux(-4, 4), uy(0.05, 3);
+    const int points = 80;
+    for (int i = 0; i < points;) {
+        TVec2 p = halfPlane ? TVec2(ux(rng), uy(rng)) : TVec2(disk(rng), disk(rng));
+        if (!halfPlane && p.x * p.x + p.y * p.y >= 0.95L) continue;
+        if (halfPlane && i % 10 == 1) p.x = f.points[i - 1].x;
+        f.AddPoint(p.x, p.y, 0, -1);
+        ++i;
+    }
+    std::uniform_int_distribution<int> pick(0, points - 1), corners(3, 6);
+    for (int i = 0; i < 40; ++i) {
+        TFillRegion region;
+        const int n = corners(rng);
+        // Every tenth polygon starts with a vertical pair.
+        const int start = i % 10 == 0 ? 10 * (i / 10) : pick(rng);
+        for (int k = 0; k < n; ++k)
+            region.points[k] = static_cast<int16_t>(k < 2 ? (start + k) % points : pick(rng));
+        region.points[n] = -1;
+        region.colour = static_cast<int16_t>(1 + i % 9);
+        region.hatch = static_cast<int16_t>(i % 7);
+        f.fillRegions.InsertAt(region, f.fillRegions.Count());
     }
 }
 
@@ -372,5 +407,46 @@ TEST(LayerPixels, HyperbolicPlaneLayersKeepTheirPixels) {
         w.SyncView();
         got = FigureLayerDigest(w);
         EXPECT_EQ(got, ExpectedDigest("half-plane close")) << "half-plane close";
+    }
+}
+
+// The hyperbolic fills' outlines in views other than the tiling's own and after the
+// figure moved under a drawn layer (the tiling carried by a motion of the disk, as a
+// drag of its vertex carries it), in both models.
+TEST(LayerPixels, HyperbolicFillsKeepTheirPixels) {
+    {
+        kvtest::THypTilingTestWin w;
+        w.Colors().indices[FillColourSlot] = LayerTilingFillColour;
+        ASSERT_EQ(w.BuildHyperbolicTiling(2, 3, 7), 0);
+        const std::string first = FigureLayerDigest(w);
+        ASSERT_EQ(first, ExpectedDigest("(2,3,7)"));
+        TFigureModel& f = w.Figure();
+        for (int i = 0; i <= f.LastPoint(); ++i)
+            MoveFromOrigin(THypModel::Disk, TVec2(0.12L, -0.07L), f.points[i]);
+        std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("(2,3,7) moved")) << "(2,3,7) moved";
+        // Close on the disk's edge: sides crossing the view's edges and beside it.
+        ASSERT_EQ(w.SetViewBox(0.55L, 0.55L, 0.25L, 0.175L, false), 0);
+        w.SyncView();
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("(2,3,7) close")) << "(2,3,7) close";
+    }
+    {
+        THypPlaneLayerWin w(false);
+        AddHyperbolicFills(w.Figure(), false);
+        ASSERT_EQ(w.SetViewBox(0, 0, 1000.0L / 700, 1, false), 0);
+        w.SyncView();
+        std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("disk fills")) << "disk fills";
+        ASSERT_EQ(w.SetViewBox(-0.3L, 0.4L, 0.3L, 0.21L, false), 0);
+        w.SyncView();
+        got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("disk fills close")) << "disk fills close";
+    }
+    {
+        THypPlaneLayerWin w(true);
+        AddHyperbolicFills(w.Figure(), true);
+        const std::string got = FigureLayerDigest(w);
+        EXPECT_EQ(got, ExpectedDigest("half-plane fills")) << "half-plane fills";
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <span>
@@ -603,6 +604,104 @@ TEST(FillHypPolygon, CurvedSidesOnTheScreen) {
     EXPECT_TRUE(s.FilledAt({0, 0}));
     EXPECT_FALSE(s.FilledAt(Vec2Midpoint(&mid, &onArc)));
     EXPECT_TRUE(s.FilledAt(0.5L * onArc));
+}
+
+// A hyperbolic context drawing polygons of a point table onto a white 200 x 200
+// picture; its sides are kept from picture to picture.
+struct THypFills {
+    TWorldView view = View(200, 200);
+    TBitmap bitmap{200, 200};
+    std::unique_ptr<TDeviceContext> bitmapDc = MakeBitmapDc(bitmap);
+    TFillContext ctx;
+    THypFills(Real cx, Real cy, Real half, THypModel model) {
+        ctx.view = &view;
+        ctx.dc = bitmapDc.get();
+        ctx.hyperbolic = true;
+        ctx.model = model;
+        SetView(cx, cy, half);
+    }
+    void SetView(Real cx, Real cy, Real half) {
+        view.SetViewCentreHalf(cx, cy, half, half, false);
+        view.Sync();
+    }
+    std::vector<uint32_t> Picture(const TTable& table, const std::vector<std::vector<int16_t>>& polygons) {
+        TDeviceContext& dc = *bitmapDc;
+        dc.FillRect(TRect{0, 0, 200, 200}, TBrush::Solid(Rgb(255, 255, 255)));
+        dc.SelectBrush(TBrush::Solid(Rgb(0, 0, 255)));
+        dc.SelectPen(TPen{TPenStyle::Null, 0, 0});
+        for (const std::vector<int16_t>& list : polygons)
+            FillPolygonByCodes(ctx, table.Ref(), list, 5);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(bitmap.Pixel(x, y));
+        return pixels;
+    }
+};
+
+TEST(FillHypPolygon, KeepsItsSidesAcrossViewsAndFindsThemAgainWhenTheFigureChanges) {
+    TTable table{{{0, 0}, {0.7L, 0.1L}, {0.2L, 0.75L}, {-0.6L, 0.3L}, {-0.3L, -0.65L}, {0.5L, -0.5L}},
+                 {1, 1, 1, 1, 1, 1}};
+    std::vector<std::vector<int16_t>> polygons = {{0, 1, 2, -1}, {0, 2, 3, -1}, {0, 3, 4, 5, -1}, {0, 5, 1}};
+    // The directed sides of the polygons that start or end at the point.
+    auto sidesAt = [&](int16_t point) {
+        long n = 0;
+        for (const auto& list : polygons) {
+            size_t count = 0;
+            while (count < list.size() && list[count] >= 0)
+                ++count;
+            for (size_t e = 0; e < count; ++e)
+                n += list[e] == point || list[(e + 1) % count] == point;
+        }
+        return n;
+    };
+    const long allSides = 3 + 3 + 4 + 3;
+    struct TViewAt {
+        Real cx, cy, half;
+    } at{0, 0, 1.1L};
+    THypModel model = THypModel::Disk;
+    THypFills kept(at.cx, at.cy, at.half, model);
+    auto fresh = [&] {
+        THypFills f(at.cx, at.cy, at.half, model);
+        return f.Picture(table, polygons);
+    };
+    std::vector<uint32_t> first = kept.Picture(table, polygons);
+    EXPECT_EQ(kept.ctx.hypSides.Finds(), allSides);
+    EXPECT_EQ(first, fresh());
+    const auto none = [] {};
+    const auto moveVertex = [&] { table.points[2] = {0.25L, 0.7L}; };
+    const auto nudgeVertex = [&] { table.points[3].x = std::nextafter(table.points[3].x, Real(1)); };
+    const auto reroute = [&] { polygons[3] = {0, 4, 1}; };
+    const auto otherModel = [&] {
+        HypConvertPoints(table.points.data(), static_cast<int32_t>(table.points.size()), THypModel::Disk,
+                         THypModel::HalfPlane);
+        model = THypModel::HalfPlane;
+        kept.ctx.model = model;
+    };
+    struct {
+        const char* name;
+        TViewAt view;
+        std::function<void()> change;
+        long finds;
+    } cases[] = {
+        {"the view panned", {0.3L, -0.2L, 1.1L}, none, 0},
+        {"the view zoomed in", {0.3L, 0.2L, 0.4L}, none, 0},
+        {"the view beside all polygons but two", {1, 0.1L, 0.35L}, none, 0},
+        {"a vertex moved", {0, 0, 1.1L}, moveVertex, sidesAt(2)},
+        {"a vertex moved by its last bit", {0, 0, 1.1L}, nudgeVertex, sidesAt(3)},
+        // 0 -> 4 and 4 -> 1 are new; 1 -> 0 is the polygon's side still.
+        {"a polygon through another point", {0, 0, 1.1L}, reroute, 2},
+        {"the other model", {0, 1.5L, 2}, otherModel, allSides},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        at = c.view;
+        kept.SetView(at.cx, at.cy, at.half);
+        const long before = kept.ctx.hypSides.Finds();
+        const std::vector<uint32_t> picture = kept.Picture(table, polygons);
+        EXPECT_EQ(kept.ctx.hypSides.Finds() - before, c.finds) << c.name;
+        EXPECT_EQ(picture, fresh()) << c.name;
+    }
 }
 
 TEST(SphericalPolygonOutline, RunsFromPToQAtTheRadius) {
