@@ -5,12 +5,13 @@
 // (1001 faces, 3000 edges) is ray traced on 1 and 2 threads against its floor: a
 // plain depth-buffer pass of the same faces and edges on one thread.
 // A frame is the window's: the preparation and the rows shared among the pool's threads
-// (the calling thread one of them). Beside its wall time: how long until the
-// preparation was done and how much of it ran on one thread alone, the processor time
-// of the whole process and its ratio to the wall (two threads sharing the frame evenly
-// come near 2), each thread's processor time and rows per frame, and how late the last
-// thread to join took its first piece. Every frame must render every row, and the last
-// picture must be the one a single thread renders after the plain Prepare.
+// (the calling thread one of them). Beside its wall time: how long the preparation
+// took (its pieces' wall times summed over the threads) and how much of it ran on one
+// thread alone, the processor time of the whole process and its ratio to the wall (two
+// threads sharing the frame evenly come near 2), each thread's processor time and rows
+// per frame, and how late the last thread to join took its first piece. Every frame
+// must render every row, and the last picture must be the one a single thread renders
+// after the plain Prepare.
 
 #include <benchmark/benchmark.h>
 
@@ -90,8 +91,7 @@ public:
         const double wall2 = ClockMs(CLOCK_MONOTONIC), cpu2 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
         ++frames_;
         wall_ += wall2 - wall0;
-        prepare_ += pool.LastPrepare().wallMs;
-        serial_ += pool.LastPrepare().serialMs;
+        serial_ += pool.LastSerialPrepareMs();
         cpu_ += cpu2 - cpu0;
         int rows = 0;
         double low = 1e300, high = 0, latest = 0;
@@ -101,6 +101,7 @@ public:
             low = std::min(low, load.cpuMs), high = std::max(high, load.cpuMs);
             fewest = std::min(fewest, load.rows), most = std::max(most, load.rows);
             latest = std::max(latest, load.startMs);
+            prepare_ += load.prepareMs;
         }
         workerLow_ += low, workerHigh_ += high, startLatest_ += latest;
         rowsFewest_ += fewest, rowsMost_ += most;

@@ -784,7 +784,8 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
     TRayScratch& scratch = scratch_[static_cast<size_t>(thread)];
     const double cpuAtStart = ThreadCpuMs();
     TRayWorkerLoad& load = load_[static_cast<size_t>(thread)];
-    load = {0, 0, MsBetween(start_, TClock::now())};
+    load = {};
+    load.startMs = MsBetween(start_, TClock::now());
     // Only the calling thread tells the progress.
     const auto report = [&] {
         if (!progress || stopped_) return;
@@ -801,6 +802,7 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
         for (;;) {
             const int job = nextFirstJob_.fetch_add(1, std::memory_order_relaxed);
             if (job >= firstJobs_) break;
+            const TClock::time_point jobStart = TClock::now();
             if (job == 0) {
                 preparing_->PrepareRays();
             } else {
@@ -814,42 +816,65 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
                 // that gets no row in one picture would otherwise allocate in the next.
                 for (TRayScratch& each : scratch_)
                     preparing_->FitScratch(each);
-                const TClock::time_point to = TClock::now();
-                prepareTimes_.serialMs += MsBetween(from, to);
-                if (tileRows_ == 0) prepareTimes_.wallMs = MsBetween(start_, to);
+                serialMs_ += MsBetween(from, TClock::now());
                 binned_.store(true, std::memory_order_release);
             }
+            load.prepareMs += MsBetween(jobStart, TClock::now());
             report();
         }
         WaitFor([this] { return binned_.load(std::memory_order_acquire); });
     }
-    // Rows of tiles first, then rows of pixels; a row of pixels waits for its row of
-    // tiles, which another thread may be finishing.
+    // A thread takes a row of tiles, prepares it and renders the rows of pixels in it,
+    // taking them one by one; once no row of tiles is left to take, it helps with the
+    // rows the others have not taken yet. Until then no thread waits for another, so
+    // that one held up (by the system, by a late wake) holds up nothing but its own rows.
     const uint64_t stamp = generation_;
     const int width = caster.Width();
-    for (;;) {
-        const int piece = nextPiece_.fetch_add(1, std::memory_order_relaxed);
-        if (piece < tileRows_) {
-            preparing_->PrepareTileRow(piece);
-            std::atomic_ref<uint64_t>(tileRowReady_[static_cast<size_t>(piece)])
-                .store(stamp, std::memory_order_release);
-            if (tileRowsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == tileRows_)
-                prepareTimes_.wallMs = MsBetween(start_, TClock::now());
+    const auto rowsOf = [this](int group, int& from, int& end) {
+        const int tileRow = groupFirst_ + group;
+        from = std::max(firstRow_, tileRow * RayTileSize) - firstRow_;
+        end = std::min(firstRow_ + rowCount_, (tileRow + 1) * RayTileSize) - firstRow_;
+    };
+    const auto renderRows = [&](int group) {
+        int from = 0, end = 0;
+        rowsOf(group, from, end);
+        std::atomic_ref<int32_t> next(groupNext_[static_cast<size_t>(group)]);
+        while (!stop_.load(std::memory_order_relaxed)) {
+            const int row = from + next.fetch_add(1, std::memory_order_relaxed);
+            if (row >= end) break;
+            caster.RenderRow(firstRow_ + row, pixels_ + static_cast<size_t>(row) * width, scratch);
+            rowDone_[static_cast<size_t>(row)] = 1;
+            rowsDone_.fetch_add(1, std::memory_order_release);
+            ++load.rows;
             report();
-            continue;
         }
-        const int row = piece - tileRows_;
-        if (row >= rowCount_ || stop_.load(std::memory_order_relaxed)) break;
-        if (tileRows_ > 0) {
-            std::atomic_ref<uint64_t> ready(
-                tileRowReady_[static_cast<size_t>((firstRow_ + row) / RayTileSize)]);
+    };
+    for (;;) {
+        const int group = nextGroup_.fetch_add(1, std::memory_order_relaxed);
+        if (group >= groups_) break;
+        if (preparing_) {
+            // Even after a stop: the caster is left prepared.
+            const TClock::time_point from = TClock::now();
+            preparing_->PrepareTileRow(group);
+            std::atomic_ref<uint64_t>(tileRowReady_[static_cast<size_t>(group)])
+                .store(stamp, std::memory_order_release);
+            load.prepareMs += MsBetween(from, TClock::now());
+            report();
+        }
+        renderRows(group);
+    }
+    for (int group = 0; group < groups_ && !stop_.load(std::memory_order_relaxed); ++group) {
+        int from = 0, end = 0;
+        rowsOf(group, from, end);
+        if (from + std::atomic_ref<int32_t>(groupNext_[static_cast<size_t>(group)])
+                       .load(std::memory_order_relaxed) >=
+            end)
+            continue;
+        if (preparing_) {
+            std::atomic_ref<uint64_t> ready(tileRowReady_[static_cast<size_t>(group)]);
             WaitFor([&] { return ready.load(std::memory_order_acquire) == stamp; });
         }
-        caster.RenderRow(firstRow_ + row, pixels_ + static_cast<size_t>(row) * width, scratch);
-        rowDone_[static_cast<size_t>(row)] = 1;
-        rowsDone_.fetch_add(1, std::memory_order_release);
-        ++load.rows;
-        report();
+        renderRows(group);
     }
     load.cpuMs = ThreadCpuMs() - cpuAtStart;
 }
@@ -857,10 +882,11 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
 bool TRayTracePool::Run(TRayCaster* preparing, const TRayCaster& caster, const TSolidViewContext* ctx,
                         int first, int count, std::vector<TColorRef>& pixels, TRayProgress* progress) {
     const TClock::time_point start = TClock::now();
-    prepareTimes_ = {};
+    serialMs_ = 0;
+    double beginMs = 0;
     if (preparing) {
         preparing->BeginPrepare(*ctx);
-        prepareTimes_.serialMs = MsBetween(start, TClock::now());
+        beginMs = serialMs_ = MsBetween(start, TClock::now());
     }
     first = std::clamp(first, 0, caster.Height());
     const int rows = std::clamp(count, 0, caster.Height() - first), width = caster.Width();
@@ -877,9 +903,15 @@ bool TRayTracePool::Run(TRayCaster* preparing, const TRayCaster& caster, const T
         firstRow_ = first;
         rowCount_ = width > 0 ? rows : 0;
         firstJobs_ = preparing ? 1 + (caster.FaceSlots() + FacesPerPiece - 1) / FacesPerPiece : 0;
-        tileRows_ = preparing ? caster.TileRows() : 0;
-        if (tileRowReady_.size() < static_cast<size_t>(tileRows_))
-            tileRowReady_.resize(static_cast<size_t>(tileRows_));
+        // Preparing, every row of tiles, whether the band reaches it or not.
+        groupFirst_ = preparing ? 0 : first / RayTileSize;
+        groups_ = preparing       ? caster.TileRows()
+                  : rowCount_ > 0 ? (first + rows - 1) / RayTileSize - groupFirst_ + 1
+                                  : 0;
+        if (tileRowReady_.size() < static_cast<size_t>(groups_))
+            tileRowReady_.resize(static_cast<size_t>(groups_));
+        if (groupNext_.size() < static_cast<size_t>(groups_)) groupNext_.resize(static_cast<size_t>(groups_));
+        std::fill_n(groupNext_.begin(), groups_, 0);
         start_ = start;
         rowDone_.assign(static_cast<size_t>(rows), 0);
         // Here rather than on a thread's first row (see the binning for a shared
@@ -890,8 +922,7 @@ bool TRayTracePool::Run(TRayCaster* preparing, const TRayCaster& caster, const T
         nextFirstJob_ = 0;
         firstJobsDone_ = 0;
         binned_ = false;
-        nextPiece_ = 0;
-        tileRowsDone_ = 0;
+        nextGroup_ = 0;
         rowsDone_ = 0;
         stop_ = false;
         stopped_ = false;
@@ -901,6 +932,7 @@ bool TRayTracePool::Run(TRayCaster* preparing, const TRayCaster& caster, const T
     }
     if (!workers_.empty()) wake_.notify_all();
     Share(0, progress);
+    load_[0].prepareMs += beginMs;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         open_ = false;

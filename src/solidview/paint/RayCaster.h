@@ -213,26 +213,21 @@ public:
     virtual bool Progress(int rowsDone, int rows) = 0;
 };
 
-// What one thread did in the last picture: its rows, the processor time it spent on
-// the picture, and how long after the picture's start it took its first piece of work.
+// What one thread did in the last picture: its rows of pixels, the processor time it
+// spent on the picture, the wall time of its pieces of the preparation, and how long
+// after the picture's start it took its first piece of work.
 struct TRayWorkerLoad {
     int rows = 0;
     double cpuMs = 0;
+    double prepareMs = 0;
     double startMs = 0;
-};
-
-// Of the last picture prepared with the pool: how long after its start every row of
-// tiles was ready, and how much of that ran on one thread alone (the frame's
-// beginning and the binning).
-struct TRayPrepareTimes {
-    double wallMs = 0;
-    double serialMs = 0;
 };
 
 // The threads a window keeps for ray tracing, the calling thread one of them: it takes
 // work as the others do, so that the picture starts at once, whenever the others wake.
-// Pieces of work (ranges of faces, rows of tiles, rows of pixels) are handed out in
-// order to whichever thread is free; each thread has its own scratch.
+// Pieces of work (ranges of faces, rows of tiles with their rows of pixels, rows of
+// pixels) are handed out in order to whichever thread is free; each thread has its own
+// scratch.
 class TRayTracePool {
 public:
     // `threads` in all, the calling thread among them (0: as many as the machine has).
@@ -269,7 +264,9 @@ public:
     // Thread by thread (the calling thread first), what the last picture took (for
     // measuring how evenly the threads share a picture).
     const std::vector<TRayWorkerLoad>& LastLoad() const { return load_; }
-    const TRayPrepareTimes& LastPrepare() const { return prepareTimes_; }
+    // Of the last picture prepared with the pool: the wall time of the preparation's
+    // steps that ran on one thread alone (the frame's beginning and the binning).
+    double LastSerialPrepareMs() const { return serialMs_; }
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -287,7 +284,7 @@ private:
     std::vector<std::thread> workers_;
     std::vector<TRayScratch> scratch_;
     std::vector<TRayWorkerLoad> load_;
-    TRayPrepareTimes prepareTimes_;
+    double serialMs_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     // The job: changed only under the mutex while no other thread takes part in it.
@@ -296,11 +293,15 @@ private:
     const TRayCaster* caster_ = nullptr;
     TColorRef* pixels_ = nullptr;
     int firstRow_ = 0, rowCount_ = 0;
-    int firstJobs_ = 0, tileRows_ = 0; // the preparation's pieces before the binning, after it
+    int firstJobs_ = 0; // the preparation's pieces before the binning
+    // Rows of tiles groupFirst_ .. groupFirst_ + groups_ - 1, the band's rows by them.
+    int groupFirst_ = 0, groups_ = 0;
     TClock::time_point start_{};
     std::vector<uint8_t> rowDone_;
-    // tileRowReady_[r] == generation_: row r of tiles is ready in this picture.
+    // tileRowReady_[g] == generation_: group g's row of tiles is ready in this picture;
+    // groupNext_[g]: how many of its rows of pixels threads have taken.
     std::vector<uint64_t> tileRowReady_;
+    std::vector<int32_t> groupNext_;
     uint64_t generation_ = 0;
     bool open_ = false; // a worker that wakes while the job is open takes part in it
     bool quit_ = false;
@@ -309,7 +310,7 @@ private:
     std::atomic<int> joined_{0};
     std::atomic<int> nextFirstJob_{0}, firstJobsDone_{0};
     std::atomic<bool> binned_{false};
-    std::atomic<int> nextPiece_{0}, tileRowsDone_{0};
+    std::atomic<int> nextGroup_{0};
     std::atomic<int> rowsDone_{0};
     std::atomic<bool> stop_{false};
 };
