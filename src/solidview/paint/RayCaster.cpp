@@ -712,9 +712,6 @@ namespace {
 
 // Faces prepared as one piece of work: a few tens of microseconds.
 constexpr int FacesPerPiece = 32;
-// How long the caller spins for the others' last rows before it sleeps: a row takes
-// far less, and a sleeping thread may wake late.
-constexpr auto SpinForLastRows = std::chrono::microseconds(300);
 
 double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -774,11 +771,6 @@ void TRayTracePool::Work(int thread) {
     }
 }
 
-template <class TDone> void TRayTracePool::WaitFor(TDone done) {
-    while (!done())
-        std::this_thread::yield();
-}
-
 void TRayTracePool::Share(int thread, TRayProgress* progress) {
     const TRayCaster& caster = *caster_;
     TRayScratch& scratch = scratch_[static_cast<size_t>(thread)];
@@ -818,11 +810,14 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
                     preparing_->FitScratch(each);
                 serialMs_ += MsBetween(from, TClock::now());
                 binned_.store(true, std::memory_order_release);
+                binned_.notify_all();
             }
             load.prepareMs += MsBetween(jobStart, TClock::now());
             report();
         }
-        WaitFor([this] { return binned_.load(std::memory_order_acquire); });
+        // A wait that sleeps rather than yields: on a shared core a yield may hand the
+        // core to another program for a whole time slice.
+        binned_.wait(false, std::memory_order_acquire);
     }
     // A thread takes a row of tiles, prepares it and renders the rows of pixels in it,
     // taking them one by one; once no row of tiles is left to take, it helps with the
@@ -856,8 +851,9 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
             // Even after a stop: the caster is left prepared.
             const TClock::time_point from = TClock::now();
             preparing_->PrepareTileRow(group);
-            std::atomic_ref<uint64_t>(tileRowReady_[static_cast<size_t>(group)])
-                .store(stamp, std::memory_order_release);
+            std::atomic_ref<uint64_t> ready(tileRowReady_[static_cast<size_t>(group)]);
+            ready.store(stamp, std::memory_order_release);
+            ready.notify_all();
             load.prepareMs += MsBetween(from, TClock::now());
             report();
         }
@@ -872,7 +868,9 @@ void TRayTracePool::Share(int thread, TRayProgress* progress) {
             continue;
         if (preparing_) {
             std::atomic_ref<uint64_t> ready(tileRowReady_[static_cast<size_t>(group)]);
-            WaitFor([&] { return ready.load(std::memory_order_acquire) == stamp; });
+            for (uint64_t seen = ready.load(std::memory_order_acquire); seen != stamp;
+                 seen = ready.load(std::memory_order_acquire))
+                ready.wait(seen, std::memory_order_acquire);
         }
         renderRows(group);
     }
@@ -938,9 +936,6 @@ bool TRayTracePool::Run(TRayCaster* preparing, const TRayCaster& caster, const T
         open_ = false;
     }
     // The others' last rows.
-    const TClock::time_point spinUntil = TClock::now() + SpinForLastRows;
-    while (joined_.load(std::memory_order_acquire) > 0 && TClock::now() < spinUntil)
-        std::this_thread::yield();
     {
         std::unique_lock<std::mutex> lock(mutex_);
         while (joined_.load(std::memory_order_acquire) > 0) {

@@ -278,8 +278,6 @@ private:
     // Takes pieces of the current picture until none is left; thread 0 (the caller)
     // tells `progress`.
     void Share(int thread, TRayProgress* progress);
-    // Waits, yielding, until `done` holds (another thread is finishing a short piece).
-    template <class TDone> static void WaitFor(TDone done);
 
     std::vector<std::thread> workers_;
     std::vector<TRayScratch> scratch_;
