@@ -4,11 +4,14 @@
 // (for the two-core figure run under taskset -c 0,1). The large hidden-line scene
 // (1001 faces, 3000 edges) is ray traced on 1 and 2 threads against its floor: a
 // plain depth-buffer pass of the same faces and edges on one thread.
-// Beside the wall time of a frame: the part of it spent preparing (on the calling
-// thread alone), the processor time of the whole process and its ratio to the wall
-// (two threads sharing the rows evenly come near 2), and each worker's processor time
-// and rows per frame. Every frame must render every row, and the last picture must be
-// the one a single thread renders.
+// A frame is the window's: the preparation and the rows shared among the pool's threads
+// (the calling thread one of them). Beside its wall time: how long the preparation
+// took (its pieces' wall times summed over the threads) and how much of it ran on one
+// thread alone, the processor time of the whole process and its ratio to the wall (two
+// threads sharing the frame evenly come near 2), each thread's processor time and rows
+// per frame, and how late the last thread to join took its first piece. Every frame
+// must render every row, and the last picture must be the one a single thread renders
+// after the plain Prepare.
 
 #include <benchmark/benchmark.h>
 
@@ -80,27 +83,27 @@ double ClockMs(clockid_t clock) {
 class TRayFrameMeter {
 public:
     explicit TRayFrameMeter(int threads) : threads_(threads) {}
-    // One frame: Prepare, then the picture on the pool.
+    // One frame: the preparation and the picture on the pool.
     void Frame(TRayCaster& caster, TRayTracePool& pool, const TSolidViewContext& ctx,
                std::vector<TColorRef>& pixels) {
         const double wall0 = ClockMs(CLOCK_MONOTONIC), cpu0 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
-        caster.Prepare(ctx);
-        const double wall1 = ClockMs(CLOCK_MONOTONIC);
-        const bool done = pool.Render(caster, pixels, nullptr);
+        const bool done = pool.PrepareAndRender(caster, ctx, pixels, nullptr);
         const double wall2 = ClockMs(CLOCK_MONOTONIC), cpu2 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
         ++frames_;
         wall_ += wall2 - wall0;
-        prepare_ += wall1 - wall0;
+        serial_ += pool.LastSerialPrepareMs();
         cpu_ += cpu2 - cpu0;
         int rows = 0;
-        double low = 1e300, high = 0;
+        double low = 1e300, high = 0, latest = 0;
         int fewest = caster.Height(), most = 0;
         for (const TRayWorkerLoad& load : pool.LastLoad()) {
             rows += load.rows;
             low = std::min(low, load.cpuMs), high = std::max(high, load.cpuMs);
             fewest = std::min(fewest, load.rows), most = std::max(most, load.rows);
+            latest = std::max(latest, load.startMs);
+            prepare_ += load.prepareMs;
         }
-        workerLow_ += low, workerHigh_ += high;
+        workerLow_ += low, workerHigh_ += high, startLatest_ += latest;
         rowsFewest_ += fewest, rowsMost_ += most;
         complete_ = complete_ && done && rows == caster.Height() &&
                     pixels.size() == static_cast<size_t>(caster.Width()) * caster.Height();
@@ -117,6 +120,8 @@ public:
         const double n = std::max(frames_, 1);
         state.counters["wall_ms"] = wall_ / n;
         state.counters["prepare_ms"] = prepare_ / n;
+        state.counters["serial_ms"] = serial_ / n;
+        state.counters["worker_start_max_ms"] = startLatest_ / n;
         state.counters["cpu_ms"] = cpu_ / n;
         state.counters["cpu_per_wall"] = wall_ > 0 ? cpu_ / wall_ : 0;
         state.counters["worker_cpu_min_ms"] = workerLow_ / n;
@@ -130,7 +135,7 @@ public:
 private:
     int threads_;
     int frames_ = 0;
-    double wall_ = 0, prepare_ = 0, cpu_ = 0, workerLow_ = 0, workerHigh_ = 0;
+    double wall_ = 0, prepare_ = 0, serial_ = 0, cpu_ = 0, workerLow_ = 0, workerHigh_ = 0, startLatest_ = 0;
     double rowsFewest_ = 0, rowsMost_ = 0;
     bool complete_ = true;
 };

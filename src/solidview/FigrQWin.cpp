@@ -602,19 +602,22 @@ bool TFigrQWin::DrawRayTraced(TDeviceContext& dc) {
         PictexShadeFaces(ctx);
         return true;
     }
-    caster_.Prepare(ctx);
     if (!rayPool_) rayPool_ = std::make_unique<TRayTracePool>(rayThreads_);
     TRayTraceProgress progress(*this);
     const std::string title = Caption();
     // A window's area is one band; a printed page, many times larger, is cast and
     // handed to the printer band by band, so that its picture is never held whole.
-    const int w = caster_.Width(), h = caster_.Height();
+    // The first band's rows are shared among the threads with the caster's preparation.
+    const TViewArea& area = ctx.view->Area();
+    const int w = std::max<int32_t>(area.width, 0), h = std::max<int32_t>(area.height, 0);
     const int band = w > 0 ? std::clamp(RayBandPixels / w, 1, std::max(h, 1)) : 1;
     if (rayPicture_.Width() != w || rayPicture_.Height() != band) rayPicture_ = TBitmap(w, band);
     bool done = true;
     for (int first = 0; first < h && done; first += band) {
         const int rows = std::min(band, h - first);
-        done = rayPool_->RenderBand(caster_, first, rows, rayPixels_, f.busy ? nullptr : &progress);
+        TRayProgress* const told = f.busy ? nullptr : &progress;
+        done = first == 0 ? rayPool_->PrepareAndRenderBand(caster_, ctx, first, rows, rayPixels_, told)
+                          : rayPool_->RenderBand(caster_, first, rows, rayPixels_, told);
         for (int row = 0; row < rows; ++row)
             rayPicture_.SetRow(row, rayPixels_.data() + static_cast<size_t>(row) * w, w);
         dc.BitBlt(caster_.Left(), caster_.Top() + first, w, rows, rayPicture_, 0, 0);

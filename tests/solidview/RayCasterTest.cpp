@@ -3,8 +3,9 @@
 // background, transparent objects, equal depths, the inside of a cap seen through its
 // open side, a cap of radius other than 1, brightness never past 100, the dithered
 // monochrome print; the row covers RenderRow takes follow the per-pixel polygon rule;
-// the thread pool gives the same picture on any number of threads
-// and leaves finished rows and background behind when stopped.
+// the thread pool gives the same picture on any number of threads, whether the caster
+// was prepared before or by the pool's threads alongside the rows, and leaves finished
+// rows and background behind when stopped.
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,7 @@ TEST(SolidRayCaster, AnyNumberOfThreadsGivesTheSamePicture) {
 
 // A page is cast band by band into one small buffer: bands of any height, cut at the
 // picture's end, put together give the whole picture, the monochrome dither running
-// on across the bands' edges.
+// on across the bands' edges, the caster prepared by the pool with the first band.
 TEST(SolidRayCaster, BandsPutTogetherGiveTheWholePicture) {
     TRayScene scene(90);
     for (bool monochrome : {false, true}) {
@@ -272,9 +273,12 @@ TEST(SolidRayCaster, BandsPutTogetherGiveTheWholePicture) {
         std::vector<TColorRef> whole;
         ASSERT_TRUE(pool.Render(caster, whole, nullptr));
         for (int band : {1, 7, 37, 90, 200}) {
+            // As the window does: the first band prepared alongside its rows.
+            TRayCaster banded;
             std::vector<TColorRef> joined, pixels;
             for (int first = 0; first < caster.Height(); first += band) {
-                ASSERT_TRUE(pool.RenderBand(caster, first, band, pixels, nullptr));
+                ASSERT_TRUE(first == 0 ? pool.PrepareAndRenderBand(banded, ctx, first, band, pixels, nullptr)
+                                       : pool.RenderBand(banded, first, band, pixels, nullptr));
                 ASSERT_EQ(pixels.size(), static_cast<size_t>(std::min(band, caster.Height() - first)) * 90);
                 joined.insert(joined.end(), pixels.begin(), pixels.end());
             }
@@ -320,32 +324,52 @@ public:
     }
 };
 
+// Stopped with the caster prepared before, or prepared by the pool alongside the rows:
+// a stop never cuts the preparation short, the caster casts the whole picture after.
 TEST(SolidRayCaster, AStopKeepsFinishedRowsAndLeavesTheRestBackground) {
     TRayScene scene(1400);
-    TRayCaster caster;
-    caster.Prepare(scene.Context());
+    const TSolidViewContext ctx = scene.Context();
     TRayTracePool pool(2);
-    std::vector<TColorRef> whole, stopped;
-    ASSERT_TRUE(pool.Render(caster, whole, nullptr));
-    TStopAtOnce stop;
-    const bool done = pool.Render(caster, stopped, &stop);
-    if (done) GTEST_SKIP() << "the picture was done before the first report";
-    EXPECT_EQ(stop.calls, 1);
-    ASSERT_EQ(stopped.size(), whole.size());
-    const TColorRef background = caster.BackgroundColour();
-    int finished = 0, left = 0;
-    for (int y = 0; y < 1400; ++y) {
-        const auto row = stopped.begin() + static_cast<std::ptrdiff_t>(y) * 1400;
-        const auto full = whole.begin() + static_cast<std::ptrdiff_t>(y) * 1400;
-        if (std::equal(row, row + 1400, full)) {
-            ++finished;
-        } else {
-            ++left;
-            EXPECT_TRUE(std::all_of(row, row + 1400, [&](TColorRef c) { return c == background; })) << y;
-        }
+    std::vector<TColorRef> whole;
+    {
+        TRayCaster caster;
+        caster.Prepare(ctx);
+        ASSERT_TRUE(pool.Render(caster, whole, nullptr));
     }
-    EXPECT_GT(left, 0);
-    EXPECT_EQ(finished + left, 1400);
+    int skipped = 0;
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "prepared by the pool" : "prepared before");
+        TRayCaster caster;
+        if (!shared) caster.Prepare(ctx);
+        std::vector<TColorRef> stopped;
+        TStopAtOnce stop;
+        const bool done =
+            shared ? pool.PrepareAndRender(caster, ctx, stopped, &stop) : pool.Render(caster, stopped, &stop);
+        if (done) {
+            ++skipped;
+            continue;
+        }
+        EXPECT_EQ(stop.calls, 1);
+        ASSERT_EQ(stopped.size(), whole.size());
+        const TColorRef background = caster.BackgroundColour();
+        int finished = 0, left = 0;
+        for (int y = 0; y < 1400; ++y) {
+            const auto row = stopped.begin() + static_cast<std::ptrdiff_t>(y) * 1400;
+            const auto full = whole.begin() + static_cast<std::ptrdiff_t>(y) * 1400;
+            if (std::equal(row, row + 1400, full)) {
+                ++finished;
+            } else {
+                ++left;
+                EXPECT_TRUE(std::all_of(row, row + 1400, [&](TColorRef c) { return c == background; })) << y;
+            }
+        }
+        EXPECT_GT(left, 0);
+        EXPECT_EQ(finished + left, 1400);
+        std::vector<TColorRef> again;
+        EXPECT_TRUE(pool.Render(caster, again, nullptr));
+        EXPECT_TRUE(again == whole);
+    }
+    if (skipped == 2) GTEST_SKIP() << "the picture was done before the first report";
 }
 
 } // namespace
@@ -409,21 +433,31 @@ TEST(SolidRayCaster, AnSPressedWhileTracingLeavesAUsableLayer) {
 
 namespace {
 
+// Prepared before the rows, or by the pool alongside them, whichever threads took part
+// in the first frame.
 TEST(SolidRayCaster, AFrameAfterTheFirstAllocatesNothing) {
     TRayScene scene(120);
-    TRayCaster caster;
-    TRayTracePool pool(2);
-    std::vector<TColorRef> pixels;
     const TSolidViewContext ctx = scene.Context();
-    caster.Prepare(ctx);
-    ASSERT_TRUE(pool.Render(caster, pixels, nullptr));
-    const std::vector<TColorRef> first = pixels;
-    kvtest::StartCountingAllocations();
-    caster.Prepare(ctx);
-    const bool done = pool.Render(caster, pixels, nullptr);
-    EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
-    EXPECT_TRUE(done);
-    EXPECT_EQ(pixels, first);
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "prepared by the pool" : "prepared before");
+        TRayCaster caster;
+        TRayTracePool pool(2);
+        std::vector<TColorRef> pixels;
+        const auto frame = [&] {
+            if (shared) return pool.PrepareAndRender(caster, ctx, pixels, nullptr);
+            caster.Prepare(ctx);
+            return pool.Render(caster, pixels, nullptr);
+        };
+        ASSERT_TRUE(frame());
+        const std::vector<TColorRef> first = pixels;
+        for (int k = 0; k < 3; ++k) {
+            kvtest::StartCountingAllocations();
+            const bool done = frame();
+            EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+            EXPECT_TRUE(done);
+            EXPECT_EQ(pixels, first);
+        }
+    }
 }
 
 } // namespace
@@ -560,13 +594,25 @@ std::vector<TRayHit> PlainFacePicture(const TSolidViewContext& ctx) {
 }
 
 // Renders the context's picture on two threads and compares every pixel, hit and
-// colour, with the plain picture; returns the number of colours seen.
+// colour, with the plain picture; returns the number of colours seen. The pool's
+// shared preparation, on 1, 2 and 8 threads, must give the same pixels, and leave a
+// caster that casts the same rays.
 int ExpectThePlainPicture(const TSolidViewContext& ctx) {
     TRayCaster caster;
     caster.Prepare(ctx);
     TRayTracePool pool(2);
     std::vector<TColorRef> pixels;
     EXPECT_TRUE(pool.Render(caster, pixels, nullptr));
+    for (int threads : {1, 2, 8}) {
+        TRayTracePool sharing(threads);
+        TRayCaster shared;
+        std::vector<TColorRef> sharedPixels;
+        EXPECT_TRUE(sharing.PrepareAndRender(shared, ctx, sharedPixels, nullptr));
+        EXPECT_TRUE(sharedPixels == pixels) << "prepared on " << threads << " threads";
+        std::vector<TColorRef> again;
+        EXPECT_TRUE(pool.Render(shared, again, nullptr));
+        EXPECT_TRUE(again == pixels) << "cast again after preparing on " << threads << " threads";
+    }
     const std::vector<TRayHit> plain = PlainFacePicture(ctx);
     EXPECT_EQ(pixels.size(), plain.size());
     if (pixels.size() != plain.size()) return 0;
@@ -617,6 +663,39 @@ TEST(SolidRayCaster, TheThousandFaceSceneIsThePlainLoopsPicture) {
     TSolidViewContext ctx = w.ViewContext();
     ctx.view = &view;
     EXPECT_GE(ExpectThePlainPicture(ctx), 20);
+}
+
+// Faces that take no part (hidden, transparent, without a plane) over and among faces
+// that do: none of them shows, and the faces listed after them keep their place (at
+// equal depth the lower index still wins).
+TEST(SolidRayCaster, FacesThatTakeNoPartShowNowhere) {
+    kvtest::TSolidViewTestWin w;
+    const auto square = [&w](Real z, Real x0, Real y0, Real size, int16_t colour) {
+        const int16_t f = w.Face({w.Point(x0, y0, z), w.Point(x0 + size, y0, z),
+                                  w.Point(x0 + size, y0 + size, z), w.Point(x0, y0 + size, z)});
+        w.Figure().faces[f].colour = colour;
+        return f;
+    };
+    for (int k = 0; k < 6; ++k) {
+        const Real x = k - 3;
+        w.Figure().faces[square(1, x - 0.2L, -1.2L, 1.4L, 12)].shown = 0;
+        w.Figure().faces[square(0.5L, x - 0.1L, -1.1L, 1.2L, 13)].transparent = 1;
+        // Three corners on a line: no plane.
+        const int16_t flat = w.Face({w.Point(x, -1, 2), w.Point(x + 0.5L, -0.5L, 2), w.Point(x + 1, 0, 2)});
+        w.Figure().faces[flat].colour = 14;
+        square(0, x, -1, 0.9L, static_cast<int16_t>(3 + k));
+    }
+    // The last square again, later in the list: the first one wins the tie.
+    square(0, 2, -1, 0.9L, 15);
+    w.Look({1, -7, 9}, {0, -0.5L, 0});
+    TWorldView view;
+    view.SetArea(TViewArea{0, 0, 240, 100, false});
+    view.SetViewCentreHalf(0, 0, 4, 5.0L / 3, false);
+    TSolidViewContext ctx = w.ViewContext();
+    ctx.view = &view;
+    ASSERT_FALSE(HasNormal(ctx.model->facePlanes[2]));
+    // The background and the six squares' colours.
+    EXPECT_EQ(ExpectThePlainPicture(ctx), 7);
 }
 
 // Rays that graze faces or meet two at depths a double cannot tell apart: a floor

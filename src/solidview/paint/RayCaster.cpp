@@ -112,6 +112,15 @@ uint32_t PolygonRowCover(const TPointPx* pts, int32_t n, int32_t x0, int32_t y, 
 // --- per frame --------------------------------------------------------------------------------
 
 void TRayCaster::Prepare(const TSolidViewContext& ctx) {
+    BeginPrepare(ctx);
+    PrepareRays();
+    PrepareFaces(ctx, 0, FaceSlots());
+    PrepareBins(ctx);
+    for (int row = 0; row < tilesY_; ++row)
+        PrepareTileRow(row);
+}
+
+void TRayCaster::BeginPrepare(const TSolidViewContext& ctx) {
     const TFigureModel& m = *ctx.figure;
     const TCameraState& camera = ctx.Camera();
     const TWorldView& view = *ctx.view;
@@ -125,13 +134,6 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     gainInDouble_ = static_cast<double>(gain_);
     background_ = static_cast<int16_t>(std::clamp<int>(ctx.backgroundIndex, 0, PaletteColorCount - 1));
     monochrome_ = ctx.monochrome;
-    const TPalette25& palette = ProgramPalette();
-    for (int c = 0; c < PaletteColorCount; ++c) {
-        const TColorRef p = Rgb(palette.red[c], palette.green[c], palette.blue[c]);
-        for (int b = 0; b <= 100; ++b)
-            shades_[static_cast<size_t>(c * 101 + b)] =
-                Rgb(RgbRed(p) * b / 100, RgbGreen(p) * b / 100, RgbBlue(p) * b / 100);
-    }
 
     // The ray through a pixel meets the picture plane at an affine function of it.
     const auto at = [&](int32_t x, int32_t y) {
@@ -143,6 +145,34 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     rayOrigin_ = p00 - observer_;
     rayStepX_ = at(left_ + 1, top_) - p00;
     rayStepY_ = at(left_, top_ + 1) - p00;
+    directionScale_ = L1(rayOrigin_) + static_cast<Real>(width_) * L1(rayStepX_) +
+                      static_cast<Real>(height_) * L1(rayStepY_);
+    // D in double strays by under 4 units of 2^-53 of the scale in each component.
+    directionSlack_ = static_cast<double>(0x1p-49L * directionScale_);
+
+    // Each face's polygon gets a place of its own, so that faces can be prepared apart.
+    const int slots =
+        std::max(0, std::min<int>(m.LastFace() + 1, static_cast<int>(ctx.model->facePlanes.size())));
+    faces_.resize(static_cast<size_t>(slots));
+    facesInDouble_.resize(static_cast<size_t>(slots));
+    int32_t points = 0;
+    for (int f = 0; f < slots; ++f) {
+        faces_[static_cast<size_t>(f)].first = points;
+        points += 2 * std::clamp<int32_t>(m.faces[f].count, 0, MaxFaceVertices);
+    }
+    polygons_.resize(static_cast<size_t>(points));
+    tilesX_ = (width_ + RayTileSize - 1) / RayTileSize;
+    tilesY_ = (height_ + RayTileSize - 1) / RayTileSize;
+}
+
+void TRayCaster::PrepareRays() {
+    const TPalette25& palette = ProgramPalette();
+    for (int c = 0; c < PaletteColorCount; ++c) {
+        const TColorRef p = Rgb(palette.red[c], palette.green[c], palette.blue[c]);
+        for (int b = 0; b <= 100; ++b)
+            shades_[static_cast<size_t>(c * 101 + b)] =
+                Rgb(RgbRed(p) * b / 100, RgbGreen(p) * b / 100, RgbBlue(p) * b / 100);
+    }
     columnRays_.resize(static_cast<size_t>(width_));
     for (int x = 0; x < width_; ++x)
         columnRays_[static_cast<size_t>(x)] = rayOrigin_ + static_cast<Real>(x) * rayStepX_;
@@ -156,15 +186,17 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     std::transform(columnRays_.begin(), columnRays_.end(), columnRaysInDouble_.begin(), inDouble);
     rowRaysInDouble_.resize(rowRays_.size());
     std::transform(rowRays_.begin(), rowRays_.end(), rowRaysInDouble_.begin(), inDouble);
-    directionScale_ = L1(rayOrigin_) + static_cast<Real>(width_) * L1(rayStepX_) +
-                      static_cast<Real>(height_) * L1(rayStepY_);
-    // D in double strays by under 4 units of 2^-53 of the scale in each component.
-    directionSlack_ = static_cast<double>(0x1p-49L * directionScale_);
+}
 
-    faces_.clear();
-    facesInDouble_.clear();
-    polygons_.clear();
-    for (int f = 0; f <= m.LastFace() && f < ctx.model->facePlanes.size(); ++f) {
+void TRayCaster::PrepareFaces(const TSolidViewContext& ctx, int first, int end) {
+    const TFigureModel& m = *ctx.figure;
+    const TCameraState& camera = ctx.Camera();
+    const TWorldView& view = *ctx.view;
+    end = std::min(end, FaceSlots());
+    for (int f = std::max(first, 0); f < end; ++f) {
+        TFacePart& part = faces_[static_cast<size_t>(f)];
+        const int32_t place = part.first;
+        part = TFacePart{-1, 0, TVec3(), 0, 0, 0, -1, -1, place, 0};
         const TFaceRec& face = m.faces[f];
         if (!face.shown || face.transparent || face.count < 3 || face.count > MaxFaceVertices) continue;
         const TPlaneRec& plane = ctx.model->facePlanes[f];
@@ -185,38 +217,48 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
             poly = cut;
         }
         if (n < 3) continue;
-        TFacePart part{static_cast<int16_t>(f),
-                       static_cast<int16_t>(std::clamp<int>(face.colour, 0, PaletteColorCount - 1)),
-                       TVec3(plane.a, plane.b, plane.c),
-                       plane.d,
-                       INT32_MAX,
-                       INT32_MAX,
-                       INT32_MIN,
-                       INT32_MIN,
-                       static_cast<int32_t>(polygons_.size()),
-                       n};
+        TFacePart p{static_cast<int16_t>(f),
+                    static_cast<int16_t>(std::clamp<int>(face.colour, 0, PaletteColorCount - 1)),
+                    TVec3(plane.a, plane.b, plane.c),
+                    plane.d,
+                    INT32_MAX,
+                    INT32_MAX,
+                    INT32_MIN,
+                    INT32_MIN,
+                    place,
+                    n};
         for (int k = 0; k < n; ++k) {
-            TPointPx px;
+            TPointPx& px = polygons_[static_cast<size_t>(place + k)];
             ProjectToPixel(camera, view, poly[k], px.x, px.y);
-            polygons_.push_back(px);
-            part.xmin = std::min(part.xmin, px.x), part.xmax = std::max(part.xmax, px.x);
-            part.ymin = std::min(part.ymin, px.y), part.ymax = std::max(part.ymax, px.y);
+            p.xmin = std::min(p.xmin, px.x), p.xmax = std::max(p.xmax, px.x);
+            p.ymin = std::min(p.ymin, px.y), p.ymax = std::max(p.ymax, px.y);
         }
-        part.eyeValue = Dot(part.normal, observer_) - part.d;
+        p.eyeValue = Dot(p.normal, observer_) - p.d;
         constexpr int64_t Narrow = int64_t{1} << 31;
-        part.narrow = int64_t{part.xmax} - part.xmin < Narrow && int64_t{part.ymax} - part.ymin < Narrow;
-        faces_.push_back(part);
+        p.narrow = int64_t{p.xmax} - p.xmin < Narrow && int64_t{p.ymax} - p.ymin < Narrow;
+        part = p;
         // normal . D in double strays from the long double value by the roundings of
         // D's parts, of D and of the normal to double and of the products and sums:
         // each under 2^-53 of sum |n_i| |D_i|, which stays below |n|_1 times the
         // direction scale; 2^-48 leaves room for 32 of them.
-        facesInDouble_.push_back({static_cast<double>(part.normal.x), static_cast<double>(part.normal.y),
-                                  static_cast<double>(part.normal.z), static_cast<double>(part.eyeValue),
-                                  static_cast<double>(0x1p-48L * directionScale_ * L1(part.normal)),
-                                  part.xmin, part.ymin, part.xmax, part.ymax, part.first, part.count,
-                                  part.narrow});
+        facesInDouble_[static_cast<size_t>(f)] = {
+            static_cast<double>(p.normal.x),
+            static_cast<double>(p.normal.y),
+            static_cast<double>(p.normal.z),
+            static_cast<double>(p.eyeValue),
+            static_cast<double>(0x1p-48L * directionScale_ * L1(p.normal)),
+            p.xmin,
+            p.ymin,
+            p.xmax,
+            p.ymax,
+            p.first,
+            p.count,
+            p.narrow};
     }
+}
 
+void TRayCaster::PrepareBins(const TSolidViewContext& ctx) {
+    const TFigureModel& m = *ctx.figure;
     objects_.clear();
     for (int k = 0; k <= m.LastSurface(); ++k) {
         const TSurfaceRec& s = m.surfaces[k];
@@ -268,8 +310,6 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
 
     // Tiles of 16 x 16 pixels with their candidates, in index order so that the
     // nearest-first rule (equal depth: the lower index) stays the plain loop's.
-    tilesX_ = (width_ + RayTileSize - 1) / RayTileSize;
-    tilesY_ = (height_ + RayTileSize - 1) / RayTileSize;
     const int tiles = tilesX_ * tilesY_;
     const auto bin = [&](auto boxOf, size_t count, std::vector<int32_t>& start, std::vector<int32_t>& items) {
         start.assign(static_cast<size_t>(tiles) + 1, 0);
@@ -302,55 +342,56 @@ void TRayCaster::Prepare(const TSolidViewContext& ctx) {
     bin(
         [this](size_t i, TRect& box) {
             const TFacePart& f = faces_[i];
-            // The screen box test is min <= x < max.
+            // The screen box test is min <= x < max; a face that takes no part has an
+            // empty box (its right before its left) and meets no tile.
             box = TRect{f.xmin, f.ymin, f.xmax - 1, f.ymax - 1};
             return true;
         },
         faces_.size(), faceStart_, faceItems_);
     bin([&ctx, this](size_t i, TRect& box) { return SurfacePixelBox(ctx, objects_[i].index, box); },
         objects_.size(), objectStart_, objectItems_);
+    tileFaces_.resize(faceItems_.size());
+}
 
+void TRayCaster::PrepareTileRow(int ty) {
     // Each tile's faces nearest first by their depth bound over its rays, the index
     // deciding between equal bounds.
-    tileFaces_.resize(faceItems_.size());
-    for (int ty = 0; ty < tilesY_; ++ty)
-        for (int tx = 0; tx < tilesX_; ++tx) {
-            const size_t t = static_cast<size_t>(ty * tilesX_ + tx);
-            const auto first = tileFaces_.begin() + faceStart_[t],
-                       last = tileFaces_.begin() + faceStart_[t + 1];
-            if (first == last) continue;
-            const int32_t x0 = tx * RayTileSize, y0 = ty * RayTileSize;
-            const int32_t x1 = std::min(x0 + RayTileSize, width_) - 1,
-                          y1 = std::min(y0 + RayTileSize, height_) - 1;
-            const TVec3 corners[4] = {Direction(x0, y0), Direction(x1, y0), Direction(x0, y1),
-                                      Direction(x1, y1)};
-            for (int32_t j = faceStart_[t]; j < faceStart_[t + 1]; ++j) {
-                const int32_t item = faceItems_[static_cast<size_t>(j)];
-                const TFacePart& f = faces_[static_cast<size_t>(item)];
-                // The face's box in the tile's own pixels (the binning made it meet the tile).
-                const auto local = [](int64_t v, int32_t from) {
-                    return static_cast<uint8_t>(std::clamp<int64_t>(v - from, 0, RayTileSize - 1));
-                };
-                const int32_t ax = left_ + x0, ay = top_ + y0;
-                tileFaces_[static_cast<size_t>(j)] = {NearestInTile(f, corners),
-                                                      item,
-                                                      local(f.xmin, ax),
-                                                      local(f.ymin, ay),
-                                                      local(int64_t{f.xmax} - 1, ax),
-                                                      local(int64_t{f.ymax} - 1, ay)};
-            }
-            const auto before = [](const TTileFace& a, const TTileFace& b) {
-                return a.nearest < b.nearest || (a.nearest == b.nearest && a.item < b.item);
+    if (ty < 0 || ty >= tilesY_) return;
+    for (int tx = 0; tx < tilesX_; ++tx) {
+        const size_t t = static_cast<size_t>(ty * tilesX_ + tx);
+        const auto first = tileFaces_.begin() + faceStart_[t], last = tileFaces_.begin() + faceStart_[t + 1];
+        if (first == last) continue;
+        const int32_t x0 = tx * RayTileSize, y0 = ty * RayTileSize;
+        const int32_t x1 = std::min(x0 + RayTileSize, width_) - 1,
+                      y1 = std::min(y0 + RayTileSize, height_) - 1;
+        const TVec3 corners[4] = {Direction(x0, y0), Direction(x1, y0), Direction(x0, y1), Direction(x1, y1)};
+        for (int32_t j = faceStart_[t]; j < faceStart_[t + 1]; ++j) {
+            const int32_t item = faceItems_[static_cast<size_t>(j)];
+            const TFacePart& f = faces_[static_cast<size_t>(item)];
+            // The face's box in the tile's own pixels (the binning made it meet the tile).
+            const auto local = [](int64_t v, int32_t from) {
+                return static_cast<uint8_t>(std::clamp<int64_t>(v - from, 0, RayTileSize - 1));
             };
-            // Mostly a handful of faces: an insertion sort, which never allocates.
-            for (auto i = first + 1; i < last; ++i) {
-                const TTileFace moving = *i;
-                auto k = i;
-                for (; k > first && before(moving, *(k - 1)); --k)
-                    *k = *(k - 1);
-                *k = moving;
-            }
+            const int32_t ax = left_ + x0, ay = top_ + y0;
+            tileFaces_[static_cast<size_t>(j)] = {NearestInTile(f, corners),
+                                                  item,
+                                                  local(f.xmin, ax),
+                                                  local(f.ymin, ay),
+                                                  local(int64_t{f.xmax} - 1, ax),
+                                                  local(int64_t{f.ymax} - 1, ay)};
         }
+        const auto before = [](const TTileFace& a, const TTileFace& b) {
+            return a.nearest < b.nearest || (a.nearest == b.nearest && a.item < b.item);
+        };
+        // Mostly a handful of faces: an insertion sort, which never allocates.
+        for (auto i = first + 1; i < last; ++i) {
+            const TTileFace moving = *i;
+            auto k = i;
+            for (; k > first && before(moving, *(k - 1)); --k)
+                *k = *(k - 1);
+            *k = moving;
+        }
+    }
 }
 
 double TRayCaster::NearestInTile(const TFacePart& f, const TVec3* corners) const {
@@ -378,7 +419,7 @@ int TRayCaster::TileOf(int32_t x, int32_t y) const {
 
 bool TRayCaster::PixelInFace(int32_t x, int32_t y, int f, TRayScratch& scratch) const {
     for (const TFacePart& part : faces_) {
-        if (part.face != f) continue;
+        if (part.face != f || f < 0) continue;
         std::copy_n(polygons_.begin() + part.first, part.count, scratch.polygon.begin());
         return PointInPolygonPx(x, y, scratch.polygon.data(), part.count) != 0;
     }
@@ -667,6 +708,17 @@ void TRayCaster::RenderRow(int row, TColorRef* out, TRayScratch& scratch) const 
 
 // --- the pool -------------------------------------------------------------------------------------
 
+namespace {
+
+// Faces prepared as one piece of work: a few tens of microseconds.
+constexpr int FacesPerPiece = 32;
+
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
 TRayTracePool::TRayTracePool(int threads) {
     Start(threads);
 }
@@ -685,8 +737,8 @@ void TRayTracePool::Start(int threads) {
     quit_ = false;
     scratch_.assign(static_cast<size_t>(threads), TRayScratch{});
     load_.assign(static_cast<size_t>(threads), TRayWorkerLoad{});
-    workers_.reserve(static_cast<size_t>(threads));
-    for (int w = 0; w < threads; ++w)
+    workers_.reserve(static_cast<size_t>(threads - 1));
+    for (int w = 1; w < threads; ++w)
         workers_.emplace_back([this, w] { Work(w); });
 }
 
@@ -701,78 +753,205 @@ void TRayTracePool::Stop() {
     workers_.clear();
 }
 
-void TRayTracePool::Work(int worker) {
+void TRayTracePool::Work(int thread) {
     uint64_t seen = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            wake_.wait(lock, [&] { return quit_ || (open_ && generation_ != seen); });
             if (quit_) return;
             seen = generation_;
+            joined_.fetch_add(1, std::memory_order_relaxed);
         }
-        const TRayCaster& caster = *caster_;
-        const int rows = rowCount_, width = caster.Width();
-        TRayScratch& scratch = scratch_[static_cast<size_t>(worker)];
-        const double cpuAtStart = ThreadCpuMs();
-        int rowsDone = 0;
-        for (;;) {
-            if (stop_.load(std::memory_order_relaxed)) break;
-            const int row = nextRow_.fetch_add(1, std::memory_order_relaxed);
-            if (row >= rows) break;
-            caster.RenderRow(firstRow_ + row, pixels_ + static_cast<size_t>(row) * width, scratch);
-            rowDone_[static_cast<size_t>(row)] = 1;
-            rowsDone_.fetch_add(1, std::memory_order_release);
-            ++rowsDone;
-        }
-        const double cpu = ThreadCpuMs() - cpuAtStart;
-        {
+        Share(thread, nullptr);
+        if (joined_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);
-            load_[static_cast<size_t>(worker)] = {rowsDone, cpu};
-            --busy_;
+            finished_.notify_all();
         }
-        finished_.notify_all();
     }
 }
 
-bool TRayTracePool::RenderBand(const TRayCaster& caster, int first, int count, std::vector<TColorRef>& pixels,
-                               TRayProgress* progress) {
+void TRayTracePool::Share(int thread, TRayProgress* progress) {
+    const TRayCaster& caster = *caster_;
+    TRayScratch& scratch = scratch_[static_cast<size_t>(thread)];
+    const double cpuAtStart = ThreadCpuMs();
+    TRayWorkerLoad& load = load_[static_cast<size_t>(thread)];
+    load = {};
+    load.startMs = MsBetween(start_, TClock::now());
+    // Only the calling thread tells the progress.
+    const auto report = [&] {
+        if (!progress || stopped_) return;
+        const TClock::time_point now = TClock::now();
+        if (now < nextReport_) return;
+        nextReport_ = now + ProgressInterval;
+        if (progress->Progress(firstRow_ + rowsDone_.load(std::memory_order_acquire), caster.Height())) {
+            stop_ = true;
+            stopped_ = true;
+        }
+    };
+    if (preparing_) {
+        // The rays and the faces, in pieces; the thread that finishes the last one bins.
+        for (;;) {
+            const int job = nextFirstJob_.fetch_add(1, std::memory_order_relaxed);
+            if (job >= firstJobs_) break;
+            const TClock::time_point jobStart = TClock::now();
+            if (job == 0) {
+                preparing_->PrepareRays();
+            } else {
+                const int from = (job - 1) * FacesPerPiece;
+                preparing_->PrepareFaces(*ctx_, from, from + FacesPerPiece);
+            }
+            if (firstJobsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == firstJobs_) {
+                const TClock::time_point from = TClock::now();
+                preparing_->PrepareBins(*ctx_);
+                // Every thread's scratch, here rather than on a thread's first row: one
+                // that gets no row in one picture would otherwise allocate in the next.
+                for (TRayScratch& each : scratch_)
+                    preparing_->FitScratch(each);
+                serialMs_ += MsBetween(from, TClock::now());
+                binned_.store(true, std::memory_order_release);
+                binned_.notify_all();
+            }
+            load.prepareMs += MsBetween(jobStart, TClock::now());
+            report();
+        }
+        // A wait that sleeps rather than yields: on a shared core a yield may hand the
+        // core to another program for a whole time slice.
+        binned_.wait(false, std::memory_order_acquire);
+    }
+    // A thread takes a row of tiles, prepares it and renders the rows of pixels in it,
+    // taking them one by one; once no row of tiles is left to take, it helps with the
+    // rows the others have not taken yet. Until then no thread waits for another, so
+    // that one held up (by the system, by a late wake) holds up nothing but its own rows.
+    const uint64_t stamp = generation_;
+    const int width = caster.Width();
+    const auto rowsOf = [this](int group, int& from, int& end) {
+        const int tileRow = groupFirst_ + group;
+        from = std::max(firstRow_, tileRow * RayTileSize) - firstRow_;
+        end = std::min(firstRow_ + rowCount_, (tileRow + 1) * RayTileSize) - firstRow_;
+    };
+    const auto renderRows = [&](int group) {
+        int from = 0, end = 0;
+        rowsOf(group, from, end);
+        std::atomic_ref<int32_t> next(groupNext_[static_cast<size_t>(group)]);
+        while (!stop_.load(std::memory_order_relaxed)) {
+            const int row = from + next.fetch_add(1, std::memory_order_relaxed);
+            if (row >= end) break;
+            caster.RenderRow(firstRow_ + row, pixels_ + static_cast<size_t>(row) * width, scratch);
+            rowDone_[static_cast<size_t>(row)] = 1;
+            rowsDone_.fetch_add(1, std::memory_order_release);
+            ++load.rows;
+            report();
+        }
+    };
+    for (;;) {
+        const int group = nextGroup_.fetch_add(1, std::memory_order_relaxed);
+        if (group >= groups_) break;
+        if (preparing_) {
+            // Even after a stop: the caster is left prepared.
+            const TClock::time_point from = TClock::now();
+            preparing_->PrepareTileRow(group);
+            std::atomic_ref<uint64_t> ready(tileRowReady_[static_cast<size_t>(group)]);
+            ready.store(stamp, std::memory_order_release);
+            ready.notify_all();
+            load.prepareMs += MsBetween(from, TClock::now());
+            report();
+        }
+        renderRows(group);
+    }
+    for (int group = 0; group < groups_ && !stop_.load(std::memory_order_relaxed); ++group) {
+        int from = 0, end = 0;
+        rowsOf(group, from, end);
+        if (from + std::atomic_ref<int32_t>(groupNext_[static_cast<size_t>(group)])
+                       .load(std::memory_order_relaxed) >=
+            end)
+            continue;
+        if (preparing_) {
+            std::atomic_ref<uint64_t> ready(tileRowReady_[static_cast<size_t>(group)]);
+            for (uint64_t seen = ready.load(std::memory_order_acquire); seen != stamp;
+                 seen = ready.load(std::memory_order_acquire))
+                ready.wait(seen, std::memory_order_acquire);
+        }
+        renderRows(group);
+    }
+    load.cpuMs = ThreadCpuMs() - cpuAtStart;
+}
+
+bool TRayTracePool::Run(TRayCaster* preparing, const TRayCaster& caster, const TSolidViewContext* ctx,
+                        int first, int count, std::vector<TColorRef>& pixels, TRayProgress* progress) {
+    const TClock::time_point start = TClock::now();
+    serialMs_ = 0;
+    double beginMs = 0;
+    if (preparing) {
+        preparing->BeginPrepare(*ctx);
+        beginMs = serialMs_ = MsBetween(start, TClock::now());
+    }
     first = std::clamp(first, 0, caster.Height());
     const int rows = std::clamp(count, 0, caster.Height() - first), width = caster.Width();
     pixels.resize(static_cast<size_t>(rows) * width);
-    if (rows == 0 || width == 0) return true;
+    for (TRayWorkerLoad& load : load_)
+        load = {};
+    if (!preparing && (rows == 0 || width == 0)) return true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        preparing_ = preparing;
+        ctx_ = ctx;
         caster_ = &caster;
         pixels_ = pixels.data();
         firstRow_ = first;
-        rowCount_ = rows;
+        rowCount_ = width > 0 ? rows : 0;
+        firstJobs_ = preparing ? 1 + (caster.FaceSlots() + FacesPerPiece - 1) / FacesPerPiece : 0;
+        // Preparing, every row of tiles, whether the band reaches it or not.
+        groupFirst_ = preparing ? 0 : first / RayTileSize;
+        groups_ = preparing       ? caster.TileRows()
+                  : rowCount_ > 0 ? (first + rows - 1) / RayTileSize - groupFirst_ + 1
+                                  : 0;
+        if (tileRowReady_.size() < static_cast<size_t>(groups_))
+            tileRowReady_.resize(static_cast<size_t>(groups_));
+        if (groupNext_.size() < static_cast<size_t>(groups_)) groupNext_.resize(static_cast<size_t>(groups_));
+        std::fill_n(groupNext_.begin(), groups_, 0);
+        start_ = start;
         rowDone_.assign(static_cast<size_t>(rows), 0);
-        // Here rather than on a worker's first row: a worker that gets no row in one
-        // picture would otherwise allocate in the next.
-        for (TRayScratch& scratch : scratch_)
-            caster.FitScratch(scratch);
-        nextRow_ = 0;
+        // Here rather than on a thread's first row (see the binning for a shared
+        // preparation).
+        if (!preparing)
+            for (TRayScratch& scratch : scratch_)
+                caster.FitScratch(scratch);
+        nextFirstJob_ = 0;
+        firstJobsDone_ = 0;
+        binned_ = false;
+        nextGroup_ = 0;
         rowsDone_ = 0;
         stop_ = false;
-        busy_ = static_cast<int>(workers_.size());
+        stopped_ = false;
+        nextReport_ = start + ProgressInterval;
         ++generation_;
+        open_ = !workers_.empty();
     }
-    wake_.notify_all();
-    bool stopped = false;
+    if (!workers_.empty()) wake_.notify_all();
+    Share(0, progress);
+    load_[0].prepareMs += beginMs;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
+    }
+    // The others' last rows.
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (busy_ > 0) {
-            if (finished_.wait_for(lock, ProgressInterval, [this] { return busy_ == 0; })) break;
-            if (!progress || stopped) continue;
+        while (joined_.load(std::memory_order_acquire) > 0) {
+            if (finished_.wait_for(lock, ProgressInterval,
+                                   [this] { return joined_.load(std::memory_order_acquire) == 0; }))
+                break;
+            if (!progress || stopped_) continue;
             lock.unlock();
             if (progress->Progress(first + rowsDone_.load(std::memory_order_acquire), caster.Height())) {
                 stop_ = true;
-                stopped = true;
+                stopped_ = true;
             }
             lock.lock();
         }
     }
-    if (!stopped) return true;
+    if (!stopped_) return true;
     // Rows never started (or cut short by the stop) take the background.
     const TColorRef background = caster.BackgroundColour();
     for (int row = 0; row < rows; ++row)

@@ -7,7 +7,8 @@
 // Prepare() does per frame what every ray shares: the faces' planes and pixel
 // polygons, the curved objects' frames and squared radii, the ray direction as an
 // affine function of the pixel, and 16 x 16 pixel tiles that list the faces and
-// objects whose screen boxes reach them. A tile lists its faces nearest first by a
+// objects whose screen boxes reach them. It comes in steps that threads can share
+// (TRayTracePool::PrepareAndRender does), with the same result. A tile lists its faces nearest first by a
 // lower bound of their depth over the tile, so that a ray stops at the first face
 // that cannot come before its hit. The hit is the one the plain loop over every face
 // in index order finds with long double depths (nearest, the lower index at equal
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -66,6 +68,18 @@ public:
     // Everything the rays of this frame share; the context's models must stay as they
     // are until the frame is done.
     void Prepare(const TSolidViewContext& ctx);
+    // Prepare() in steps: BeginPrepare() on one thread; then PrepareRays() and
+    // PrepareFaces() over ranges that cover [0, FaceSlots()) once, on any threads; once
+    // all of them are done PrepareBins() on one thread; then PrepareTileRow() for each
+    // of the TileRows() rows of tiles, on any threads. A row of pixels can be rendered
+    // once its row of tiles is done.
+    void BeginPrepare(const TSolidViewContext& ctx);
+    void PrepareRays();
+    void PrepareFaces(const TSolidViewContext& ctx, int first, int end);
+    void PrepareBins(const TSolidViewContext& ctx);
+    void PrepareTileRow(int tileRow);
+    int FaceSlots() const { return static_cast<int>(faces_.size()); }
+    int TileRows() const { return tilesY_; }
 
     // The nearest hit of the ray through pixel (x, y) of the device.
     TRayHit CastRay(int32_t x, int32_t y, TRayScratch& scratch) const;
@@ -88,6 +102,8 @@ public:
     int Height() const { return height_; }
 
 private:
+    // Face f of the figure at faces_[f]; face -1 for one that takes no part (its box
+    // is empty, so that no tile lists it).
     struct TFacePart {
         int16_t face;
         int16_t colour;
@@ -175,6 +191,8 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<TFacePart> faces_;
     std::vector<TFaceInDouble> facesInDouble_;
+    // Face f's pixel polygon from faces_[f].first, room for twice its corners (the
+    // most a cut at the near plane can give).
     std::vector<TPointPx> polygons_;
     std::vector<TObjectPart> objects_;
     // Tiles: the candidates of tile t are tileFaces_[faceStart_[t] .. faceStart_[t + 1])
@@ -195,25 +213,31 @@ public:
     virtual bool Progress(int rowsDone, int rows) = 0;
 };
 
-// What one worker did in the last picture: its rows and the processor time its thread
-// spent on them.
+// What one thread did in the last picture: its rows of pixels, the processor time it
+// spent on the picture, the wall time of its pieces of the preparation, and how long
+// after the picture's start it took its first piece of work.
 struct TRayWorkerLoad {
     int rows = 0;
     double cpuMs = 0;
+    double prepareMs = 0;
+    double startMs = 0;
 };
 
-// The worker threads a window keeps for ray tracing. Rows are handed out in order to
-// whichever worker is free; each worker has its own scratch.
+// The threads a window keeps for ray tracing, the calling thread one of them: it takes
+// work as the others do, so that the picture starts at once, whenever the others wake.
+// Pieces of work (ranges of faces, rows of tiles with their rows of pixels, rows of
+// pixels) are handed out in order to whichever thread is free; each thread has its own
+// scratch.
 class TRayTracePool {
 public:
-    // 0: as many threads as the machine has.
+    // `threads` in all, the calling thread among them (0: as many as the machine has).
     explicit TRayTracePool(int threads = 0);
     ~TRayTracePool();
     TRayTracePool(const TRayTracePool&) = delete;
     TRayTracePool& operator=(const TRayTracePool&) = delete;
 
     void SetThreadCount(int threads);
-    int ThreadCount() const { return static_cast<int>(workers_.size()); }
+    int ThreadCount() const { return static_cast<int>(workers_.size()) + 1; }
 
     // The caster's picture into `pixels` (Width() x Height(), row by row). True when
     // every row was done; when stopped, finished rows stay and the rest is background.
@@ -224,30 +248,67 @@ public:
     // `pixels`, row `first` first: a large picture (a printed page) is cast band by
     // band into one small buffer. The progress counts the rows of the whole picture.
     bool RenderBand(const TRayCaster& caster, int first, int count, std::vector<TColorRef>& pixels,
-                    TRayProgress* progress);
-    // Worker by worker, what the last Render or RenderBand took (for measuring how
-    // evenly the threads share a picture).
+                    TRayProgress* progress) {
+        return Run(nullptr, caster, nullptr, first, count, pixels, progress);
+    }
+    // caster.Prepare(ctx), then RenderBand, the preparation shared among the threads
+    // too. A stop leaves the caster prepared.
+    bool PrepareAndRenderBand(TRayCaster& caster, const TSolidViewContext& ctx, int first, int count,
+                              std::vector<TColorRef>& pixels, TRayProgress* progress) {
+        return Run(&caster, caster, &ctx, first, count, pixels, progress);
+    }
+    bool PrepareAndRender(TRayCaster& caster, const TSolidViewContext& ctx, std::vector<TColorRef>& pixels,
+                          TRayProgress* progress) {
+        return PrepareAndRenderBand(caster, ctx, 0, INT32_MAX, pixels, progress);
+    }
+    // Thread by thread (the calling thread first), what the last picture took (for
+    // measuring how evenly the threads share a picture).
     const std::vector<TRayWorkerLoad>& LastLoad() const { return load_; }
+    // Of the last picture prepared with the pool: the wall time of the preparation's
+    // steps that ran on one thread alone (the frame's beginning and the binning).
+    double LastSerialPrepareMs() const { return serialMs_; }
 
 private:
+    using TClock = std::chrono::steady_clock;
     void Start(int threads);
     void Stop();
-    void Work(int worker);
+    void Work(int thread);
+    bool Run(TRayCaster* preparing, const TRayCaster& caster, const TSolidViewContext* ctx, int first,
+             int count, std::vector<TColorRef>& pixels, TRayProgress* progress);
+    // Takes pieces of the current picture until none is left; thread 0 (the caller)
+    // tells `progress`.
+    void Share(int thread, TRayProgress* progress);
 
     std::vector<std::thread> workers_;
     std::vector<TRayScratch> scratch_;
     std::vector<TRayWorkerLoad> load_;
+    double serialMs_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    // The job: changed only under the mutex while no worker runs it.
+    // The job: changed only under the mutex while no other thread takes part in it.
+    TRayCaster* preparing_ = nullptr; // with ctx_: the preparation is shared too
+    const TSolidViewContext* ctx_ = nullptr;
     const TRayCaster* caster_ = nullptr;
     TColorRef* pixels_ = nullptr;
     int firstRow_ = 0, rowCount_ = 0;
+    int firstJobs_ = 0; // the preparation's pieces before the binning
+    // Rows of tiles groupFirst_ .. groupFirst_ + groups_ - 1, the band's rows by them.
+    int groupFirst_ = 0, groups_ = 0;
+    TClock::time_point start_{};
     std::vector<uint8_t> rowDone_;
+    // tileRowReady_[g] == generation_: group g's row of tiles is ready in this picture;
+    // groupNext_[g]: how many of its rows of pixels threads have taken.
+    std::vector<uint64_t> tileRowReady_;
+    std::vector<int32_t> groupNext_;
     uint64_t generation_ = 0;
-    int busy_ = 0;
+    bool open_ = false; // a worker that wakes while the job is open takes part in it
     bool quit_ = false;
-    std::atomic<int> nextRow_{0};
+    bool stopped_ = false; // the progress said stop (the caller's own)
+    TClock::time_point nextReport_{};
+    std::atomic<int> joined_{0};
+    std::atomic<int> nextFirstJob_{0}, firstJobsDone_{0};
+    std::atomic<bool> binned_{false};
+    std::atomic<int> nextGroup_{0};
     std::atomic<int> rowsDone_{0};
     std::atomic<bool> stop_{false};
 };
