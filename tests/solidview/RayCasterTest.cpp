@@ -258,6 +258,28 @@ TEST(SolidRayCaster, AnyNumberOfThreadsGivesTheSamePicture) {
                       caster.PixelColour(caster.CastRay(x, y, scratch), x, y));
 }
 
+// Threads started by a new thread count join only a picture the pool has opened: a
+// thread started after earlier pictures must not take the last one's rows as a
+// picture of its own and count itself out of the next, which let the next return
+// while a thread still wrote into it. Each picture lives only until the pool
+// returns it, so a write after that is caught by the address checker.
+TEST(SolidRayCaster, NewThreadsJoinOnlyThePictureTheyAreGiven) {
+    TRayScene scene(48);
+    TRayCaster caster;
+    caster.Prepare(scene.Context());
+    TRayTracePool pool(2);
+    std::vector<TColorRef> first;
+    ASSERT_TRUE(pool.Render(caster, first, nullptr));
+    for (int round = 0; round < 400; ++round) {
+        pool.SetThreadCount(2 + round % 3);
+        for (int picture = 0; picture < 2; ++picture) {
+            std::vector<TColorRef> pixels;
+            ASSERT_TRUE(pool.Render(caster, pixels, nullptr));
+            ASSERT_TRUE(pixels == first) << round;
+        }
+    }
+}
+
 // A page is cast band by band into one small buffer: bands of any height, cut at the
 // picture's end, put together give the whole picture, the monochrome dither running
 // on across the bands' edges, the caster prepared by the pool with the first band.
