@@ -380,7 +380,7 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
     if (bitmap_.IsNull()) return;
     QImage& img = bitmap_.Image();
-    Begin(&img);
+    active_ = Begin(&img);
     if (img.format() == QImage::Format_RGB32) {
         // The painter holds the same pixels from here to the end: thin lines
         // take them without asking the image for every polyline.
@@ -389,6 +389,7 @@ TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
         width_ = img.width(), height_ = img.height();
         clipBox_ = {0, 0, width_, height_};
     }
+    UpdateDirectLines();
 }
 TImageDc::~TImageDc() {
     End();
@@ -631,6 +632,32 @@ template <class TRaster> bool TImageDc::ThinLines(const TRaster& raster) {
         break;
     }
     return true;
+}
+
+void TImageDc::UpdateDirectLines() {
+    const TPen& p = state_.pen;
+    directLines_ =
+        active_ && pixels_ && p.width <= 1 && p.style == TPenStyle::Solid && state_.rop2 == TRop2::Copy;
+    linePixel_ = PixelOf(p.color);
+}
+
+void TImageDc::StateChanged() {
+    TPainterDc::StateChanged();
+    UpdateDirectLines();
+}
+
+void TImageDc::DoPolyline(const TPoint* points, int count) {
+    if (directLines_ && count == 2 && clipIsRect_) {
+        const TPoint a = points[0], b = points[1];
+        const TRect& c = clipBox_;
+        if (a.x >= c.left && a.x < c.right && a.y >= c.top && a.y < c.bottom && b.x >= c.left &&
+            b.x < c.right && b.y >= c.top && b.y < c.bottom) {
+            const uint32_t pixel = linePixel_;
+            RasterLineInside(pixels_, rowStep_, a, b, [pixel](uint32_t* q) { *q = pixel; });
+            return;
+        }
+    }
+    TPainterDc::DoPolyline(points, count);
 }
 
 bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {
