@@ -647,17 +647,25 @@ void TImageDc::StateChanged() {
 }
 
 void TImageDc::DoPolyline(const TPoint* points, int count) {
-    if (directLines_ && count == 2 && clipIsRect_) {
+    if (!directLines_ || !clipIsRect_ || count < 2) {
+        TPainterDc::DoPolyline(points, count);
+        return;
+    }
+    const uint32_t pixel = linePixel_;
+    const auto op = [pixel](uint32_t* q) { *q = pixel; };
+    const TRect& c = clipBox_;
+    if (count == 2) {
+        // One line with both ends inside (a tiling's edge): no polyline set-up.
         const TPoint a = points[0], b = points[1];
-        const TRect& c = clipBox_;
         if (a.x >= c.left && a.x < c.right && a.y >= c.top && a.y < c.bottom && b.x >= c.left &&
             b.x < c.right && b.y >= c.top && b.y < c.bottom) {
-            const uint32_t pixel = linePixel_;
-            RasterLineInside(pixels_, rowStep_, a, b, [pixel](uint32_t* q) { *q = pixel; });
+            RasterLineInside(pixels_, rowStep_, a, b, op);
             return;
         }
     }
-    TPainterDc::DoPolyline(points, count);
+    if (c.IsEmpty()) return;
+    const TLineClip box{c.left, c.top, c.right - 1, c.bottom - 1};
+    RasterPolyline(pixels_, rowStep_, box, points, count, false, op);
 }
 
 bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {

@@ -111,8 +111,8 @@ public:
 
 protected:
     void StateChanged() override;
-    // A line of a thin solid pen copied into the pixels with both ends inside a
-    // rectangle's clipping goes straight to its pixels; others to the painter.
+    // Lines of a thin solid pen copied into the pixels with a rectangle's clipping
+    // go straight to their pixels; others to the painter.
     void DoPolyline(const TPoint* points, int count) override;
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
@@ -153,7 +153,7 @@ private:
     void UpdateDirectLines();
     TBitmap& bitmap_;
     bool active_ = false; // the painter opened the bitmap
-    // A thin solid pen in copy mode and pixels at hand: a line inside a rectangle's
+    // A thin solid pen in copy mode and pixels at hand: a line with a rectangle's
     // clipping is written as linePixel_ with no further questions (the edges of a
     // tiling are thousands of short lines).
     bool directLines_ = false;
