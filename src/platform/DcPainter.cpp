@@ -380,7 +380,7 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
     if (bitmap_.IsNull()) return;
     QImage& img = bitmap_.Image();
-    Begin(&img);
+    active_ = Begin(&img);
     if (img.format() == QImage::Format_RGB32) {
         // The painter holds the same pixels from here to the end: thin lines
         // take them without asking the image for every polyline.
@@ -389,6 +389,7 @@ TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
         width_ = img.width(), height_ = img.height();
         clipBox_ = {0, 0, width_, height_};
     }
+    UpdateDirectLines();
 }
 TImageDc::~TImageDc() {
     End();
@@ -631,6 +632,40 @@ template <class TRaster> bool TImageDc::ThinLines(const TRaster& raster) {
         break;
     }
     return true;
+}
+
+void TImageDc::UpdateDirectLines() {
+    const TPen& p = state_.pen;
+    directLines_ =
+        active_ && pixels_ && p.width <= 1 && p.style == TPenStyle::Solid && state_.rop2 == TRop2::Copy;
+    linePixel_ = PixelOf(p.color);
+}
+
+void TImageDc::StateChanged() {
+    TPainterDc::StateChanged();
+    UpdateDirectLines();
+}
+
+void TImageDc::DoPolyline(const TPoint* points, int count) {
+    if (!directLines_ || !clipIsRect_ || count < 2) {
+        TPainterDc::DoPolyline(points, count);
+        return;
+    }
+    const uint32_t pixel = linePixel_;
+    const auto op = [pixel](uint32_t* q) { *q = pixel; };
+    const TRect& c = clipBox_;
+    if (count == 2) {
+        // One line with both ends inside (a tiling's edge): no polyline set-up.
+        const TPoint a = points[0], b = points[1];
+        if (a.x >= c.left && a.x < c.right && a.y >= c.top && a.y < c.bottom && b.x >= c.left &&
+            b.x < c.right && b.y >= c.top && b.y < c.bottom) {
+            RasterLineInside(pixels_, rowStep_, a, b, op);
+            return;
+        }
+    }
+    if (c.IsEmpty()) return;
+    const TLineClip box{c.left, c.top, c.right - 1, c.bottom - 1};
+    RasterPolyline(pixels_, rowStep_, box, points, count, false, op);
 }
 
 bool TImageDc::FastLines(const TPoint* points, int count, bool closed) {

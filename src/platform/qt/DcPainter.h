@@ -110,6 +110,10 @@ public:
     void SetFillSpans(bool on) { fillSpans_ = on; }
 
 protected:
+    void StateChanged() override;
+    // Lines of a thin solid pen copied into the pixels with a rectangle's clipping
+    // go straight to their pixels; others to the painter.
+    void DoPolyline(const TPoint* points, int count) override;
     void DoSetPixel(int x, int y, TColorRef c) override;
     bool FastLines(const TPoint* points, int count, bool closed) override;
     bool FastSegments(const TPoint* ends, int segments) override;
@@ -145,7 +149,15 @@ private:
     // Calls raster(bits, rowStep, clip, op) with the pen's pixel operation when thin
     // lines go straight into the pixels; false otherwise.
     template <class TRaster> bool ThinLines(const TRaster& raster);
+    // Works out directLines_ and linePixel_ after a change of the state.
+    void UpdateDirectLines();
     TBitmap& bitmap_;
+    bool active_ = false; // the painter opened the bitmap
+    // A thin solid pen in copy mode and pixels at hand: a line with a rectangle's
+    // clipping is written as linePixel_ with no further questions (the edges of a
+    // tiling are thousands of short lines).
+    bool directLines_ = false;
+    uint32_t linePixel_ = 0;
     // The 32-bit pixels of an RGB32 image (null otherwise), its row length and size.
     uint32_t* pixels_ = nullptr;
     ptrdiff_t rowStep_ = 0;
