@@ -785,6 +785,12 @@ template <class Op> void TImageDc::WriteSpans(const std::vector<TSpan>& spans, c
 
 template <class Op> void TImageDc::WriteBox(const TRect& r, const Op& op) const {
     if (clipIsRect_) {
+        // Whole rows (a background) lie one after another: one run, without a
+        // short tail at the end of every row.
+        if (r.right - r.left == rowStep_) {
+            op(pixels_ + r.top * rowStep_, pixels_ + r.bottom * rowStep_);
+            return;
+        }
         for (int32_t y = r.top; y < r.bottom; ++y)
             op(pixels_ + y * rowStep_ + r.left, pixels_ + y * rowStep_ + r.right);
         return;
