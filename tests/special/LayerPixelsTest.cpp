@@ -26,28 +26,11 @@
 #include "special/support/PenroseTestWin.h"
 #include "special/support/TilingTestWin.h"
 #include "sphere/exec/SphereTess.h"
+#include "support/PixelDigest.h"
 
 using namespace kv;
 
 namespace {
-
-// FNV-1a over the pixels' colours, row by row. A picture of fewer than three
-// colours shows no figure, and its digest proves nothing.
-std::string LayerPixelDigest(const TBitmap& b) {
-    uint64_t h = 14695981039346656037ull;
-    std::set<uint32_t> colours;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) {
-            const uint32_t c = b.Pixel(x, y);
-            if (colours.size() < 3) colours.insert(c);
-            for (int k = 0; k < 4; ++k)
-                h = (h ^ ((c >> (8 * k)) & 0xFF)) * 1099511628211ull;
-        }
-    EXPECT_GE(colours.size(), 3u) << "the layer drew nothing";
-    char t[17];
-    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
-    return t;
-}
 
 // Layers 0 and 1 one over the other, as the layer stack draws them.
 template <class W> std::string FigureLayerDigest(W& w) {
@@ -57,7 +40,7 @@ template <class W> std::string FigureLayerDigest(W& w) {
         w.DrawLayer(TFigr10Win::LayerBackground, *dc);
         w.DrawLayer(TFigr10Win::LayerFigure, *dc);
     }
-    return LayerPixelDigest(picture);
+    return kvtest::LayerPixelDigest(picture);
 }
 
 // Segments, rays and whole lines in three pens, most of them beside the view or
@@ -268,7 +251,7 @@ TEST(LayerPixels, VoronoiAndPenroseLayersKeepTheirPixels) {
             std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
             f.w.DrawLayer(1, *dc);
         }
-        const std::string got = LayerPixelDigest(picture);
+        const std::string got = kvtest::LayerPixelDigest(picture);
         EXPECT_EQ(got, ExpectedDigest("Penrose kites")) << "Penrose kites";
     }
 }
@@ -306,7 +289,7 @@ TEST(LayerPixels, PenroseLayerKeepsItsPixelsInCloseViews) {
             std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
             w.DrawLayer(1, *dc);
         }
-        EXPECT_EQ(LayerPixelDigest(picture), ExpectedDigest(v.name)) << v.name;
+        EXPECT_EQ(kvtest::LayerPixelDigest(picture), ExpectedDigest(v.name)) << v.name;
     }
 }
 
@@ -328,7 +311,7 @@ TEST(LayerPixels, VoronoiLayerFollowsItsSitesAndView) {
             w.DrawLayer(TFigr10Win::LayerBackground, *dc);
             w.DrawLayer(TFigr10Win::LayerFigure, *dc);
         }
-        return LayerPixelDigest(picture);
+        return kvtest::LayerPixelDigest(picture);
     };
     auto freshOf = [&](const std::vector<TVec2>& at, Real cx, Real halfWidth) {
         TVoronoiLayerWin w;

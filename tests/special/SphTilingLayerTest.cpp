@@ -19,27 +19,11 @@
 #include "platform/PaintDc.h"
 #include "special/support/TilingTestWin.h"
 #include "sphere/exec/SphereTess.h"
+#include "support/PixelDigest.h"
 
 using namespace kv;
 
 namespace {
-
-// FNV-1a over the pixels' colours, row by row; fewer than three colours is no figure.
-std::string SphLayerDigest(const TBitmap& b) {
-    uint64_t h = 14695981039346656037ull;
-    std::set<uint32_t> colours;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) {
-            const uint32_t c = b.Pixel(x, y);
-            if (colours.size() < 3) colours.insert(c);
-            for (int k = 0; k < 4; ++k)
-                h = (h ^ ((c >> (8 * k)) & 0xFF)) * 1099511628211ull;
-        }
-    EXPECT_GE(colours.size(), 3u) << "the layer drew nothing";
-    char t[17];
-    std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
-    return t;
-}
 
 // The background and figure layers one over the other, as the layer stack draws them.
 std::string SphLayersDigest(kvtest::TSphTilingTestWin& w) {
@@ -49,7 +33,7 @@ std::string SphLayersDigest(kvtest::TSphTilingTestWin& w) {
         w.DrawLayer(TFigr10Win::LayerBackground, *dc);
         w.DrawLayer(TFigr10Win::LayerFigure, *dc);
     }
-    return SphLayerDigest(picture);
+    return kvtest::LayerPixelDigest(picture);
 }
 
 // The (2,3,5) tiling painted, its mirrors drawn, in a fixed fill colour.
