@@ -336,16 +336,34 @@ bool CodesBesideView(const TFillContext& ctx, const TPointTableRef& table, std::
 
 } // namespace
 
-TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count) : ctx_(ctx) {
-    std::vector<uint8_t>& sides = ctx.pointSides;
-    sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
-    ctx.pointSidesOf = points;
-    if (count <= 0) return;
-    const TViewState& v = ctx.view->State();
-    // ClippedSegmentBesideView's box and FarBeside's margin for any two points of
-    // the table, doubled: a point beyond it is beyond theirs whatever its partner.
-    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
-    const Real left = v.xmin + ix, right = v.xmax - ix, bottom = v.ymin + iy, top = v.ymax - iy;
+namespace {
+
+// Per axis: the view's sides and its far lines, flags for beyond each.
+struct TSideLines {
+    Real low, farLow, farHigh, high;
+};
+
+// The far lines of the view for a table whose largest coordinate magnitudes are
+// maxX, maxY: ClippedSegmentBesideView's box and FarBeside's margin for any two
+// points of the table, doubled, so that a point beyond one is beyond theirs whatever
+// its partner.
+void FarLines(const TViewState& v, Real maxX, Real maxY, TSideLines& x, TSideLines& y) {
+    const Real left = v.xmin + v.unitsPerPixelX, right = v.xmax - v.unitsPerPixelX;
+    const Real bottom = v.ymin + v.unitsPerPixelY, top = v.ymax - v.unitsPerPixelY;
+    const Real marginX = 128 * LDBL_EPSILON * (2 * maxX + std::fabs(left) + std::fabs(right));
+    const Real marginY = 128 * LDBL_EPSILON * (2 * maxY + std::fabs(bottom) + std::fabs(top));
+    x = {v.xmin, left - marginX, right + marginX, v.xmax};
+    y = {v.ymin, bottom - marginY, top + marginY, v.ymax};
+}
+
+// With the far lines between the view's sides (any view wider than two pixels), a
+// point beyond a side is beyond that far line and short of the other two lines.
+bool FarLinesInside(const TSideLines& a) {
+    return a.low <= a.farLow && a.low <= a.farHigh && a.farLow <= a.high && a.farHigh <= a.high;
+}
+
+// The largest magnitude of the points' coordinates, NaNs passed over.
+void LargestCoordinates(const TVec2* points, int32_t count, Real& maxX, Real& maxY) {
     // Two maxima an axis, the even and the odd points, so that each step waits for
     // the one before the last; a NaN leaves either as it was.
     Real mx0 = 0, mx1 = 0, my0 = 0, my1 = 0;
@@ -360,44 +378,98 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
         mx0 = std::max(mx0, std::fabs(points[k].x));
         my0 = std::max(my0, std::fabs(points[k].y));
     }
-    const Real maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
-    const Real marginX = 128 * LDBL_EPSILON * (2 * maxX + std::fabs(left) + std::fabs(right));
-    const Real marginY = 128 * LDBL_EPSILON * (2 * maxY + std::fabs(bottom) + std::fabs(top));
-    const Real farLeft = left - marginX, farRight = right + marginX;
-    const Real farBelow = bottom - marginY, farAbove = top + marginY;
-    // With the far lines between the view's sides (any view wider than two pixels),
-    // a point beyond a side is beyond that far line and short of the other two lines:
-    // one or two comparisons an axis for the many points off a close view.
-    const auto between = [](Real low, Real a, Real b, Real high) {
-        return low <= a && low <= b && a <= high && b <= high;
+    maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+// The largest biased exponent among the points' coordinates, read as integers: far
+// cheaper than comparing the extended values themselves, and every finite coordinate
+// is below 2^(exponent - 16381) whatever its encoding. 0x7FFF: an infinity or NaN.
+void LargestExponents(const TVec2* points, int32_t count, unsigned& ex, unsigned& ey) {
+    const auto exponent = [](const Real& v) {
+        uint16_t signAndExponent;
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
+        return static_cast<unsigned>(signAndExponent & 0x7FFFu);
     };
-    if (between(v.xmin, farLeft, farRight, v.xmax) && between(v.ymin, farBelow, farAbove, v.ymax)) {
-        const auto axis = [](Real c, Real low, Real farLow, Real farHigh, Real high, unsigned lowBits,
-                             unsigned highBits, unsigned farLowBit, unsigned farHighBit) -> unsigned {
-            if (c < low) return lowBits;
-            if (c > high) return highBits;
-            return (c < farLow ? farLowBit : 0) | (c > farHigh ? farHighBit : 0);
-        };
-        // The sides in locals: the flags' stores might otherwise be the view's.
-        const Real xmin = v.xmin, xmax = v.xmax, ymin = v.ymin, ymax = v.ymax;
-        uint8_t* const out = sides.data();
-        for (int32_t i = 0; i < count; ++i) {
-            const TVec2& p = points[i];
-            out[i] =
-                static_cast<uint8_t>(axis(p.x, xmin, farLeft, farRight, xmax, PointLeft | PointFarLeft,
-                                          PointRight | PointFarRight, PointFarLeft, PointFarRight) |
-                                     axis(p.y, ymin, farBelow, farAbove, ymax, PointBelow | PointFarBelow,
-                                          PointAbove | PointFarAbove, PointFarBelow, PointFarAbove));
-        }
+    unsigned x = 0, y = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        x = std::max(x, exponent(points[k].x));
+        y = std::max(y, exponent(points[k].y));
+    }
+    ex = x, ey = y;
+}
+constexpr bool ExponentsReadable = true;
+#else
+void LargestExponents(const TVec2*, int32_t, unsigned& ex, unsigned& ey) { ex = ey = 0x7FFFu; }
+constexpr bool ExponentsReadable = false;
+#endif
+
+// The flags of every point in the common case, the far lines inside the view's sides.
+// The far lines are known only to lie between `sure` (furthest out) and `unsure`
+// (furthest in): a coordinate between the two leaves its flag in doubt, and the
+// answer is false (the flags must then be made with the lines themselves). With
+// sure == unsure nothing is ever in doubt.
+bool FlagsBetweenLines(const TVec2* points, int32_t count, uint8_t* out, const TSideLines& sureX,
+                       const TSideLines& unsureX, const TSideLines& sureY, const TSideLines& unsureY) {
+    bool doubt = false;
+    // One or two comparisons an axis for the many points off a close view.
+    const auto axis = [&doubt](Real c, const TSideLines& sure, const TSideLines& unsure, unsigned lowBits,
+                               unsigned highBits, unsigned farLowBit, unsigned farHighBit) -> unsigned {
+        if (c < sure.low) return lowBits;
+        if (c > sure.high) return highBits;
+        const bool farLow = c < sure.farLow, farHigh = c > sure.farHigh;
+        doubt |= (!farLow && c < unsure.farLow) || (!farHigh && c > unsure.farHigh);
+        return (farLow ? farLowBit : 0) | (farHigh ? farHighBit : 0);
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const TVec2& p = points[i];
+        out[i] = static_cast<uint8_t>(
+            axis(p.x, sureX, unsureX, PointLeft | PointFarLeft, PointRight | PointFarRight, PointFarLeft,
+                 PointFarRight) |
+            axis(p.y, sureY, unsureY, PointBelow | PointFarBelow, PointAbove | PointFarAbove, PointFarBelow,
+                 PointFarAbove));
+    }
+    return !doubt;
+}
+
+} // namespace
+
+TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count) : ctx_(ctx) {
+    std::vector<uint8_t>& sides = ctx.pointSides;
+    sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    ctx.pointSidesOf = points;
+    if (count <= 0) return;
+    const TViewState& v = ctx.view->State();
+    // The margins grow with the table's largest coordinates. Their exponents bound
+    // them: far lines for no coordinate at all and for the bound enclose the true
+    // ones, and only a coordinate between the two (within a few units in the last
+    // place of the largest) needs the largest coordinates themselves.
+    unsigned ex = 0x7FFFu, ey = 0x7FFFu;
+    if (ExponentsReadable) LargestExponents(points, count, ex, ey);
+    if (ex < 0x7FFFu && ey < 0x7FFFu) {
+        TSideLines nearX, nearY, farX, farY;
+        FarLines(v, 0, 0, nearX, nearY);
+        FarLines(v, std::ldexp(Real{1}, static_cast<int>(ex) - 16381),
+                 std::ldexp(Real{1}, static_cast<int>(ey) - 16381), farX, farY);
+        if (FarLinesInside(nearX) && FarLinesInside(nearY) && FarLinesInside(farX) && FarLinesInside(farY) &&
+            FlagsBetweenLines(points, count, sides.data(), farX, nearX, farY, nearY))
+            return;
+    }
+    Real maxX = 0, maxY = 0;
+    LargestCoordinates(points, count, maxX, maxY);
+    TSideLines x, y;
+    FarLines(v, maxX, maxY, x, y);
+    if (FarLinesInside(x) && FarLinesInside(y)) {
+        FlagsBetweenLines(points, count, sides.data(), x, x, y, y);
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
         const TVec2& p = points[i];
         sides[i] =
-            static_cast<uint8_t>((p.x < v.xmin ? PointLeft : 0) | (p.x > v.xmax ? PointRight : 0) |
-                                 (p.y < v.ymin ? PointBelow : 0) | (p.y > v.ymax ? PointAbove : 0) |
-                                 (p.x < farLeft ? PointFarLeft : 0) | (p.x > farRight ? PointFarRight : 0) |
-                                 (p.y < farBelow ? PointFarBelow : 0) | (p.y > farAbove ? PointFarAbove : 0));
+            static_cast<uint8_t>((p.x < x.low ? PointLeft : 0) | (p.x > x.high ? PointRight : 0) |
+                                 (p.y < y.low ? PointBelow : 0) | (p.y > y.high ? PointAbove : 0) |
+                                 (p.x < x.farLow ? PointFarLeft : 0) | (p.x > x.farHigh ? PointFarRight : 0) |
+                                 (p.y < y.farLow ? PointFarBelow : 0) | (p.y > y.farHigh ? PointFarAbove : 0));
     }
 }
 
