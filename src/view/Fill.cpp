@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/DeviceContext.h"
 #include "view/Pictex.h"
 #include "view/ViewState.h"
@@ -381,27 +385,52 @@ void LargestCoordinates(const TVec2* points, int32_t count, Real& maxX, Real& ma
     maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
 }
 
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
-// The largest biased exponent among the points' coordinates, read as integers: far
-// cheaper than comparing the extended values themselves, and every finite coordinate
-// is below 2^(exponent - 16381) whatever its encoding. 0x7FFF: an infinity or NaN.
-void LargestExponents(const TVec2* points, int32_t count, unsigned& ex, unsigned& ey) {
-    const auto exponent = [](const Real& v) {
-        uint16_t signAndExponent;
-        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
-        return static_cast<unsigned>(signAndExponent & 0x7FFFu);
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__SSE2__)
+constexpr bool ShortKeysReadable = true;
+
+// The 32 bits of an extended value that hold its sign, exponent and the first 16 bits
+// of its significand (the explicit integer bit and 15 of the fraction).
+inline uint32_t TopWord(const Real& v) {
+    uint32_t w;
+    std::memcpy(&w, reinterpret_cast<const char*>(&v) + 6, sizeof w);
+    return w;
+}
+
+// A short key of an extended value that orders as the values do, loosely: a < b gives
+// key(a) <= key(b), so unequal keys order their values and equal ones say nothing.
+// Exact for every encoding the processor takes for a number (normal, denormal, zero).
+inline int32_t ShortKey(uint32_t top) {
+    const int32_t magnitude = static_cast<int32_t>(top & 0x7FFFFFFFu);
+    const int32_t sign = static_cast<int32_t>(top) >> 31;
+    return (magnitude ^ sign) - sign;
+}
+
+// The short keys of the points' coordinates (x, y, x, y, ...) into `keys`, with the
+// largest biased exponent of each axis: every finite coordinate is below
+// 2^(exponent - 16381) whatever its encoding. False when a coordinate is no plain
+// number (an infinity, a NaN, an encoding the processor refuses or reads otherwise
+// than its bits order), for which the keys do not hold.
+bool ShortKeysAndExponents(const TVec2* points, int32_t count, int32_t* keys, unsigned& ex, unsigned& ey) {
+    unsigned x = 0, y = 0, odd = 0;
+    const auto take = [&odd](uint32_t top, unsigned& largest, int32_t& key) {
+        const unsigned exponent = (top >> 16) & 0x7FFFu;
+        largest = std::max(largest, exponent);
+        // A set integer bit goes with a nonzero exponent, and the other way round.
+        odd |= ((top >> 15) & 1u) ^ static_cast<unsigned>(exponent != 0);
+        key = ShortKey(top);
     };
-    unsigned x = 0, y = 0;
     for (int32_t k = 0; k < count; ++k) {
-        x = std::max(x, exponent(points[k].x));
-        y = std::max(y, exponent(points[k].y));
+        take(TopWord(points[k].x), x, keys[2 * k]);
+        take(TopWord(points[k].y), y, keys[2 * k + 1]);
     }
     ex = x, ey = y;
+    return odd == 0 && x < 0x7FFFu && y < 0x7FFFu;
 }
-constexpr bool ExponentsReadable = true;
 #else
-void LargestExponents(const TVec2*, int32_t, unsigned& ex, unsigned& ey) { ex = ey = 0x7FFFu; }
-constexpr bool ExponentsReadable = false;
+constexpr bool ShortKeysReadable = false;
+bool ShortKeysAndExponents(const TVec2*, int32_t, int32_t*, unsigned&, unsigned&) {
+    return false;
+}
 #endif
 
 // The flags of every point in the common case, the far lines inside the view's sides.
@@ -417,20 +446,82 @@ bool FlagsBetweenLines(const TVec2* points, int32_t count, uint8_t* out, const T
                                unsigned highBits, unsigned farLowBit, unsigned farHighBit) -> unsigned {
         if (c < sure.low) return lowBits;
         if (c > sure.high) return highBits;
-        const bool farLow = c < sure.farLow, farHigh = c > sure.farHigh;
+        const bool farLow = c<sure.farLow, farHigh = c> sure.farHigh;
         doubt |= (!farLow && c < unsure.farLow) || (!farHigh && c > unsure.farHigh);
         return (farLow ? farLowBit : 0) | (farHigh ? farHighBit : 0);
     };
     for (int32_t i = 0; i < count; ++i) {
         const TVec2& p = points[i];
-        out[i] = static_cast<uint8_t>(
-            axis(p.x, sureX, unsureX, PointLeft | PointFarLeft, PointRight | PointFarRight, PointFarLeft,
-                 PointFarRight) |
-            axis(p.y, sureY, unsureY, PointBelow | PointFarBelow, PointAbove | PointFarAbove, PointFarBelow,
-                 PointFarAbove));
+        out[i] = static_cast<uint8_t>(axis(p.x, sureX, unsureX, PointLeft | PointFarLeft,
+                                           PointRight | PointFarRight, PointFarLeft, PointFarRight) |
+                                      axis(p.y, sureY, unsureY, PointBelow | PointFarBelow,
+                                           PointAbove | PointFarAbove, PointFarBelow, PointFarAbove));
     }
     return !doubt;
 }
+
+// Whether the lines are numbers whose short keys order them (finite, and as the
+// processor encodes a result).
+bool PlainNumbers(const TSideLines& a) {
+    for (Real v : {a.low, a.farLow, a.farHigh, a.high})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__SSE2__)
+// The flags by the short keys, two points at a time (lanes x, y, x, y), for the
+// common case as FlagsBetweenLines: a key that meets a line's, or lies within a far
+// line's band of doubt, sends its two points to FlagsBetweenLines.
+bool FlagsByShortKeys(const TVec2* points, const int32_t* keys, int32_t count, uint8_t* out,
+                      const TSideLines& sureX, const TSideLines& unsureX, const TSideLines& sureY,
+                      const TSideLines& unsureY) {
+    const auto key = [](Real v) { return ShortKey(TopWord(v)); };
+    const auto lanes = [&key](Real x, Real y) { return _mm_setr_epi32(key(x), key(y), key(x), key(y)); };
+    const __m128i low = lanes(sureX.low, sureY.low), high = lanes(sureX.high, sureY.high);
+    const __m128i farLowOut = lanes(sureX.farLow, sureY.farLow),
+                  farLowIn = lanes(unsureX.farLow, unsureY.farLow);
+    const __m128i farHighIn = lanes(unsureX.farHigh, unsureY.farHigh),
+                  farHighOut = lanes(sureX.farHigh, sureY.farHigh);
+    const __m128i lowBit = _mm_setr_epi32(PointLeft, PointBelow, PointLeft, PointBelow);
+    const __m128i highBit = _mm_setr_epi32(PointRight, PointAbove, PointRight, PointAbove);
+    const __m128i farLowBit = _mm_setr_epi32(PointFarLeft, PointFarBelow, PointFarLeft, PointFarBelow);
+    const __m128i farHighBit = _mm_setr_epi32(PointFarRight, PointFarAbove, PointFarRight, PointFarAbove);
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        __m128i k;
+        std::memcpy(&k, keys + 2 * i, sizeof k);
+        const __m128i below = _mm_cmpgt_epi32(low, k), beyond = _mm_cmpgt_epi32(k, high);
+        const __m128i farBelow = _mm_cmpgt_epi32(farLowOut, k), farBeyond = _mm_cmpgt_epi32(k, farHighOut);
+        // In doubt: a key equal to a side's, or from a far line's sure key to its
+        // unsure one, both included.
+        const __m128i doubt =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(k, low), _mm_cmpeq_epi32(k, high)),
+                         _mm_or_si128(_mm_andnot_si128(_mm_or_si128(farBelow, _mm_cmpgt_epi32(k, farLowIn)),
+                                                       _mm_set1_epi32(-1)),
+                                      _mm_andnot_si128(_mm_or_si128(farBeyond, _mm_cmpgt_epi32(farHighIn, k)),
+                                                       _mm_set1_epi32(-1))));
+        if (_mm_movemask_epi8(doubt) != 0) {
+            if (!FlagsBetweenLines(points + i, 2, out + i, sureX, unsureX, sureY, unsureY)) return false;
+            continue;
+        }
+        // Beyond a side is beyond its far line too (the far lines lie between the sides).
+        const __m128i bits =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(below, lowBit), _mm_and_si128(beyond, highBit)),
+                         _mm_or_si128(_mm_and_si128(_mm_or_si128(below, farBelow), farLowBit),
+                                      _mm_and_si128(_mm_or_si128(beyond, farBeyond), farHighBit)));
+        const __m128i both = _mm_or_si128(bits, _mm_srli_epi64(bits, 32));
+        out[i] = static_cast<uint8_t>(_mm_cvtsi128_si32(both));
+        out[i + 1] = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(both, 8)));
+    }
+    if (i < count && !FlagsBetweenLines(points + i, 1, out + i, sureX, unsureX, sureY, unsureY)) return false;
+    return true;
+}
+#else
+bool FlagsByShortKeys(const TVec2*, const int32_t*, int32_t, uint8_t*, const TSideLines&, const TSideLines&,
+                      const TSideLines&, const TSideLines&) {
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -445,14 +536,16 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
     // ones, and only a coordinate between the two (within a few units in the last
     // place of the largest) needs the largest coordinates themselves.
     unsigned ex = 0x7FFFu, ey = 0x7FFFu;
-    if (ExponentsReadable) LargestExponents(points, count, ex, ey);
-    if (ex < 0x7FFFu && ey < 0x7FFFu) {
+    std::vector<int32_t>& keys = ctx.pointKeys;
+    if (ShortKeysReadable) keys.resize(2 * static_cast<size_t>(count));
+    if (ShortKeysReadable && ShortKeysAndExponents(points, count, keys.data(), ex, ey)) {
         TSideLines nearX, nearY, farX, farY;
         FarLines(v, 0, 0, nearX, nearY);
         FarLines(v, std::ldexp(Real{1}, static_cast<int>(ex) - 16381),
                  std::ldexp(Real{1}, static_cast<int>(ey) - 16381), farX, farY);
         if (FarLinesInside(nearX) && FarLinesInside(nearY) && FarLinesInside(farX) && FarLinesInside(farY) &&
-            FlagsBetweenLines(points, count, sides.data(), farX, nearX, farY, nearY))
+            PlainNumbers(nearX) && PlainNumbers(nearY) && PlainNumbers(farX) && PlainNumbers(farY) &&
+            FlagsByShortKeys(points, keys.data(), count, sides.data(), farX, nearX, farY, nearY))
             return;
     }
     Real maxX = 0, maxY = 0;
@@ -465,11 +558,11 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
     }
     for (int32_t i = 0; i < count; ++i) {
         const TVec2& p = points[i];
-        sides[i] =
-            static_cast<uint8_t>((p.x < x.low ? PointLeft : 0) | (p.x > x.high ? PointRight : 0) |
-                                 (p.y < y.low ? PointBelow : 0) | (p.y > y.high ? PointAbove : 0) |
-                                 (p.x < x.farLow ? PointFarLeft : 0) | (p.x > x.farHigh ? PointFarRight : 0) |
-                                 (p.y < y.farLow ? PointFarBelow : 0) | (p.y > y.farHigh ? PointFarAbove : 0));
+        sides[i] = static_cast<uint8_t>(
+            (p.x < x.low ? PointLeft : 0) | (p.x > x.high ? PointRight : 0) | (p.y < y.low ? PointBelow : 0) |
+            (p.y > y.high ? PointAbove : 0) | (p.x < x.farLow ? PointFarLeft : 0) |
+            (p.x > x.farHigh ? PointFarRight : 0) | (p.y < y.farLow ? PointFarBelow : 0) |
+            (p.y > y.farHigh ? PointFarAbove : 0));
     }
 }
 

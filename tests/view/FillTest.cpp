@@ -476,6 +476,14 @@ TEST(PointSides, EachPointsFlagsAreItsComparisonsWithTheLines) {
             for (int i = 0; i < 2000; ++i)
                 points.push_back({c.cx + c.half * static_cast<Real>(offset(rng)),
                                   c.cy + c.half * static_cast<Real>(offset(rng))});
+            // On the view's sides and a unit in the last place either side.
+            const TViewState& v = view.State();
+            for (Real side : {v.xmin, v.xmax})
+                for (Real at : {std::nextafter(side, -HUGE_VALL), side, std::nextafter(side, HUGE_VALL)})
+                    points.push_back({at, c.cy}), points.push_back({at, v.ymax + 1});
+            for (Real side : {v.ymin, v.ymax})
+                for (Real at : {std::nextafter(side, -HUGE_VALL), side, std::nextafter(side, HUGE_VALL)})
+                    points.push_back({c.cx, at}), points.push_back({v.xmin - 1, at});
         } else {
             points = PointsAboutTheSides(view);
             const Real inf = HUGE_VALL, nan = std::nanl("");
