@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/DeviceContext.h"
 #include "view/Pictex.h"
 #include "view/ViewState.h"
@@ -336,16 +340,34 @@ bool CodesBesideView(const TFillContext& ctx, const TPointTableRef& table, std::
 
 } // namespace
 
-TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count) : ctx_(ctx) {
-    std::vector<uint8_t>& sides = ctx.pointSides;
-    sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
-    ctx.pointSidesOf = points;
-    if (count <= 0) return;
-    const TViewState& v = ctx.view->State();
-    // ClippedSegmentBesideView's box and FarBeside's margin for any two points of
-    // the table, doubled: a point beyond it is beyond theirs whatever its partner.
-    const Real ix = v.unitsPerPixelX, iy = v.unitsPerPixelY;
-    const Real left = v.xmin + ix, right = v.xmax - ix, bottom = v.ymin + iy, top = v.ymax - iy;
+namespace {
+
+// Per axis: the view's sides and its far lines, flags for beyond each.
+struct TSideLines {
+    Real low, farLow, farHigh, high;
+};
+
+// The far lines of the view for a table whose largest coordinate magnitudes are
+// maxX, maxY: ClippedSegmentBesideView's box and FarBeside's margin for any two
+// points of the table, doubled, so that a point beyond one is beyond theirs whatever
+// its partner.
+void FarLines(const TViewState& v, Real maxX, Real maxY, TSideLines& x, TSideLines& y) {
+    const Real left = v.xmin + v.unitsPerPixelX, right = v.xmax - v.unitsPerPixelX;
+    const Real bottom = v.ymin + v.unitsPerPixelY, top = v.ymax - v.unitsPerPixelY;
+    const Real marginX = 128 * LDBL_EPSILON * (2 * maxX + std::fabs(left) + std::fabs(right));
+    const Real marginY = 128 * LDBL_EPSILON * (2 * maxY + std::fabs(bottom) + std::fabs(top));
+    x = {v.xmin, left - marginX, right + marginX, v.xmax};
+    y = {v.ymin, bottom - marginY, top + marginY, v.ymax};
+}
+
+// With the far lines between the view's sides (any view wider than two pixels), a
+// point beyond a side is beyond that far line and short of the other two lines.
+bool FarLinesInside(const TSideLines& a) {
+    return a.low <= a.farLow && a.low <= a.farHigh && a.farLow <= a.high && a.farHigh <= a.high;
+}
+
+// The largest magnitude of the points' coordinates, NaNs passed over.
+void LargestCoordinates(const TVec2* points, int32_t count, Real& maxX, Real& maxY) {
     // Two maxima an axis, the even and the odd points, so that each step waits for
     // the one before the last; a NaN leaves either as it was.
     Real mx0 = 0, mx1 = 0, my0 = 0, my1 = 0;
@@ -360,44 +382,187 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
         mx0 = std::max(mx0, std::fabs(points[k].x));
         my0 = std::max(my0, std::fabs(points[k].y));
     }
-    const Real maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
-    const Real marginX = 128 * LDBL_EPSILON * (2 * maxX + std::fabs(left) + std::fabs(right));
-    const Real marginY = 128 * LDBL_EPSILON * (2 * maxY + std::fabs(bottom) + std::fabs(top));
-    const Real farLeft = left - marginX, farRight = right + marginX;
-    const Real farBelow = bottom - marginY, farAbove = top + marginY;
-    // With the far lines between the view's sides (any view wider than two pixels),
-    // a point beyond a side is beyond that far line and short of the other two lines:
-    // one or two comparisons an axis for the many points off a close view.
-    const auto between = [](Real low, Real a, Real b, Real high) {
-        return low <= a && low <= b && a <= high && b <= high;
+    maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__SSE2__)
+constexpr bool ShortKeysReadable = true;
+
+// The 32 bits of an extended value that hold its sign, exponent and the first 16 bits
+// of its significand (the explicit integer bit and 15 of the fraction).
+inline uint32_t TopWord(const Real& v) {
+    uint32_t w;
+    std::memcpy(&w, reinterpret_cast<const char*>(&v) + 6, sizeof w);
+    return w;
+}
+
+// A short key of an extended value that orders as the values do, loosely: a < b gives
+// key(a) <= key(b), so unequal keys order their values and equal ones say nothing.
+// Exact for every encoding the processor takes for a number (normal, denormal, zero).
+inline int32_t ShortKey(uint32_t top) {
+    const int32_t magnitude = static_cast<int32_t>(top & 0x7FFFFFFFu);
+    const int32_t sign = static_cast<int32_t>(top) >> 31;
+    return (magnitude ^ sign) - sign;
+}
+
+// The short keys of the points' coordinates (x, y, x, y, ...) into `keys`, with the
+// largest biased exponent of each axis: every finite coordinate is below
+// 2^(exponent - 16381) whatever its encoding. False when a coordinate is no plain
+// number (an infinity, a NaN, an encoding the processor refuses or reads otherwise
+// than its bits order), for which the keys do not hold.
+bool ShortKeysAndExponents(const TVec2* points, int32_t count, int32_t* keys, unsigned& ex, unsigned& ey) {
+    unsigned x = 0, y = 0, odd = 0;
+    const auto take = [&odd](uint32_t top, unsigned& largest, int32_t& key) {
+        const unsigned exponent = (top >> 16) & 0x7FFFu;
+        largest = std::max(largest, exponent);
+        // A set integer bit goes with a nonzero exponent, and the other way round.
+        odd |= ((top >> 15) & 1u) ^ static_cast<unsigned>(exponent != 0);
+        key = ShortKey(top);
     };
-    if (between(v.xmin, farLeft, farRight, v.xmax) && between(v.ymin, farBelow, farAbove, v.ymax)) {
-        const auto axis = [](Real c, Real low, Real farLow, Real farHigh, Real high, unsigned lowBits,
-                             unsigned highBits, unsigned farLowBit, unsigned farHighBit) -> unsigned {
-            if (c < low) return lowBits;
-            if (c > high) return highBits;
-            return (c < farLow ? farLowBit : 0) | (c > farHigh ? farHighBit : 0);
-        };
-        // The sides in locals: the flags' stores might otherwise be the view's.
-        const Real xmin = v.xmin, xmax = v.xmax, ymin = v.ymin, ymax = v.ymax;
-        uint8_t* const out = sides.data();
-        for (int32_t i = 0; i < count; ++i) {
-            const TVec2& p = points[i];
-            out[i] =
-                static_cast<uint8_t>(axis(p.x, xmin, farLeft, farRight, xmax, PointLeft | PointFarLeft,
-                                          PointRight | PointFarRight, PointFarLeft, PointFarRight) |
-                                     axis(p.y, ymin, farBelow, farAbove, ymax, PointBelow | PointFarBelow,
-                                          PointAbove | PointFarAbove, PointFarBelow, PointFarAbove));
+    for (int32_t k = 0; k < count; ++k) {
+        take(TopWord(points[k].x), x, keys[2 * k]);
+        take(TopWord(points[k].y), y, keys[2 * k + 1]);
+    }
+    ex = x, ey = y;
+    return odd == 0 && x < 0x7FFFu && y < 0x7FFFu;
+}
+#else
+constexpr bool ShortKeysReadable = false;
+bool ShortKeysAndExponents(const TVec2*, int32_t, int32_t*, unsigned&, unsigned&) {
+    return false;
+}
+#endif
+
+// The flags of every point in the common case, the far lines inside the view's sides.
+// The far lines are known only to lie between `sure` (furthest out) and `unsure`
+// (furthest in): a coordinate between the two leaves its flag in doubt, and the
+// answer is false (the flags must then be made with the lines themselves). With
+// sure == unsure nothing is ever in doubt.
+bool FlagsBetweenLines(const TVec2* points, int32_t count, uint8_t* out, const TSideLines& sureX,
+                       const TSideLines& unsureX, const TSideLines& sureY, const TSideLines& unsureY) {
+    bool doubt = false;
+    // One or two comparisons an axis for the many points off a close view.
+    const auto axis = [&doubt](Real c, const TSideLines& sure, const TSideLines& unsure, unsigned lowBits,
+                               unsigned highBits, unsigned farLowBit, unsigned farHighBit) -> unsigned {
+        if (c < sure.low) return lowBits;
+        if (c > sure.high) return highBits;
+        const bool farLow = c<sure.farLow, farHigh = c> sure.farHigh;
+        doubt |= (!farLow && c < unsure.farLow) || (!farHigh && c > unsure.farHigh);
+        return (farLow ? farLowBit : 0) | (farHigh ? farHighBit : 0);
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const TVec2& p = points[i];
+        out[i] = static_cast<uint8_t>(axis(p.x, sureX, unsureX, PointLeft | PointFarLeft,
+                                           PointRight | PointFarRight, PointFarLeft, PointFarRight) |
+                                      axis(p.y, sureY, unsureY, PointBelow | PointFarBelow,
+                                           PointAbove | PointFarAbove, PointFarBelow, PointFarAbove));
+    }
+    return !doubt;
+}
+
+// Whether the lines are numbers whose short keys order them (finite, and as the
+// processor encodes a result).
+bool PlainNumbers(const TSideLines& a) {
+    for (Real v : {a.low, a.farLow, a.farHigh, a.high})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__SSE2__)
+// The flags by the short keys, two points at a time (lanes x, y, x, y), for the
+// common case as FlagsBetweenLines: a key that meets a line's, or lies within a far
+// line's band of doubt, sends its two points to FlagsBetweenLines.
+bool FlagsByShortKeys(const TVec2* points, const int32_t* keys, int32_t count, uint8_t* out,
+                      const TSideLines& sureX, const TSideLines& unsureX, const TSideLines& sureY,
+                      const TSideLines& unsureY) {
+    const auto key = [](Real v) { return ShortKey(TopWord(v)); };
+    const auto lanes = [&key](Real x, Real y) { return _mm_setr_epi32(key(x), key(y), key(x), key(y)); };
+    const __m128i low = lanes(sureX.low, sureY.low), high = lanes(sureX.high, sureY.high);
+    const __m128i farLowOut = lanes(sureX.farLow, sureY.farLow),
+                  farLowIn = lanes(unsureX.farLow, unsureY.farLow);
+    const __m128i farHighIn = lanes(unsureX.farHigh, unsureY.farHigh),
+                  farHighOut = lanes(sureX.farHigh, sureY.farHigh);
+    const __m128i lowBit = _mm_setr_epi32(PointLeft, PointBelow, PointLeft, PointBelow);
+    const __m128i highBit = _mm_setr_epi32(PointRight, PointAbove, PointRight, PointAbove);
+    const __m128i farLowBit = _mm_setr_epi32(PointFarLeft, PointFarBelow, PointFarLeft, PointFarBelow);
+    const __m128i farHighBit = _mm_setr_epi32(PointFarRight, PointFarAbove, PointFarRight, PointFarAbove);
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        __m128i k;
+        std::memcpy(&k, keys + 2 * i, sizeof k);
+        const __m128i below = _mm_cmpgt_epi32(low, k), beyond = _mm_cmpgt_epi32(k, high);
+        const __m128i farBelow = _mm_cmpgt_epi32(farLowOut, k), farBeyond = _mm_cmpgt_epi32(k, farHighOut);
+        // In doubt: a key equal to a side's, or from a far line's sure key to its
+        // unsure one, both included.
+        const __m128i doubt =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(k, low), _mm_cmpeq_epi32(k, high)),
+                         _mm_or_si128(_mm_andnot_si128(_mm_or_si128(farBelow, _mm_cmpgt_epi32(k, farLowIn)),
+                                                       _mm_set1_epi32(-1)),
+                                      _mm_andnot_si128(_mm_or_si128(farBeyond, _mm_cmpgt_epi32(farHighIn, k)),
+                                                       _mm_set1_epi32(-1))));
+        if (_mm_movemask_epi8(doubt) != 0) {
+            if (!FlagsBetweenLines(points + i, 2, out + i, sureX, unsureX, sureY, unsureY)) return false;
+            continue;
         }
+        // Beyond a side is beyond its far line too (the far lines lie between the sides).
+        const __m128i bits =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(below, lowBit), _mm_and_si128(beyond, highBit)),
+                         _mm_or_si128(_mm_and_si128(_mm_or_si128(below, farBelow), farLowBit),
+                                      _mm_and_si128(_mm_or_si128(beyond, farBeyond), farHighBit)));
+        const __m128i both = _mm_or_si128(bits, _mm_srli_epi64(bits, 32));
+        out[i] = static_cast<uint8_t>(_mm_cvtsi128_si32(both));
+        out[i + 1] = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(both, 8)));
+    }
+    if (i < count && !FlagsBetweenLines(points + i, 1, out + i, sureX, unsureX, sureY, unsureY)) return false;
+    return true;
+}
+#else
+bool FlagsByShortKeys(const TVec2*, const int32_t*, int32_t, uint8_t*, const TSideLines&, const TSideLines&,
+                      const TSideLines&, const TSideLines&) {
+    return false;
+}
+#endif
+
+} // namespace
+
+TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count) : ctx_(ctx) {
+    std::vector<uint8_t>& sides = ctx.pointSides;
+    sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    ctx.pointSidesOf = points;
+    if (count <= 0) return;
+    const TViewState& v = ctx.view->State();
+    // The margins grow with the table's largest coordinates. Their exponents bound
+    // them: far lines for no coordinate at all and for the bound enclose the true
+    // ones, and only a coordinate between the two (within a few units in the last
+    // place of the largest) needs the largest coordinates themselves.
+    unsigned ex = 0x7FFFu, ey = 0x7FFFu;
+    std::vector<int32_t>& keys = ctx.pointKeys;
+    if (ShortKeysReadable) keys.resize(2 * static_cast<size_t>(count));
+    if (ShortKeysReadable && ShortKeysAndExponents(points, count, keys.data(), ex, ey)) {
+        TSideLines nearX, nearY, farX, farY;
+        FarLines(v, 0, 0, nearX, nearY);
+        FarLines(v, std::ldexp(Real{1}, static_cast<int>(ex) - 16381),
+                 std::ldexp(Real{1}, static_cast<int>(ey) - 16381), farX, farY);
+        if (FarLinesInside(nearX) && FarLinesInside(nearY) && FarLinesInside(farX) && FarLinesInside(farY) &&
+            PlainNumbers(nearX) && PlainNumbers(nearY) && PlainNumbers(farX) && PlainNumbers(farY) &&
+            FlagsByShortKeys(points, keys.data(), count, sides.data(), farX, nearX, farY, nearY))
+            return;
+    }
+    Real maxX = 0, maxY = 0;
+    LargestCoordinates(points, count, maxX, maxY);
+    TSideLines x, y;
+    FarLines(v, maxX, maxY, x, y);
+    if (FarLinesInside(x) && FarLinesInside(y)) {
+        FlagsBetweenLines(points, count, sides.data(), x, x, y, y);
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
         const TVec2& p = points[i];
-        sides[i] =
-            static_cast<uint8_t>((p.x < v.xmin ? PointLeft : 0) | (p.x > v.xmax ? PointRight : 0) |
-                                 (p.y < v.ymin ? PointBelow : 0) | (p.y > v.ymax ? PointAbove : 0) |
-                                 (p.x < farLeft ? PointFarLeft : 0) | (p.x > farRight ? PointFarRight : 0) |
-                                 (p.y < farBelow ? PointFarBelow : 0) | (p.y > farAbove ? PointFarAbove : 0));
+        sides[i] = static_cast<uint8_t>(
+            (p.x < x.low ? PointLeft : 0) | (p.x > x.high ? PointRight : 0) | (p.y < y.low ? PointBelow : 0) |
+            (p.y > y.high ? PointAbove : 0) | (p.x < x.farLow ? PointFarLeft : 0) |
+            (p.x > x.farHigh ? PointFarRight : 0) | (p.y < y.farLow ? PointFarBelow : 0) |
+            (p.y > y.farHigh ? PointFarAbove : 0));
     }
 }
 

@@ -121,6 +121,8 @@ struct TFillContext {
     // pointSides.size() points of the table at pointSidesOf, for the view.
     std::vector<uint8_t> pointSides;
     const TVec2* pointSidesOf = nullptr;
+    // Scratch of TPointSidesScope: two short keys a point (see there).
+    std::vector<int32_t> pointKeys;
     // Scratch of PolygonsCodesPaintNothing: per flagged point its PointBeside flags,
     // or CodeUndefined for a point not defined.
     std::vector<uint8_t> codeSides;

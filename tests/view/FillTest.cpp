@@ -453,21 +453,61 @@ TEST(PointSides, EachPointsFlagsAreItsComparisonsWithTheLines) {
     // A close view, one far from the origin, a view narrower than a pixel (its lines
     // a pixel in cross over) and a table whose huge point pushes the far lines
     // outside the view's sides.
+    // A table of points spread over and about the view, none close to a line, with
+    // no infinity or NaN, is flagged without its largest coordinates being sought;
+    // the same with a point a unit in the last place inside a far line is not.
     struct TCase {
         Real cx, cy, half;
         int width;
         bool huge;
+        bool spread = false, oneNearALine = false;
     };
     for (const TCase& c : {TCase{0, 0, 5, 500, false}, TCase{1e6L, -3e5L, 0.125L, 500, false},
-                           TCase{0, 0, 5, 1, false}, TCase{0, 0, 5, 500, true}}) {
+                           TCase{0, 0, 5, 1, false}, TCase{0, 0, 5, 500, true},
+                           TCase{0, 0, 5, 500, false, true}, TCase{1e6L, -3e5L, 0.125L, 500, true, true},
+                           TCase{3, 4, 5, 500, false, true, true}, TCase{0, 0, 5, 500, true, true, true}}) {
         TWorldView view = View(c.width, 500);
         ASSERT_EQ(view.SetViewByCentre(c.cx, c.cy, c.half), 0);
         view.Sync();
-        std::vector<TVec2> points = PointsAboutTheSides(view);
-        const Real inf = HUGE_VALL, nan = std::nanl("");
-        for (TVec2 p : {TVec2{nan, 0}, TVec2{0, nan}, TVec2{-inf, c.cy}, TVec2{inf, inf}, TVec2{c.cx, c.cy}})
-            points.push_back(p);
+        std::vector<TVec2> points;
+        if (c.spread) {
+            std::mt19937 rng(11);
+            std::uniform_real_distribution<double> offset(-3.0, 3.0);
+            for (int i = 0; i < 2000; ++i)
+                points.push_back({c.cx + c.half * static_cast<Real>(offset(rng)),
+                                  c.cy + c.half * static_cast<Real>(offset(rng))});
+            // On the view's sides and a unit in the last place either side.
+            const TViewState& v = view.State();
+            for (Real side : {v.xmin, v.xmax})
+                for (Real at : {std::nextafter(side, -HUGE_VALL), side, std::nextafter(side, HUGE_VALL)})
+                    points.push_back({at, c.cy}), points.push_back({at, v.ymax + 1});
+            for (Real side : {v.ymin, v.ymax})
+                for (Real at : {std::nextafter(side, -HUGE_VALL), side, std::nextafter(side, HUGE_VALL)})
+                    points.push_back({c.cx, at}), points.push_back({v.xmin - 1, at});
+        } else {
+            points = PointsAboutTheSides(view);
+            const Real inf = HUGE_VALL, nan = std::nanl("");
+            for (TVec2 p : {TVec2{nan, 0}, TVec2{0, nan}, TVec2{-inf, c.cy}, TVec2{inf, inf}, TVec2{c.cx, c.cy}})
+                points.push_back(p);
+        }
         if (c.huge) points.push_back({1e17L, -1e17L});
+        if (c.oneNearALine) {
+            // The far line right of the view for this very table, and the point just
+            // short of it and just beyond it.
+            std::vector<TVec2> with = points;
+            with.push_back({0, 0});
+            const TViewState& v = view.State();
+            const auto far = [&](Real x) { return (SidesByDefinition(v, with, {x, c.cy}) & PointFarRight) != 0; };
+            Real shortOf = v.xmax - v.unitsPerPixelX, beyond = 1e30L;
+            ASSERT_FALSE(far(shortOf));
+            ASSERT_TRUE(far(beyond));
+            while (std::nextafter(shortOf, HUGE_VALL) < beyond) {
+                const Real mid = shortOf / 2 + beyond / 2;
+                (far(mid) ? beyond : shortOf) = mid;
+            }
+            points.push_back({shortOf, c.cy});
+            points.push_back({beyond, c.cy});
+        }
         TFillContext ctx{&view, nullptr};
         TPointSidesScope scope(ctx, points.data(), static_cast<int32_t>(points.size()));
         ASSERT_EQ(ctx.pointSides.size(), points.size());
