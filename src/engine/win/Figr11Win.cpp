@@ -181,7 +181,12 @@ struct TFigr11Win::THosts {
             w_.SetFocus();
         }
         void EndReplayTitle() override { w_.SetCaption(title_); }
-        void ReplaySlowly() override { w_.ReplayHistoryUpTo(nullptr, 1, -1, true); }
+        void ReplaySlowly() override {
+            w_.ReplayHistoryUpTo(nullptr, 1, -1, true);
+            // Left early, the last picture shows a step before the end: what the
+            // window derives from the figure follows the whole of it again.
+            w_.ProjectTakenFigure();
+        }
 
     private:
         std::string title_;
