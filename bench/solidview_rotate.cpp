@@ -132,6 +132,9 @@ bool BuildLargeFigure(kvtest::TSolidViewTestWin& w, bool filled) {
     // The figure layer draws a figure with a history: one point made by a step.
     if (w.PointXYZ("0", "0", "0") != 0) return false;
     kvbench::BuildHiddenScene(w.Figure());
+    // Faces written straight into the tables: their edge list, as the window builds it
+    // where its steps or a read change the faces.
+    w.BuildEdgeList();
     if (filled) {
         TRandom random(7);
         while (w.Figure().LastPoint() < MaxPoints - 1)

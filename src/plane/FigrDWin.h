@@ -144,7 +144,6 @@ private:
         void Replay() override { w_.ReplayHistory(nullptr, 0); }
         bool OrderedPointMode() const override { return w_.OrderedPointMode(); }
         void RoundPoints(int point) override { w_.RoundPoints(point); }
-        void UpdateMenu() override { w_.UpdateMenu(1); }
         void Activate() override { w_.SetFocus(); }
         TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
         bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }

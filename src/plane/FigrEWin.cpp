@@ -359,6 +359,8 @@ void TFigrEWin::SetupWindow() {
         modelViewPending_ = true;
     }
     UpdateMenu(1);
+    // From here on the title follows the document's events.
+    SetTitle();
 }
 
 TWindowRect TFigrEWin::MacroWindowPlace(int screenWidth, int captionHeight, int menuHeight, int32_t random) {
@@ -479,6 +481,14 @@ void TFigrEWin::ClearDocument() {
 void TFigrEWin::ReplayHistory(std::string* listing, int replayFlag) {
     TFigrDWin::ReplayHistory(listing, replayFlag);
     UpdateConicShapes(PlaneModel(), Expr());
+}
+
+void TFigrEWin::SetTitle(bool saving, std::string_view suffix) {
+    if (macroWindow_ && !saving && !StatusTitleShown()) {
+        SetCaption(MacroCaption());
+        return;
+    }
+    TFigrDWin::SetTitle(saving, suffix);
 }
 
 void TFigrEWin::ShowCommittedStep(TCommitPolicy policy) {

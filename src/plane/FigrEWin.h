@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/model/HandOvers.h"
@@ -195,9 +196,11 @@ public:
     // The metafile picture (area, fonts and flag set by the caller): the background
     // only when colours are kept, then the traces, the bounce path and the figure.
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
-    // Nothing while printing; a macro window keeps its macro caption, any other its
-    // document title.
+    // Nothing while printing; the title is not the paint's (it follows the document).
     void Paint(TDeviceContext& dc) override;
+    // A window made as a macro window is titled by its macro's caption before it has
+    // a target too.
+    void SetTitle(bool saving = false, std::string_view suffix = {}) override;
 
 protected:
     // A hyperbolic window without the model command (the tilings window) keeps the

@@ -163,11 +163,6 @@ void TFigrEWin::EvSize(int width, int height) {
 void TFigrEWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
     PaintWindowContents(dc);
-    if (macroWindow_ || TMacWin::IsMacroWindow()) {
-        SetCaption(MacroCaption());
-    } else {
-        SetTitle();
-    }
 }
 
 } // namespace kv

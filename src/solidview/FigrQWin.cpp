@@ -303,7 +303,13 @@ TSolidViewContext TFigrQWin::DrawingContext(TVisibilityGrid& grid) const {
     return ctx;
 }
 
+void TFigrQWin::FacesChanged() {
+    // The painters read the edge list: it follows the faces, never a paint.
+    BuildEdgeList();
+}
+
 void TFigrQWin::UpdateScene() {
+    FacesChanged();
     // The sphere's scene box and camera stay as they are; its points still need
     // their places in the picture, which the steps do not give them.
     if (spherical_) {
@@ -382,6 +388,7 @@ void TFigrQWin::ClearDocument() {
     TFigrPSWin::ClearDocument();
     // The highlighted segments belong to the document that goes.
     FreeHighlights();
+    FacesChanged();
 }
 
 int16_t TFigrQWin::ResetObjectTables() {
@@ -405,12 +412,23 @@ void TFigrQWin::RebuildGivenBackFigure() {
     m.camera = camera;
     m.sceneTolerance = sceneTolerance;
     m.figure->samePointTolerance = samePoint;
+    FacesChanged();
     ProjectPoints(-1);
 }
 
 void TFigrQWin::ShowCommittedStep(TCommitPolicy policy) {
-    if (policy != TCommitPolicy::Quiet) UpdateScene();
+    // A quiet commit leaves the view to its caller; the faces it made are still there.
+    if (policy != TCommitPolicy::Quiet)
+        UpdateScene();
+    else
+        FacesChanged();
     TFigrPSWin::ShowCommittedStep(policy);
+}
+
+void TFigrQWin::ShowReplayStep(int position) {
+    // Each step of a slow replay is drawn with the faces it has reached.
+    FacesChanged();
+    TFigrPSWin::ShowReplayStep(position);
 }
 
 void TFigrQWin::FitViewToFigure(bool) {
@@ -511,8 +529,6 @@ void TFigrQWin::DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx) {
 
 void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
     if (History().Count() == 0) return;
-    // The edge table once for the whole drawing.
-    BuildEdgeList();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
     DrawScene(dc, ctx);
@@ -538,7 +554,6 @@ void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
     // window's flags come back afterwards.
     const std::vector<uint8_t> shown(Figure().visible.begin(), Figure().visible.end());
     UpdateAllPointVisibility();
-    BuildEdgeList();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
     DrawScene(dc, ctx);
@@ -556,7 +571,6 @@ void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
 void TFigrQWin::DrawShapes(TDeviceContext& dc) {
     const int16_t mode = DisplayMode();
     if (mode != SolidModeDotted) ProjectPoints(-1);
-    BuildEdgeList();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
     DrawScene(dc, ctx);

@@ -251,22 +251,26 @@ protected:
     // The regular-polygon face is greyed while the kind has no executor for its step.
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;
+    void ShowReplayStep(int position) override;
     // The left button of mode 122 moves points in space, which the solid window's
     // mouse gives; the plane's drag tool does not serve here. Its right press edits
     // a typed point's formulas.
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
-    // The scene of the current mode for the layer, a printout or a trace: the edge
-    // list rebuilt once, point visibility through a screen grid.
+    // The scene of the current mode for the layer, a printout or a trace, over the
+    // edge list the faces' changes left; point visibility through a screen grid.
     void DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx);
     // The scene of the current mode with the axes, curves, highlights, points and texts.
     void DrawSceneAndTexts(TDeviceContext& dc);
     // A context for one drawing with its screen grid: the one the visible flags were
     // judged with while it fits, else `grid` built anew; none with hidden lines shown.
     TSolidViewContext DrawingContext(TVisibilityGrid& grid) const;
-    // The scene after the figure changed: box, camera and projected points.
+    // The scene after the figure changed: edge list, box, camera and projected points.
     void UpdateScene();
+    // What follows the faces alone (the edge list), wherever they change: a replay, a
+    // commit, steps given back, a document taken or cleared.
+    void FacesChanged();
     TAxes3DLook AxesLook() const;
 
     // The open observer dialog shows where the observer now stands.

@@ -266,6 +266,8 @@ void TFigrRWin::SetupWindow() {
     if (!IsMacroWindow()) OpenStartupDocument();
     if (toolbarWanted_) ShowToolbar();
     UpdateMenu(1);
+    // From here on the title follows the document's events.
+    SetTitle();
 }
 
 // --- printing and the metafile picture --------------------------------------------------------
@@ -304,11 +306,6 @@ void TFigrRWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
     PaintWindowContents(dc);
     DrawCurvedHighlight(dc);
-    if (IsMacroWindow()) {
-        SetCaption(MacroCaption());
-    } else {
-        SetTitle();
-    }
 }
 
 void TFigrRWin::RestoreScreenArea() {

@@ -184,7 +184,6 @@ private:
         void SetDraggedPoint(int point) override;
         void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
         void Replay() override { w_.ReplayHistory(nullptr, 0); }
-        void UpdateMenu() override { w_.UpdateMenu(1); }
         TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
         bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
         int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/model/StepTypes.h"
 #include "framework/Palette.h"
 #include "plane/FigrEWin.h"
 #include "plane/support/PlaneScreen.h"
@@ -53,7 +54,12 @@ TEST(PlaneOnScreen, TheEuclideanWindowShowsItsAxesAndASegment) {
     EXPECT_FALSE(SomethingNear(w, shot, {4.2L, 2}, background)) << "a segment, not a line";
     EXPECT_TRUE(SomethingNear(w, shot, {-2.5L, 0}, background)) << "the x axis";
     EXPECT_TRUE(SomethingNear(w, shot, {0, -2.5L}, background)) << "the y axis";
-    // An ordinary window is titled by its document again at the paint.
+    // The paint reads the title; the document's next change titles the window again.
+    EXPECT_EQ(w.Caption(), "outro título");
+    f.points[f.LastPoint() + 1] = {1, -1};
+    TStepTransaction step = w.BeginSteps();
+    w.History().BeginStep(StepTypeFreePoint, {w.FreeLabelCode()});
+    ASSERT_EQ(step.RunAndCommit(TCommitPolicy::Redraw), 0);
     EXPECT_EQ(w.Caption(), "plano na tela");
     w.Destroy();
 }

@@ -71,6 +71,7 @@ const std::map<int, const char*> SolidSweepIdle = {
     {123, "the mouse mode the window starts in: choosing it again keeps it"},
     {816, "the display mode the window starts in"},
     {1114, "the top-level window opens the macro window; the test window is the level below it"},
+    {1163, "the slow replay shows each step until a key and ends on the figure it began with"},
 };
 
 enum class TSolidSource { Steps, File };

@@ -34,6 +34,8 @@ public:
         ++replays;
         TSphereTestWin::ReplayHistory(listing, replayFlag);
     }
+    // What the document told the window of its commits.
+    std::vector<TCommitPolicy> commits;
 
     int16_t RunStep(int16_t type, std::initializer_list<int16_t> refs, std::string_view x = {},
                     std::string_view y = {}, std::string_view z = {}) {
@@ -88,6 +90,10 @@ public:
         for (int i = 1; i <= steps; ++i)
             MoveTo({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
         Release(to);
+    }
+    void ShowCommittedStep(TCommitPolicy policy) override {
+        commits.push_back(policy);
+        TSphereTestWin::ShowCommittedStep(policy);
     }
     void RightClick(TPoint at) {
         TMouseInfo m;
@@ -243,6 +249,32 @@ TEST(SphereMouse, EachMoveOfADragReplaysOnce) {
     EXPECT_NEAR(static_cast<double>(Vec3Dot(w.Figure().segmentGreatCircles[0].start, w.Figure().points3[a])),
                 1, 1e-15);
     EXPECT_TRUE(w.IsModified());
+}
+
+// The release commits the drag through the document once, as a mouse step, without
+// a step of its own; a drag let go after Escape commits nothing.
+TEST(SphereMouse, ADragCommitsOnceThroughTheDocument) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "released");
+        TSphMouseWin w;
+        TSphMouseFrame fr(w);
+        const int16_t a = w.FreePoint(fr.At(0.4L, 1));
+        w.FreePoint(fr.At(0.4L, 3));
+        w.SetMouseMode(MouseModeDragPoints);
+        w.SetModified(false);
+        w.commits.clear();
+        const int steps = w.History().Count();
+        const TPoint from = w.PixelOfPoint(a), to = w.PixelOf(fr.At(0.6L, 1.5L));
+        w.Press(from);
+        w.MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
+        w.MoveTo(to);
+        EXPECT_TRUE(w.commits.empty());
+        if (cancel) w.EvKeyDown(TKeyChord{KeyEscape, 0});
+        w.Release(to);
+        EXPECT_EQ(w.commits, std::vector<TCommitPolicy>(cancel ? 0 : 1, TCommitPolicy::RedrawAtOnce));
+        EXPECT_EQ(w.IsModified(), !cancel);
+        EXPECT_EQ(w.History().Count(), steps);
+    }
 }
 
 TEST(SphereMouse, TheCoordinatesModeEditsOnlyPointsMadeByCoordinates) {

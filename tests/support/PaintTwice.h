@@ -15,7 +15,7 @@
 namespace kvtest {
 
 // The figure's points (plane and space places, defined and visible flags), the view's
-// frame, the data samples and the pending parameter change.
+// frame, the data samples, the pending parameter change and the window's title.
 inline std::string PaintStateDigest(kv::TFigr10Win& w) {
     TDigest d;
     // The ten bytes of an extended real: the rest of its storage is padding.
@@ -38,6 +38,7 @@ inline std::string PaintStateDigest(kv::TFigr10Win& w) {
     real(v.halfWidth);
     real(v.halfHeight);
     d.Add(w.DataSamples().size()).Add(w.AnimSettings().parameterChanged);
+    d.Add(w.Caption());
     return d.Text();
 }
 

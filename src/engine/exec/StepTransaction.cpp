@@ -93,6 +93,14 @@ bool TStepTransaction::Finish(TCommitPolicy policy) {
     return true;
 }
 
+bool TStepTransaction::CommitChange(TCommitPolicy policy) {
+    if (finished_) return false;
+    finished_ = true;
+    site_.SetModified(true);
+    site_.Committed(policy);
+    return true;
+}
+
 void TStepTransaction::GiveBack() {
     finished_ = true;
     THistory& h = site_.History();

@@ -95,6 +95,12 @@ public:
     // history's refusal, or 2 when no step was pending. A positive code is shown
     // once, under every policy but Quiet, whose caller tells it.
     int16_t RunAndCommit(TCommitPolicy policy, bool first = true);
+    // Finishes with a change the command made in place of a step (a dragged point's
+    // place, which the point table keeps and the document stores): the document is
+    // marked modified and the window hears of it once under the policy, as of a
+    // committed step. Nothing is appended, so undo and redo go on over the same steps.
+    // False when the transaction was finished already.
+    bool CommitChange(TCommitPolicy policy);
     // Finishes by giving everything back now.
     void GiveBack();
     bool Finished() const { return finished_; }

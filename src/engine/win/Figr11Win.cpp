@@ -112,6 +112,11 @@ struct TFigr11Win::THosts {
         int Decimals() override { return w_.Decimals(); }
         std::string DocumentName() override { return FileNameWithoutDir(w_.FileName()); }
         std::string FigureDescription() override { return w_.FigureDescription(); }
+        // A macro defined anew renames a macro window.
+        void MarkModified() override {
+            w_.SetModified(true);
+            w_.SetTitle();
+        }
         bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                             bool withEquation) override {
             return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
@@ -181,7 +186,12 @@ struct TFigr11Win::THosts {
             w_.SetFocus();
         }
         void EndReplayTitle() override { w_.SetCaption(title_); }
-        void ReplaySlowly() override { w_.ReplayHistoryUpTo(nullptr, 1, -1, true); }
+        void ReplaySlowly() override {
+            w_.ReplayHistoryUpTo(nullptr, 1, -1, true);
+            // Left early, the last picture shows a step before the end: what the
+            // window derives from the figure follows the whole of it again.
+            w_.ProjectTakenFigure();
+        }
 
     private:
         std::string title_;

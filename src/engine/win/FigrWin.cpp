@@ -920,6 +920,8 @@ void TFigrWin::TUndoHost::RebuildAfterUndoRedo() {
     window_.RefreshLinearDialog();
     window_.UpdateMenu(1);
     window_.SetModified(true);
+    // What the title names may have gone with the steps (a macro's points).
+    window_.SetTitle();
 }
 
 // --- empty virtual operations -------------------------------------------------------------------------

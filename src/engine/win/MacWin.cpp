@@ -241,6 +241,19 @@ bool TMacWin::Save() {
     return saved;
 }
 
+void TMacWin::SetTitle(bool saving, std::string_view suffix) {
+    if (!macroWindow_ || saving || StatusTitleShown()) {
+        TFigr11Win::SetTitle(saving, suffix);
+        return;
+    }
+    SetCaption(MacroCaption());
+}
+
+void TMacWin::ShowCommittedStep(TCommitPolicy policy) {
+    TFigr11Win::ShowCommittedStep(policy);
+    SetTitle();
+}
+
 void TMacWin::ClearDocument() {
     FreeHistory();
     History().initialMark = -1;

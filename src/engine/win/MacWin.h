@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/exec/Macro.h"
@@ -79,6 +80,9 @@ public:
     // A macro window rebuilds its caption after opening and is titled by it after saving.
     void Open() override;
     bool Save() override;
+    // A macro window is titled by its macro's caption (but for a long operation's
+    // prompt and the saving title), any other by its document.
+    void SetTitle(bool saving = false, std::string_view suffix = {}) override;
     // Empties the history, the figure's tables and measurement texts, then the base;
     // the macro range becomes (0, 0). Applications marked against this document (as a
     // macro or as a target) can no longer be taken back.
@@ -88,6 +92,8 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     // A macro window takes its own place beside the target, its caption and its help.
     void SetupWindow() override;
+    // A commit may change what the title names (a macro's points): the title follows.
+    void ShowCommittedStep(TCommitPolicy policy) override;
     void CleanupWindow() override;
     // Asks for the target points (ONEINPUT); false when cancelled.
     virtual bool AskTargetPoints(std::string& text);

@@ -133,9 +133,9 @@ public:
         }
         h_.SetDragging(false);
         h_.SetDraggedPoint(-1);
-        b_.InvalidateLayer(ToolLayerTop);
-        h_.UpdateMenu();
-        b_.SetModified(true);
+        // The places the drag left are the document's: a change committed as a mouse
+        // step is (the top layer and the menu follow).
+        b_.BeginSteps().CommitChange(TCommitPolicy::RedrawAtOnce);
         h_.Activate();
     }
 
@@ -228,9 +228,7 @@ public:
     void Release(const TToolInput&) override {
         RestoreLabel();
         h_.SetDraggedPoint(-1);
-        b_.InvalidateLayer(ToolLayerTop);
-        h_.UpdateMenu();
-        b_.SetModified(true);
+        b_.BeginSteps().CommitChange(TCommitPolicy::RedrawAtOnce);
     }
 
     void Cancel() override {

@@ -63,7 +63,6 @@ public:
     // --- the end of a drag ---
     virtual bool OrderedPointMode() const = 0;
     virtual void RoundPoints(int point) = 0;
-    virtual void UpdateMenu() = 0;
     // The window takes the keyboard.
     virtual void Activate() = 0;
 

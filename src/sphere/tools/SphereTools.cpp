@@ -51,9 +51,9 @@ protected:
         RestoreLabel();
         h_.SetDragging(false);
         h_.SetDraggedPoint(-1);
-        b_.InvalidateLayer(ToolLayerTop);
-        h_.UpdateMenu();
-        b_.SetModified(true);
+        // The places the drag left are the document's: a change committed as a mouse
+        // step is (the top layer and the menu follow).
+        b_.BeginSteps().CommitChange(TCommitPolicy::RedrawAtOnce);
     }
 };
 

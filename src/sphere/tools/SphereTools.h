@@ -49,7 +49,6 @@ public:
     virtual void FollowMovedPoints(int point) = 0;
     // The figure rebuilt from its history (no repaint).
     virtual void Replay() = 0;
-    virtual void UpdateMenu() = 0;
 
     // --- the rubber band's steps ---
     virtual TPenAttr StyleBoxPen() const = 0;

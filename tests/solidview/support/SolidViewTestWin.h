@@ -127,10 +127,12 @@ public:
         const int16_t p = Point(c.x, c.y, c.z), q = Point(c.x, c.y, c.z + r);
         return Figure().AddSurface(kv::TSurfaceRec(3, p, q, -1, -1, r, 0, 0, 0));
     }
-    // After a scene was written: frames, the camera at the observer looking at the
-    // centre, every point projected.
+    // After a scene was written: frames, the edge list of the faces written (the
+    // window builds it where its own steps change the faces), the camera at the
+    // observer looking at the centre, every point projected.
     void Look(kv::TVec3 observer, kv::TVec3 centre) {
         kv::UpdateSurfaceFrames(Figure());
+        BuildEdgeList();
         Camera().observer = observer;
         Camera().viewCentre = centre;
         SetupCamera();
