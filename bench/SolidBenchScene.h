@@ -7,6 +7,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Replay.h"
 #include "kernel/Random.h"
 #include "solid/exec/SolidExec.h"

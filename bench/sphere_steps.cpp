@@ -10,6 +10,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "kernel/Random.h"
 #include "sphere/exec/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"

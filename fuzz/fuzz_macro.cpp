@@ -9,6 +9,7 @@
 #include "FuzzCheck.h"
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Macro.h"
 #include "engine/exec/Replay.h"
 #include "engine/io/EngineBlocks.h"

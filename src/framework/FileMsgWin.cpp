@@ -155,7 +155,12 @@ bool TFileMsgWin::AskPassword() {
 void TFileMsgWin::CmSetPassword() {
     if (!CheckProtection(CheckAllFeatures)) return;
     TProtectionBlock& protection = model_->protection;
-    TPwdDlg dialog(this, &protection);
+    struct TWindowPwdHost : TPwdHost {
+        TFileMsgWin& window;
+        explicit TWindowPwdHost(TFileMsgWin& w) : window(w) {}
+        void ShowEntryError(int code) override { window.ShowError(code); }
+    } host(*this);
+    TPwdDlg dialog(this, host, &protection);
     int result = dialog.Execute();
     if (result != IdOk && result != PwdRemoveId) return; // cancelled: nothing changed
     ShowError(protection.mask != 0 ? CodeProtected : CodeUnprotected);

@@ -1,10 +1,9 @@
 #pragma once
-// Printing of the graphic window kinds: where a picture goes on the sheet, and the
-// printout that draws one sheet with one document or several (each document at
-// the margins of its own print layout).
+// Printing of the graphic window kinds: where a picture goes on the sheet. The
+// printout that draws one sheet with one document or several (each document at the
+// margins of its own print layout) is the window's (TOLMPrintout, OLMWin.h).
 
 #include <cstdint>
-#include <string>
 
 #include "framework/DocHeader.h"
 #include "kernel/Vec2.h"
@@ -12,7 +11,6 @@
 namespace kv {
 
 class TDeviceContext;
-class TOLMWin;
 
 // The longest printout title.
 inline constexpr size_t PrintTitleMaxChars = 31;
@@ -44,26 +42,5 @@ TPrintArea ComputePrintArea(const TPrintDevice& device, const TPrintLayout& layo
 // that texts keep the screen's layout on a picture printed smaller than it shows
 // there; never above 1 (a larger picture keeps the point sizes), 1 without measures.
 Real ComputePrintTextScale(int32_t printWidth, int32_t screenWidth, int32_t devicePpi, int32_t screenPpi);
-
-// One sheet of a window's print job: the window's own document, or (simultaneous
-// printing) each document of the window's list loaded in turn.
-class TOLMPrintout {
-public:
-    TOLMPrintout(std::string title, TOLMWin* window);
-
-    const std::string& Title() const { return title_; }
-    // Draws the sheet on the device; false when a document could not be drawn (the
-    // job is then given up). Documents that could not be read are left out and counted.
-    bool PrintPage(TDeviceContext& dc);
-    int UnreadDocuments() const { return unread_; }
-    // A whole job on the current printer: 0, or 11 when the printer could not be
-    // used or a document could not be drawn (nothing is printed then).
-    int Print();
-
-private:
-    std::string title_;
-    TOLMWin* window_;
-    int unread_ = 0;
-};
 
 } // namespace kv

@@ -421,4 +421,25 @@ private:
     std::optional<int> pendingCommand_;
 };
 
+// One sheet of a window's print job: the window's own document, or (simultaneous
+// printing) each document of the window's list loaded in turn.
+class TOLMPrintout {
+public:
+    TOLMPrintout(std::string title, TOLMWin* window);
+
+    const std::string& Title() const { return title_; }
+    // Draws the sheet on the device; false when a document could not be drawn (the
+    // job is then given up). Documents that could not be read are left out and counted.
+    bool PrintPage(TDeviceContext& dc);
+    int UnreadDocuments() const { return unread_; }
+    // A whole job on the current printer: 0, or 11 when the printer could not be
+    // used or a document could not be drawn (nothing is printed then).
+    int Print();
+
+private:
+    std::string title_;
+    TOLMWin* window_;
+    int unread_ = 0;
+};
+
 } // namespace kv

@@ -1,6 +1,5 @@
 #include "framework/PasswordDialogs.h"
 
-#include "framework/FileMsgWin.h"
 #include "kernel/Codepage.h"
 #include "kernel/MessageCodes.h"
 
@@ -61,8 +60,8 @@ void TAskPwdDlg::CmCancel() {
 
 // --- SETPW ----------------------------------------------------------------------------------
 
-TPwdDlg::TPwdDlg(TFileMsgWin* window, TProtectionBlock* block)
-    : TDlg(window, "SETPW"), window_(window), block_(block) {}
+TPwdDlg::TPwdDlg(TWindow* parent, TPwdHost& host, TProtectionBlock* block)
+    : TDlg(parent, "SETPW"), host_(host), block_(block) {}
 
 void TPwdDlg::SetupCommands(TCommandTable& table) {
     TDlg::SetupCommands(table);
@@ -121,7 +120,7 @@ bool TPwdDlg::CanClose() {
     int code = CheckEntries(&password, &mask);
     if (code != 0) {
         WipeText(password);
-        window_->ShowError(code);
+        host_.ShowEntryError(code);
         return false;
     }
     if (IsChecked(PwdAuthorCardBoxId)) mask = static_cast<int16_t>(mask | ShowAuthorCard);

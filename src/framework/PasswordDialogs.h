@@ -16,8 +16,6 @@
 
 namespace kv {
 
-class TFileMsgWin;
-
 // Control ids of the protection dialogs.
 inline constexpr int PwdEditId = 211;
 inline constexpr int PwdConfirmId = 212;
@@ -58,6 +56,13 @@ private:
     bool representable_ = false;
 };
 
+// What "SETPW" needs of its window: telling a problem with the entries.
+class TPwdHost {
+public:
+    virtual ~TPwdHost() = default;
+    virtual void ShowEntryError(int code) = 0;
+};
+
 // "SETPW" (caption "proteção"). "adicionar" (IdOk) stores a new password, mask and
 // author card in the window's protection block and ends with IdOk; "remover" clears
 // mask, password and author card and ends with PwdRemoveId; Esc, closing and
@@ -65,7 +70,7 @@ private:
 // shown through the window and keep the dialog open.
 class TPwdDlg : public TDlg {
 public:
-    TPwdDlg(TFileMsgWin* window, TProtectionBlock* block);
+    TPwdDlg(TWindow* parent, TPwdHost& host, TProtectionBlock* block);
 
 protected:
     void SetupCommands(TCommandTable& table) override;
@@ -79,7 +84,7 @@ private:
     // The code of the entries' first problem, 0 when they may be stored.
     int CheckEntries(std::string* password, int16_t* mask);
 
-    TFileMsgWin* window_;
+    TPwdHost& host_;
     TProtectionBlock* block_;
 };
 

@@ -70,4 +70,10 @@ inline constexpr int16_t CodeTooManySites = 148; // "mais de 24 pontos, o máxim
 inline constexpr int16_t CodeNoTrianglePointOnSphere = 149; // "ponto no triângulo não disponível na esfera"
 inline constexpr int16_t CodeEmptyField = 150;   // "campo vazio"
 
+// Whether a code says the figure had no room for a step's objects: such a step would
+// fail at every replay, so it is never committed.
+constexpr bool IsRoomRefusal(int16_t code) {
+    return code == CodeNoRoom || code == CodeOutOfLabels || code == CodeTooManyLines;
+}
+
 } // namespace kv

@@ -378,7 +378,16 @@ void TFigrEWin::SetupCommands(TCommandTable& table) {
     TConicCommands::Register(table, [](TCommandTarget& t) -> TConicCommands& { return Of(t).conics_; });
     TEquationCommands::Register(table,
                                 [](TCommandTarget& t) -> TEquationCommands& { return Of(t).equations_; });
-    SetupCoastersCommands(table);
+    // The table serves the plane window's class and those derived from it.
+    table.On(CmCoastersId, [](TCommandTarget& t, int) {
+        struct TWindowCoasterHost final : TCoasterHost {
+            TFigrEWin& w;
+            explicit TWindowCoasterHost(TFigrEWin& window) : w(window) {}
+            TPreFigrWin& CoasterWindow() override { return w; }
+            TPlanePaint CoasterPaint(TDeviceContext& dc) override { return w.PaintContext(dc); }
+        } host(Of(t));
+        kv::PlayCoasters(host, ProgramRandom());
+    });
     TPlaneRules::Register(table, [](TCommandTarget& t) -> TPlaneRules& { return Of(t).rules_; });
     TSolidCommands::Register(table, [](TCommandTarget& t) -> TSolidCommands& { return Of(t).solids_; });
     TModelessCommands::Register(table,

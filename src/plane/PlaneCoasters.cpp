@@ -6,12 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "engine/win/FigrWin.h"
 #include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "kernel/StringIds.h"
-#include "plane/FigrEWin.h"
 #include "platform/Bitmap.h"
-#include "platform/CommandTable.h"
 #include "platform/DeviceContext.h"
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
@@ -29,7 +28,7 @@ constexpr int BackgroundPalette = 7;     // "musgo"
 constexpr auto PollInterval = std::chrono::milliseconds(5);
 
 // The picture the window shows now, brought up to date.
-TBitmap CurrentPicture(TFigrEWin& w) {
+TBitmap CurrentPicture(TPreFigrWin& w) {
     TBitmap scratch(1, 1);
     if (std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(scratch)) w.Paint(*dc);
     if (const TBitmap* top = w.Layer(w.InvalidateLevel())) return *top;
@@ -43,7 +42,7 @@ TBitmap CurrentPicture(TFigrEWin& w) {
 // every paint), and the window itself is not painted while the shapes play.
 class TCoasterScreen : public TWindow {
 public:
-    TCoasterScreen(TFigrEWin& owner, const TBitmap& picture)
+    TCoasterScreen(TPreFigrWin& owner, const TBitmap& picture)
         : TWindow(&owner, std::string()), picture_(picture) {
         MoveWindow({owner.AreaLeft(), owner.AreaTop(), picture.Width(), picture.Height()});
         // An opaque window: what lies under it is not painted again at each frame.
@@ -65,7 +64,8 @@ private:
 
 } // namespace
 
-void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterFrame) {
+void PlayCoasters(TCoasterHost& host, TRandom& random, const TCoasterFrameHook& afterFrame) {
+    TPreFigrWin& w = host.CoasterWindow();
     const std::string title = w.Caption();
     TBitmap picture = CurrentPicture(w);
     w.SetStatusTitle(PressAnyKeyStatusKind, 0, 0);
@@ -92,9 +92,9 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
         const auto now = Clock::now();
         if (now >= next) {
             if (hyperbolic)
-                DrawRandomHypDisk(w.PaintContext(*dc), random);
+                DrawRandomHypDisk(host.CoasterPaint(*dc), random);
             else
-                DrawRandomShape(w.PaintContext(*dc), random);
+                DrawRandomShape(host.CoasterPaint(*dc), random);
             if (screen) screen->Refresh();
             if (afterFrame) afterFrame(picture, frame);
             ++frame;
@@ -114,7 +114,7 @@ void PlayCoasters(TFigrEWin& w, TRandom& random, const TCoasterFrameHook& afterF
     w.SetCaption(title);
 }
 
-bool DescribePlaneCircle(const TFigrEWin& w, int i, std::string& out, bool firstPointOnly, bool withMeasures,
+bool DescribePlaneCircle(const TFigrWin& w, int i, std::string& out, bool firstPointOnly, bool withMeasures,
                          bool withEquation) {
     const TFigureModel& f = w.Figure();
     if (i < 0 || i > f.LastCircle()) return false;
@@ -158,12 +158,6 @@ bool DescribePlaneCircle(const TFigrEWin& w, int i, std::string& out, bool first
         out += w.FormatNumber(r * r - centre.x * centre.x - centre.y * centre.y);
     }
     return c.shown != 0;
-}
-
-void SetupCoastersCommands(TCommandTable& table) {
-    // The table serves the plane window's class and those derived from it.
-    table.On(CmCoastersId,
-             [](TCommandTarget& t, int) { PlayCoasters(static_cast<TFigrEWin&>(t), ProgramRandom()); });
 }
 
 } // namespace kv

@@ -17,23 +17,32 @@
 namespace kv {
 
 class TBitmap;
-class TCommandTable;
-class TFigrEWin;
+class TDeviceContext;
+class TFigrWin;
+class TPreFigrWin;
 
 inline constexpr int CoasterFrameMilliseconds = 20;
+
+// What the coasters need of the plane window: the window they play over (its caption
+// and status title, its focus, keys and drawing area, the picture it shows) and its
+// paint context over a picture.
+class TCoasterHost {
+public:
+    virtual ~TCoasterHost() = default;
+    virtual TPreFigrWin& CoasterWindow() = 0;
+    virtual TPlanePaint CoasterPaint(TDeviceContext& dc) = 0;
+};
 
 // Plays until a key arrives in the window (the key is used up). `afterFrame`, when
 // set, sees the picture after every shape with the shape's number (from 1).
 using TCoasterFrameHook = std::function<void(const TBitmap& picture, int frame)>;
-void PlayCoasters(TFigrEWin& window, TRandom& random, const TCoasterFrameHook& afterFrame = {});
+void PlayCoasters(TCoasterHost& host, TRandom& random, const TCoasterFrameHook& afterFrame = {});
 
 // "centro A (x,y); através de BCD; raio r; arco a graus; xx + yy - Dx - Ey = c": the
 // parts after the labels only with measures, with an arc and with the equation. The
 // result is the circle's shown byte; an index outside the table writes nothing and
 // gives false.
-bool DescribePlaneCircle(const TFigrEWin& window, int circle, std::string& out, bool firstPointOnly,
+bool DescribePlaneCircle(const TFigrWin& window, int circle, std::string& out, bool firstPointOnly,
                          bool withMeasures, bool withEquation);
-
-void SetupCoastersCommands(TCommandTable& table);
 
 } // namespace kv

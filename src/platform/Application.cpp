@@ -18,7 +18,7 @@
 #include "ProgramStyle.h"
 #include "QtBridge.h"
 #include "platform/FrameWindow.h"
-#include "platform/KeyPoll.h"
+#include "platform/PolledKeys.h"
 
 namespace kv {
 
@@ -57,31 +57,6 @@ public:
     }
 };
 
-// The windows waiting for their deferred deletion; one deleted meanwhile by
-// whoever held it leaves the set, and its reaper then does nothing.
-std::unordered_set<TWindow*>& AwaitingDeletion() {
-    static std::unordered_set<TWindow*> windows;
-    return windows;
-}
-
-// The windows that delete themselves when shut down, in the order they were marked.
-std::vector<TWindow*>& DeletedWhenShutDown() {
-    static std::vector<TWindow*> windows;
-    return windows;
-}
-
-// Deletes a window object when the event loop gets to it.
-class TWindowReaper : public QObject {
-public:
-    explicit TWindowReaper(TWindow* window) : window_(window) {}
-    ~TWindowReaper() override {
-        if (AwaitingDeletion().erase(window_) != 0) delete window_;
-    }
-
-private:
-    TWindow* window_;
-};
-
 } // namespace
 
 struct TApplication::TImpl {
@@ -107,6 +82,7 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<TImp
     QLocale::setDefault(ProgramLocale());
     QApplication::instance()->installEventFilter(&impl_->filter);
     current = this;
+    SetMainWindowOwner(this);
 }
 
 TApplication::~TApplication() {
@@ -116,7 +92,10 @@ TApplication::~TApplication() {
     QCoreApplication::removeTranslator(&impl_->qtTexts);
     FlushDeferredDeletes();
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&impl_->filter);
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        SetMainWindowOwner(nullptr);
+    }
     impl_->qtApp.reset();
 }
 
@@ -139,6 +118,10 @@ int TApplication::Run() {
     return impl_->exitCode;
 }
 
+bool TApplication::IsMainWindow(const TWindow* window) const {
+    return mainWindow_ && static_cast<const TWindow*>(mainWindow_.get()) == window;
+}
+
 void TApplication::CloseMainWindow() {
     if (mainWindow_) mainWindow_->CloseWindow();
 }
@@ -151,53 +134,10 @@ void TApplication::Quit(int exitCode) {
 void TApplication::MainWindowShutDown() {
     // The windows nobody holds agreed to close with the main window (its CanClose
     // asked them): they go with it.
-    std::vector<TWindow*> windows = DeletedWhenShutDown();
+    std::vector<TWindow*> windows = WindowsDeletedWhenShutDown();
     for (TWindow* window : windows)
         if (DeletesWhenShutDown(window)) window->ShutDownWindow();
     Quit(impl_->exitCode);
-}
-
-namespace {
-// Windows shut down while a key poll runs the event queue. Qt would delete them
-// before the poll returns (the deletion was asked for in an event nested
-// inside the poll), under the long loop that still uses its window; they wait
-// until the poll is over, and go when control is back in the event loop.
-std::vector<TWindow*>& HeldDuringPoll() {
-    static std::vector<TWindow*> held;
-    return held;
-}
-} // namespace
-
-void DeleteWindowLater(TWindow* window) {
-    if (!window || !AwaitingDeletion().insert(window).second) return;
-    if (IsCollectingPolledKeys()) {
-        HeldDuringPoll().push_back(window);
-        return;
-    }
-    (new TWindowReaper(window))->deleteLater();
-}
-
-void SetDeleteWhenShutDown(TWindow* window, bool on) {
-    if (!window) return;
-    std::erase(DeletedWhenShutDown(), window);
-    if (on) DeletedWhenShutDown().push_back(window);
-}
-
-bool DeletesWhenShutDown(const TWindow* window) {
-    const std::vector<TWindow*>& windows = DeletedWhenShutDown();
-    return std::find(windows.begin(), windows.end(), window) != windows.end();
-}
-
-void ForgetDeletedWindow(TWindow* window) {
-    AwaitingDeletion().erase(window);
-    std::erase(DeletedWhenShutDown(), window);
-}
-
-void ReleaseWindowsHeldDuringPoll() {
-    std::vector<TWindow*> held;
-    held.swap(HeldDuringPoll());
-    for (TWindow* window : held)
-        (new TWindowReaper(window))->deleteLater();
 }
 
 void FlushDeferredDeletes() {

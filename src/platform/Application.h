@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/Window.h"
+
 namespace kv {
 
-class TWindow;
 class TFrameWindow;
 
-class TApplication {
+class TApplication : public TMainWindowOwner {
 public:
     // Creates the Qt application unless one exists already (the test entry makes its own).
     TApplication(int& argc, char** argv);
@@ -25,10 +26,12 @@ public:
     // returns the exit code. Ends when the main window has been shut down.
     int Run();
     // Asks the main window to close (it may refuse, CanClose).
-    void CloseMainWindow();
+    void CloseMainWindow() override;
     void Quit(int exitCode);
 
     TFrameWindow* MainWindow() const { return mainWindow_.get(); }
+    bool IsMainWindow(const TWindow* window) const override;
+    bool HasMainWindow() const override { return mainWindow_ != nullptr; }
     void SetMainWindow(TFrameWindow* frame); // takes ownership
 
 protected:
@@ -36,8 +39,9 @@ protected:
     virtual void InitMainWindow();
 
 private:
-    friend class TWindow;
-    void MainWindowShutDown();
+    // The main window shut down: the windows nobody holds go with it, and the event
+    // loop ends.
+    void MainWindowShutDown() override;
 
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
@@ -48,20 +52,9 @@ private:
 // false (nothing changed) when there is no such icon.
 bool SetApplicationIcon(const std::string& name);
 
-// Deletes the window object once control is back in the event loop
-// (or at the next FlushDeferredDeletes); asking again before then changes nothing.
-void DeleteWindowLater(TWindow* window);
-// Ownership of a window without a parent that nobody holds (a document window
-// the launcher opened): its shut-down deletes it as DeleteWindowLater does, once,
-// and the main window's shut-down takes every such window with it.
-void SetDeleteWhenShutDown(TWindow* window, bool on);
-bool DeletesWhenShutDown(const TWindow* window);
-// Inside the platform layer: a window being deleted is forgotten by the above
-// (one deleted by its holder while its deletion waits is not deleted again).
-void ForgetDeletedWindow(TWindow* window);
-// Inside the platform layer: the key poll hands over the windows shut down
-// while it ran the event queue (see KeyPoll.h).
-void ReleaseWindowsHeldDuringPoll();
+// The life of window objects (DeleteWindowLater, SetDeleteWhenShutDown, ...):
+// Window.h.
+
 // Runs pending deferred deletions now (tests; the end of the program).
 void FlushDeferredDeletes();
 // Lets the event loop run once: pending events, timers and deferred deletions.

@@ -10,14 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Interaction.h"
+
 namespace kv {
 
 class TWindow;
-
-struct TFileFilter {
-    std::string description;
-    std::vector<std::string> patterns; // "*.kv2", ...
-};
 
 // What an open or save dialog starts from and gives back.
 struct TOpenSaveData {

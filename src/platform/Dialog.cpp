@@ -393,16 +393,8 @@ bool TDialog::CreateForModalRun() {
     return Create();
 }
 
-namespace {
-// The modal runs under way, the innermost last.
-std::vector<TDialog*>& ModalRuns() {
-    static std::vector<TDialog*> runs;
-    return runs;
-}
-} // namespace
-
 TDialog* TDialog::RunningModal() {
-    return ModalRuns().empty() ? nullptr : ModalRuns().back();
+    return static_cast<TDialog*>(InnermostModalRun());
 }
 
 int TDialog::Execute() {
@@ -410,9 +402,9 @@ int TDialog::Execute() {
     modal_ = true;
     ended_ = false;
     result_ = IdCancel;
-    ModalRuns().push_back(this);
+    BeginModalRun(this);
     int result = Interaction().RunDialog(*this);
-    std::erase(ModalRuns(), this);
+    EndModalRun(this);
     modal_ = false;
     return result;
 }

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "QtBridge.h"
-#include "platform/Application.h"
 
 namespace kv {
 
@@ -64,8 +63,8 @@ void TFrameWindow::SetupCommands(TCommandTable& table) {
 
 bool TFrameWindow::CanClose() {
     if (!TWindow::CanClose()) return false;
-    TApplication* app = TApplication::Current();
-    if (!app || app->MainWindow() != this) return true;
+    TMainWindowOwner* owner = MainWindowOwner();
+    if (!owner || !owner->IsMainWindow(this)) return true;
     // Windows with a parent are asked through it; only the roots are asked here.
     for (TFrameWindow* frame : std::vector<TFrameWindow*>(LiveFrames())) {
         if (frame == this || frame->Parent() || !frame->IsCreated()) continue;
@@ -77,8 +76,8 @@ bool TFrameWindow::CanClose() {
 }
 
 void TFrameWindow::CmExit() {
-    if (TApplication* app = TApplication::Current(); app && app->MainWindow())
-        app->CloseMainWindow();
+    if (TMainWindowOwner* owner = MainWindowOwner(); owner && owner->HasMainWindow())
+        owner->CloseMainWindow();
     else
         CloseWindow();
 }

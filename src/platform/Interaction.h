@@ -11,9 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 
 namespace kv {
 
@@ -21,6 +19,16 @@ class TWindow;
 class TDialog;
 struct TFontChoice;
 struct TPrinterChoice;
+
+// What a message box shows (MessageBox.h).
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class TMsgIcon { None, Information, Question, Warning, Error };
+
+// One filter of an open or save file dialog (CommonDialogs.h).
+struct TFileFilter {
+    std::string description;
+    std::vector<std::string> patterns; // "*.kv2", ...
+};
 
 struct TMessageRequest {
     std::string text;

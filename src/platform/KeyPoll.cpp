@@ -1,26 +1,13 @@
 #include "platform/KeyPoll.h"
 
 #include <QCoreApplication>
-#include <deque>
 
-#include "platform/Application.h"
 #include "platform/FrameWindow.h"
+#include "platform/Window.h"
 
 namespace kv {
 
 namespace {
-
-struct TPolledKey {
-    TKeyChord key;
-    TWindow* window;
-};
-
-std::deque<TPolledKey>& Queue() {
-    static std::deque<TPolledKey> queue;
-    return queue;
-}
-
-bool collecting = false;
 
 // True when `window` is `target` or lies inside it.
 bool Within(const TWindow* window, const TWindow* target) {
@@ -32,13 +19,13 @@ bool Within(const TWindow* window, const TWindow* target) {
 } // namespace
 
 std::optional<TKeyChord> PollKeyChord(TWindow& window) {
-    if (!collecting && QCoreApplication::instance()) {
-        collecting = true;
+    if (!IsCollectingPolledKeys() && QCoreApplication::instance()) {
+        SetCollectingPolledKeys(true);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        collecting = false;
+        SetCollectingPolledKeys(false);
         ReleaseWindowsHeldDuringPoll();
     }
-    auto& queue = Queue();
+    auto& queue = PolledKeyQueue();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!it->window || Within(it->window, &window)) {
             TKeyChord key = it->key;
@@ -59,24 +46,6 @@ int PollKey(TFrameWindow& frame) {
     int code = key->key;
     if (code >= 'a' && code <= 'z') code -= 32;
     return code;
-}
-
-void PushPolledKey(const TKeyChord& key, TWindow* window) {
-    Queue().push_back({key, window});
-}
-
-void ClearPolledKeys() {
-    Queue().clear();
-}
-
-bool IsCollectingPolledKeys() {
-    return collecting;
-}
-
-void DropPolledKeysOf(TWindow* window) {
-    auto& queue = Queue();
-    for (auto it = queue.begin(); it != queue.end();)
-        it = it->window == window ? queue.erase(it) : it + 1;
 }
 
 } // namespace kv

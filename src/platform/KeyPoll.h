@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/Keys.h"
+#include "platform/PolledKeys.h"
 
 namespace kv {
 
@@ -20,13 +21,6 @@ std::optional<TKeyChord> PollKeyChord(TWindow& window);
 // accelerators, its command runs (if enabled) and the result is 'S' (stop);
 // otherwise the key code (letters as upper-case codes).
 int PollKey(TFrameWindow& frame);
-
-// Queues a key as if it had been pressed in the window (nullptr: whichever window polls).
-void PushPolledKey(const TKeyChord& key, TWindow* window = nullptr);
-void ClearPolledKeys();
-// Inside the platform layer: whether a poll is collecting input right now, and
-// forgetting keys queued for a window that goes away.
-bool IsCollectingPolledKeys();
-void DropPolledKeysOf(TWindow* window);
+// The queue of polled keys, PushPolledKey and ClearPolledKeys: PolledKeys.h.
 
 } // namespace kv

@@ -3,12 +3,11 @@
 
 #include <string_view>
 
+#include "platform/Interaction.h"
+
 namespace kv {
 
 class TWindow;
-
-enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class TMsgIcon { None, Information, Question, Warning, Error };
 
 // Returns IdOk, IdCancel, IdYes or IdNo (CommandTable.h).
 int MessageBox(TWindow* parent, std::string_view text, std::string_view caption,

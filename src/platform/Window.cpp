@@ -6,12 +6,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "QtBridge.h"
-#include "platform/Application.h"
-#include "platform/Dialog.h"
-#include "platform/FrameWindow.h"
-#include "platform/KeyPoll.h"
+#include "platform/PolledKeys.h"
 
 namespace kv {
 
@@ -121,7 +120,7 @@ void TWindow::Show() {
 }
 
 void TWindow::ShowInFront() {
-    QWidget* dialog = TDialog::RunningModal() ? TDialog::RunningModal()->Widget() : nullptr;
+    QWidget* dialog = InnermostModalRun() ? InnermostModalRun()->Widget() : nullptr;
     if (widget_ && IsTopLevel() && dialog && dialog != widget_->window()) {
         // A modal dialog blocks every window but those that stand on it: this one
         // becomes a transient of the dialog, which also keeps it above the dialog.
@@ -205,9 +204,8 @@ void TWindow::CloseWindow() {
 
 void TWindow::ShutDownWindow() {
     Destroy();
-    TApplication* app = TApplication::Current();
-    if (app && static_cast<TWindow*>(app->MainWindow()) == this) {
-        app->MainWindowShutDown();
+    if (TMainWindowOwner* owner = MainWindowOwner(); owner && owner->IsMainWindow(this)) {
+        owner->MainWindowShutDown();
         return;
     }
     if (parent_) {
@@ -256,6 +254,110 @@ void TWindow::EvRButtonUp(const TMouseInfo&) {}
 void TWindow::EvMouseMove(const TMouseInfo&) {}
 bool TWindow::EvKeyDown(const TKeyChord&) {
     return false;
+}
+
+// --- the life of window objects ----------------------------------------------------------
+
+namespace {
+
+// The windows waiting for their deferred deletion; one deleted meanwhile by
+// whoever held it leaves the set, and its reaper then does nothing.
+std::unordered_set<TWindow*>& AwaitingDeletion() {
+    static std::unordered_set<TWindow*> windows;
+    return windows;
+}
+
+// The windows that delete themselves when shut down, in the order they were marked.
+std::vector<TWindow*>& DeletedWhenShutDown() {
+    static std::vector<TWindow*> windows;
+    return windows;
+}
+
+// Deletes a window object when the event loop gets to it.
+class TWindowReaper : public QObject {
+public:
+    explicit TWindowReaper(TWindow* window) : window_(window) {}
+    ~TWindowReaper() override {
+        if (AwaitingDeletion().erase(window_) != 0) delete window_;
+    }
+
+private:
+    TWindow* window_;
+};
+
+// Windows shut down while a key poll runs the event queue. Qt would delete them
+// before the poll returns (the deletion was asked for in an event nested
+// inside the poll), under the long loop that still uses its window; they wait
+// until the poll is over, and go when control is back in the event loop.
+std::vector<TWindow*>& HeldDuringPoll() {
+    static std::vector<TWindow*> held;
+    return held;
+}
+
+// The modal dialog runs under way, the innermost last.
+std::vector<TWindow*>& ModalRuns() {
+    static std::vector<TWindow*> runs;
+    return runs;
+}
+
+TMainWindowOwner* mainWindowOwner = nullptr;
+
+} // namespace
+
+void DeleteWindowLater(TWindow* window) {
+    if (!window || !AwaitingDeletion().insert(window).second) return;
+    if (IsCollectingPolledKeys()) {
+        HeldDuringPoll().push_back(window);
+        return;
+    }
+    (new TWindowReaper(window))->deleteLater();
+}
+
+void SetDeleteWhenShutDown(TWindow* window, bool on) {
+    if (!window) return;
+    std::erase(DeletedWhenShutDown(), window);
+    if (on) DeletedWhenShutDown().push_back(window);
+}
+
+bool DeletesWhenShutDown(const TWindow* window) {
+    const std::vector<TWindow*>& windows = DeletedWhenShutDown();
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+void ForgetDeletedWindow(TWindow* window) {
+    AwaitingDeletion().erase(window);
+    std::erase(DeletedWhenShutDown(), window);
+}
+
+void ReleaseWindowsHeldDuringPoll() {
+    std::vector<TWindow*> held;
+    held.swap(HeldDuringPoll());
+    for (TWindow* window : held)
+        (new TWindowReaper(window))->deleteLater();
+}
+
+std::vector<TWindow*> WindowsDeletedWhenShutDown() {
+    return DeletedWhenShutDown();
+}
+
+void BeginModalRun(TWindow* dialog) {
+    ModalRuns().push_back(dialog);
+}
+
+void EndModalRun(TWindow* dialog) {
+    std::erase(ModalRuns(), dialog);
+}
+
+TWindow* InnermostModalRun() {
+    return ModalRuns().empty() ? nullptr : ModalRuns().back();
+}
+
+TMainWindowOwner* MainWindowOwner() {
+    return mainWindowOwner;
+}
+
+void SetMainWindowOwner(TMainWindowOwner* owner) {
+    mainWindowOwner = owner;
 }
 
 // --- the plain widget bridge -------------------------------------------------------

@@ -142,4 +142,44 @@ private:
     bool hiddenBeforeCreate_ = false;
 };
 
+// --- the life of window objects --------------------------------------------------------
+
+// Deletes the window object once control is back in the event loop
+// (or at the next FlushDeferredDeletes); asking again before then changes nothing.
+void DeleteWindowLater(TWindow* window);
+// Ownership of a window without a parent that nobody holds (a document window
+// the launcher opened): its shut-down deletes it as DeleteWindowLater does, once,
+// and the main window's shut-down takes every such window with it.
+void SetDeleteWhenShutDown(TWindow* window, bool on);
+bool DeletesWhenShutDown(const TWindow* window);
+// Inside the platform layer: the windows marked so, in the order they were marked.
+std::vector<TWindow*> WindowsDeletedWhenShutDown();
+// Inside the platform layer: a window being deleted is forgotten by the above
+// (one deleted by its holder while its deletion waits is not deleted again).
+void ForgetDeletedWindow(TWindow* window);
+// Inside the platform layer: the key poll hands over the windows shut down
+// while it ran the event queue (see KeyPoll.h).
+void ReleaseWindowsHeldDuringPoll();
+
+// Inside the platform layer: the modal dialog runs under way (TDialog::Execute), the
+// innermost last; null without one.
+void BeginModalRun(TWindow* dialog);
+void EndModalRun(TWindow* dialog);
+TWindow* InnermostModalRun();
+
+// The application object as the windows see it: which window is the program's main
+// window, whose shut-down ends the program. The application installs itself.
+class TMainWindowOwner {
+public:
+    virtual bool IsMainWindow(const TWindow* window) const = 0;
+    virtual bool HasMainWindow() const = 0;
+    virtual void CloseMainWindow() = 0;
+    virtual void MainWindowShutDown() = 0;
+
+protected:
+    ~TMainWindowOwner() = default;
+};
+TMainWindowOwner* MainWindowOwner();
+void SetMainWindowOwner(TMainWindowOwner* owner);
+
 } // namespace kv

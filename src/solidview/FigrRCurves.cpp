@@ -7,8 +7,8 @@
 #include "engine/model/FigureModel.h"
 #include "framework/ColWin.h"
 #include "platform/Resources.h"
-#include "solidview/FaceWinHost.h"
 #include "solidview/FigrRWin.h"
+#include "solidview/dialogs/FaceDlg.h"
 #include "solidview/paint/Scene.h"
 
 namespace kv {

@@ -21,9 +21,9 @@
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solid/model/SceneBox.h"
-#include "solidview/FaceWinHost.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/commands/CommandRoom.h"
+#include "solidview/dialogs/FaceDlg.h"
 #include "solidview/dialogs/ObjectColourSource.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/tools/SolidTools.h"
@@ -60,6 +60,11 @@ constexpr int SolidMacroHelpSection = 12;
 constexpr int32_t FaceColourCode = 4;
 constexpr int32_t SurfaceFillColourCode = 5;
 constexpr int32_t SurfaceLineColourCode = 6;
+
+// The colour picker of a face is titled "face".
+constexpr int FacePickerTitle = 242;
+// The window's font slot of the faces dialog's list.
+constexpr int FaceListFontSlot = 6;
 
 } // namespace
 
@@ -226,6 +231,54 @@ struct TFigrRWin::THosts {
         void OpenFacesDialog() override;
         void ShowCoordDialog(int point) override { w_.ShowCoordDialog(point); }
         int16_t EditTypedPoint(int point) override { return w_.EditPointXYZ(point); }
+    };
+
+    // The faces dialog's host: the window's figure, the step builders of its
+    // construction module, its undo, its labels, the colour picker and the repaint of
+    // the outline the dialog's selection draws.
+    class TFaceWinHost final : public TFaceHost {
+    public:
+        explicit TFaceWinHost(TFigrRWin& window) : w_(window) {}
+        TFigureModel& Figure() override { return w_.Figure(); }
+        int16_t AddOrDeleteFace(const TFaceRec& face, int index, const std::string& labels) override {
+            return w_.AddOrDeleteFaceStep(face, index, labels);
+        }
+        int16_t ToggleFaceTransparency(int face) override { return w_.ToggleTransparencyStep(0, face); }
+        int16_t SubdivideFace(int face, int variant) override { return w_.SubdivideFaceStep(face, variant); }
+        bool UndoStep(int16_t type) override { return w_.UndoRedo(type); }
+        int HistoryCount() override { return w_.History().Count(); }
+        const TStep* LastStep() override {
+            const THistory& h = w_.History();
+            return h.Count() > 0 ? &h[h.Count() - 1] : nullptr;
+        }
+        void ShowCode(int16_t code) override { w_.ShowCode(code); }
+        void ToggleAllLabels() override {
+            w_.ShowAllLabels(0);
+            w_.InvalidateBuffer(TFigrRWin::LayerFigure);
+            w_.Invalidate();
+        }
+        void SelectionChanged() override {
+            w_.InvalidateBuffer(TFigrRWin::LayerTop);
+            w_.Invalidate();
+            // The picker shows the colour of the face now chosen.
+            if (w_.IsColorWindowOpen()) {
+                w_.ColorWindow()->InvalidateBuffer(0);
+                w_.ColorWindow()->Invalidate();
+            }
+        }
+        void OpenColourPicker(int16_t* colour) override {
+            w_.OpenColorWindow(LoadString(FacePickerTitle), colour, FaceColourChangeCode);
+        }
+        void HideColourPicker() override { w_.HideColorWindow(); }
+        void DialogClosed() override {
+            w_.InvalidateBuffer(TFigrRWin::LayerTop);
+            w_.Invalidate();
+            w_.SetFocus();
+        }
+        TLogFont ListFont() override { return w_.Fonts().logFonts[FaceListFontSlot]; }
+
+    private:
+        TFigrRWin& w_;
     };
 
     explicit THosts(TFigrRWin& w)

@@ -8,6 +8,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/exec/Transform.h"
+#include "engine/model/FillRegionLabels.h"
 #include "engine/model/FillRegions.h"
 #include "engine/model/History.h"
 #include "engine/model/StepTypes.h"

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/model/FigureModel.h"
 #include "platform/CommandTable.h"
-#include "special/RGBWin.h"
 
 namespace kv {
 
-TRGBDlg::TRGBDlg(TRGBWin& owner, const char* resourceName) : TDlg(&owner, resourceName), owner_(owner) {}
+TRGBDlg::TRGBDlg(TRGBHost& host, const char* resourceName)
+    : TDlg(&host.RgbWindow(), resourceName), host_(host) {}
 
 void TRGBDlg::SetupWindow() {
     TDlg::SetupWindow();
@@ -29,27 +30,26 @@ void TRGBDlg::CmCancel() {
 
 void TRGBDlg::ShowValues() {
     TRgbChannels c;
-    if (!owner_.Channels(c)) return;
+    if (!host_.RgbChannels(c)) return;
     SetItemText(RgbRedEditId, std::to_string(c.r));
     SetItemText(RgbGreenEditId, std::to_string(c.g));
     SetItemText(RgbBlueEditId, std::to_string(c.b));
 }
 
 void TRGBDlg::ApplyValues() {
-    const TFigureModel& f = owner_.Figure();
+    const TFigureModel& f = host_.RgbFigure();
     for (int i = 0; i < 3; ++i)
         if (!f.IsPointDefined(i)) return;
     const TVec2 corners[3] = {f.points[0], f.points[1], f.points[2]};
     const TRgbApply a = RgbApplyValues(GetItemText(RgbRedEditId), GetItemText(RgbGreenEditId),
                                        GetItemText(RgbBlueEditId), corners);
     if (a.code) {
-        owner_.ShowCode(a.code);
+        host_.ShowRgbCode(a.code);
         return;
     }
-    if (a.setsBrightness) owner_.SetBrightness(a.brightness);
-    if (a.movesPoint) owner_.MoveColourPoint(a.point);
-    owner_.InvalidateBuffer(TRGBWin::LayerFigure);
-    owner_.Invalidate();
+    if (a.setsBrightness) host_.SetRgbBrightness(a.brightness);
+    if (a.movesPoint) host_.MoveRgbColourPoint(a.point);
+    host_.RgbValuesApplied();
 }
 
 } // namespace kv

@@ -82,6 +82,11 @@ void TRGBWin::SetupCommands(TCommandTable& table) {
     table.On(CmRgbValuesId, [](TCommandTarget& t, int) { static_cast<TRGBWin&>(t).ShowRGBDialog(); });
 }
 
+void TRGBWin::RgbValuesApplied() {
+    InvalidateBuffer(LayerFigure);
+    Invalidate();
+}
+
 TRGBDlg* TRGBWin::ValuesDialog() const {
     return Dialogs().Find<TRGBDlg>(RgbDialogResource);
 }

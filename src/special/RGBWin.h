@@ -9,18 +9,17 @@
 #include <string>
 
 #include "special/PreRGBWin.h"
+#include "special/RGBDlg.h"
 #include "special/rgb/RgbMix.h"
 
 namespace kv {
-
-class TRGBDlg;
 
 inline constexpr int CmRgbValuesId = 892;
 // The figure: the corners 0..2, the colour point 3, the swatch 4..7.
 inline constexpr int RgbSwatchFirst = 4;
 inline constexpr Real RgbStartBrightness = static_cast<Real>(2) / 3;
 
-class TRGBWin : public TPreRGBWin {
+class TRGBWin : public TPreRGBWin, public TRGBHost {
 public:
     TRGBWin(TWindow* owner, std::string title);
     ~TRGBWin() override;
@@ -38,6 +37,15 @@ public:
     bool Channels(TRgbChannels& out);
     // C moves there without a step (the typed values).
     void MoveColourPoint(TVec2 at);
+
+    // The values dialog's host.
+    TWindow& RgbWindow() override { return *this; }
+    const TFigureModel& RgbFigure() override { return Figure(); }
+    bool RgbChannels(TRgbChannels& out) override { return Channels(out); }
+    void ShowRgbCode(int16_t code) override { ShowCode(code); }
+    void SetRgbBrightness(Real brightness) override { SetBrightness(brightness); }
+    void MoveRgbColourPoint(TVec2 at) override { MoveColourPoint(at); }
+    void RgbValuesApplied() override;
 
     bool CanClose() override { return true; }
     bool IsOutsideDomain(TVec2 point, int index) const override;

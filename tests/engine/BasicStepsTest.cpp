@@ -12,6 +12,8 @@
 
 #include "StepMix.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
+#include "engine/exec/ModelStepText.h"
 #include "kernel/Codepage.h"
 #include "kernel/StringIds.h"
 #include "view/Hyperbolic.h"

@@ -9,6 +9,7 @@
 
 #include "FillTestRegions.h"
 #include "engine/model/FigureModel.h"
+#include "engine/model/FillRegionLabels.h"
 #include "engine/model/FillRegions.h"
 #include "support/Files.h"
 

@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "SameTables.h"
 #include "StepMix.h"
+#include "engine/exec/ModelStepText.h"
 #include "engine/exec/Replay.h"
 #include "kernel/Codepage.h"
 #include "kernel/StringIds.h"

@@ -10,6 +10,7 @@
 
 #include "StepMix.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
 #include "plane/PlaneKinds.h"

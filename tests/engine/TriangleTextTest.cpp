@@ -8,6 +8,7 @@
 
 #include "StepMix.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
 #include "engine/exec/TriangleText.h"
 #include "kernel/Codepage.h"
 #include "kernel/StringIds.h"

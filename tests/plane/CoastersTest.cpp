@@ -21,6 +21,22 @@ namespace {
 
 using kvtest::TPlaneTestWin;
 
+// The plane window as the coasters' host, as the window's own command makes it.
+class TCoasterTestHost final : public TCoasterHost {
+public:
+    explicit TCoasterTestHost(TPlaneTestWin& window) : w_(window) {}
+    TPreFigrWin& CoasterWindow() override { return w_; }
+    TPlanePaint CoasterPaint(TDeviceContext& dc) override { return w_.PaintContext(dc); }
+
+private:
+    TPlaneTestWin& w_;
+};
+
+void PlayCoastersOn(TPlaneTestWin& w, TRandom& random, const TCoasterFrameHook& afterFrame) {
+    TCoasterTestHost host(w);
+    PlayCoasters(host, random, afterFrame);
+}
+
 // Every pixel of the two pictures alike.
 bool SamePicture(const TBitmap& a, const TBitmap& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
@@ -43,7 +59,7 @@ TBitmap ShownPicture(TPlaneTestWin& w) {
 std::vector<TBitmap> Play(TPlaneTestWin& w, uint64_t seed, int frames) {
     TRandom random(seed);
     std::vector<TBitmap> pictures;
-    PlayCoasters(w, random, [&](const TBitmap& picture, int frame) {
+    PlayCoastersOn(w, random, [&](const TBitmap& picture, int frame) {
         pictures.push_back(picture);
         if (frame == frames) PushPolledKey({'Q', 0}, &w);
     });
@@ -130,7 +146,7 @@ TEST(Coasters, ShapesComeFromTheClockUntilAKeyThenPictureAndTitleReturn) {
     std::vector<std::string> titles;
     int layersKept = 0, drawn = 0;
     TBitmap last = before;
-    PlayCoasters(w, random, [&](const TBitmap& picture, int frame) {
+    PlayCoastersOn(w, random, [&](const TBitmap& picture, int frame) {
         times.push_back(std::chrono::steady_clock::now());
         titles.push_back(w.Caption());
         // Each frame adds to the picture; the window's own cached picture stays as it was.
@@ -158,7 +174,7 @@ TEST(Coasters, AKeyQueuedBeforeTheStartEndsThemAfterOneShape) {
     PushPolledKey({' ', 0}, &w);
     TRandom random(1);
     int frames = 0;
-    PlayCoasters(w, random, [&](const TBitmap&, int) { ++frames; });
+    PlayCoastersOn(w, random, [&](const TBitmap&, int) { ++frames; });
     EXPECT_EQ(frames, 1);
 }
 
@@ -169,7 +185,7 @@ TEST(Coasters, AMenuKeyOnlyEndsThem) {
     for (const TKeyChord key : {TKeyChord{KeyF12, 0}, TKeyChord{KeyHome, 0}}) {
         TRandom random(2);
         int frames = 0;
-        PlayCoasters(w, random, [&](const TBitmap&, int frame) {
+        PlayCoastersOn(w, random, [&](const TBitmap&, int frame) {
             ++frames;
             if (frame == 2) PushPolledKey(key, &w);
         });

@@ -82,7 +82,7 @@ TEST(ImageMoves, EuclideanReflectionIsAnIsometricInvolutionFixingItsLine) {
     const int16_t onLine = w.Point(-1 + 3 * 0.4L, 0.5L + 0.4L); // on line ab
     TMoveFixture m(w, "C D");
     const TVec2 A = w.Figure().points[a], B = w.Figure().points[b], P = w.Figure().points[p];
-    w.GeometryHooks().ReflectImagesEuclidean(m.ctx, a, b);
+    w.GeometryHooks().ReflectImages(m.ctx, a, b);
     const TVec2 P1 = m.Copy(p);
     // Closed form: P' = 2 F - P with F the foot of P on AB.
     const TVec2 d = B - A;
@@ -91,7 +91,7 @@ TEST(ImageMoves, EuclideanReflectionIsAnIsometricInvolutionFixingItsLine) {
     ExpectImageNear(P1, 2 * F - P, ImageTol, "mirror image");
     ExpectImageNear(m.Copy(onLine), w.Figure().points[onLine], ImageTol, "a point of the mirror stays");
     ExpectImageNear(m.Copy(a), A, 0, "an unselected point stays");
-    w.GeometryHooks().ReflectImagesEuclidean(m.ctx, a, b);
+    w.GeometryHooks().ReflectImages(m.ctx, a, b);
     ExpectImageNear(m.Copy(p), P, ImageTol, "twice is the identity");
 }
 
@@ -168,7 +168,7 @@ TEST_P(HypImageMoves, ReflectionIsAnIsometricInvolutionFixingItsGeodesic) {
 
     TMoveFixture m(w, "C D E");
     const TFigureModel& f = w.Figure();
-    w.GeometryHooks().ReflectImagesHyperbolic(m.ctx, a, b);
+    w.GeometryHooks().ReflectImages(m.ctx, a, b);
     const TVec2 P1 = m.Copy(p), Q1 = m.Copy(q);
     const long double tol = 1e-14L;
     // Isometry: distances to the mirror points and between moved points are kept.
@@ -180,7 +180,7 @@ TEST_P(HypImageMoves, ReflectionIsAnIsometricInvolutionFixingItsGeodesic) {
     // The mirror image lies on the other side of the geodesic at the same offset.
     EXPECT_NEAR(kvtest::OffGeodesic(hp, A, B, P1), -kvtest::OffGeodesic(hp, A, B, f.points[p]), tol);
     ExpectImageNear(m.Copy(on), mid, tol, "a point of the mirror stays");
-    w.GeometryHooks().ReflectImagesHyperbolic(m.ctx, a, b);
+    w.GeometryHooks().ReflectImages(m.ctx, a, b);
     ExpectImageNear(m.Copy(p), f.points[p], tol, "twice is the identity");
 }
 
@@ -189,7 +189,7 @@ TEST(HypImageMovesDisk, ReflectionInADiameterIsTheEuclideanOne) {
     const int16_t a = w.Point(-0.5L, -0.25L), b = w.Point(0.3L, 0.15L); // on y = x / 2 through 0
     const int16_t p = w.Point(0.2L, -0.6L);
     TMoveFixture m(w, "C");
-    w.GeometryHooks().ReflectImagesHyperbolic(m.ctx, a, b);
+    w.GeometryHooks().ReflectImages(m.ctx, a, b);
     const TVec2 disk = m.Copy(p);
     // Euclidean mirror image in y = x / 2.
     const TVec2 n(-1 / std::sqrt(5.0L), 2 / std::sqrt(5.0L));
@@ -205,7 +205,7 @@ TEST(HypImageMovesDisk, ReflectionInADiameterIsTheEuclideanOne) {
     h.Point(bh.x, bh.y);
     h.Point(ph.x, ph.y);
     TMoveFixture mh(h, "C");
-    h.GeometryHooks().ReflectImagesHyperbolic(mh.ctx, 0, 1);
+    h.GeometryHooks().ReflectImages(mh.ctx, 0, 1);
     ExpectImageNear(mh.Copy(2), kvtest::DiskToHalfPlaneRef(disk), 1e-14L,
                     "half-plane through the Cayley map");
 }
@@ -219,7 +219,7 @@ TEST_P(HypImageMoves, ReflectionInCoincidentPointsMovesNothing) {
     const TVec2 P = Place(hp, {-0.4L, 0.3L});
     w.Point(P.x, P.y);
     TMoveFixture m(w, "C");
-    w.GeometryHooks().ReflectImagesHyperbolic(m.ctx, 0, 1);
+    w.GeometryHooks().ReflectImages(m.ctx, 0, 1);
     ExpectImageNear(m.Copy(2), P, 0, "unchanged");
 }
 

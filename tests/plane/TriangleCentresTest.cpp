@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
 #include "plane/PlaneKinds.h"
 #include "plane/exec/PlaneExec.h"
 #include "plane/support/HypReference.h"

@@ -482,7 +482,7 @@ TEST_F(PlaneCutSlice, BeforeAndAfterTheCut) {
     // list as they were, and needs no edge list built by the view.
     TFigureModel& m = w->Figure();
     TSolidModel& model = w->SolidModel();
-    TCutWork& cutWork = w->GeometryHooks().SolidHooks()->CutWork();
+    TCutWork& cutWork = dynamic_cast<TSolidHooks&>(w->GeometryHooks()).CutWork();
     for (int i = 0; i < MaxPoints; ++i)
         m.selected[i] = static_cast<uint8_t>(i % 3 == 0), cutWork.side[i] = static_cast<int16_t>(i % 5);
     model.currentPlane = TPlaneRec{1, 2, 3, 4};

@@ -13,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepChecks.h"
 #include "engine/support/TestEnvironment.h"

@@ -17,6 +17,7 @@
 #include "engine/dialogs/SlideDlg.h"
 #include "engine/dialogs/ToolDlg.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ModelReplay.h"
 #include "engine/support/ListsFollowTable.h"

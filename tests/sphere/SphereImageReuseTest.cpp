@@ -56,12 +56,12 @@ TEST(SphereImageStages, ReflectingTwiceGivesThePointsBackAndDistancesStay) {
     TExecContext ctx = rig.Context(step);
     ASSERT_EQ(rig.hooks.CopyPointsForImages(ctx), 40);
     TImageWork& work = rig.hooks.Images3D();
-    rig.hooks.ReflectImagesSpherical(ctx, 0, 1);
+    rig.hooks.ReflectImages(ctx, 0, 1);
     for (int i = 0; i < 40; ++i)
         for (int j = i + 1; j < 40; ++j)
             EXPECT_TRUE(ReuseNear(Vec3Dot(work.copy3[i], work.copy3[j]), Vec3Dot(m.points3[i], m.points3[j]),
                                   1e-17L));
-    rig.hooks.ReflectImagesSpherical(ctx, 0, 1);
+    rig.hooks.ReflectImages(ctx, 0, 1);
     for (int i = 0; i < 40; ++i)
         EXPECT_LT(Vec3TaxicabDistance(work.copy3[i], m.points3[i]), 1e-17L) << i;
     // A turn about point 2 keeps every distance and the centre itself.

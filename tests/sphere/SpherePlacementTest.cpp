@@ -74,9 +74,9 @@ struct TPlaceFigure : kvtest::TSphStepsFigure {
         step.reals[2] = v2;
         TExecContext ctx{m, step, true, w.Environment()};
         TPlacementHooks& hooks = w.PlacementHooks();
-        return kind == 0   ? hooks.PlaceSphericalTriangleAAA(ctx)
-               : kind == 1 ? hooks.PlaceSphericalTriangleSAS(ctx, fourth)
-                           : hooks.PlaceSphericalTriangleSSS(ctx);
+        return kind == 0   ? hooks.PlaceTriangleAAA(ctx)
+               : kind == 1 ? (fourth ? hooks.PlaceQuadrilateral(ctx, step.type) : hooks.PlaceTriangleSAS(ctx))
+                           : hooks.PlaceTriangleSSS(ctx);
     }
     TPlacedTriangle Placed() const {
         const int s = m.LastPoint() + 1;
@@ -204,7 +204,7 @@ TEST(SpherePlacement, AReplayKeepsTheFirstTwoSlots) {
     f.step.reals[0] = 1.0L;
     f.step.reals[1] = 1.2L;
     f.step.reals[2] = 0.7L;
-    ASSERT_EQ(f.w.PlacementHooks().PlaceSphericalTriangleSAS(ctx, false), 0);
+    ASSERT_EQ(f.w.PlacementHooks().PlaceTriangleSAS(ctx), 0);
     EXPECT_TRUE(kvtest::SphStepsSame(f.m.points3[s + 1], B));
     EXPECT_NEAR(Vec3Dot(f.m.points3[s], B), cosl(0.7L), 1e-15);
 }

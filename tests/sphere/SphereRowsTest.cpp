@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "solid/exec/SolidExec.h"
 #include "sphere/exec/SphereRows.h"
 #include "sphere/support/SphereTestWin.h"

@@ -487,19 +487,9 @@ void TUnitCommands::RotateDilateImages(int16_t centre, Real factor, Real radians
     ctx.Geometry().RotateDilateImages(ctx, centre, factor, radians);
 }
 
-void TUnitCommands::ReflectImagesEuclidean(int16_t a, int16_t b) {
+void TUnitCommands::ReflectImages(int16_t a, int16_t b) {
     TExecContext ctx{host_.Figure(), ImageStep(), host_.FirstExecution(), host_.Environment(), nullptr};
-    ctx.Geometry().ReflectImagesEuclidean(ctx, a, b);
-}
-
-void TUnitCommands::ReflectImagesHyperbolic(int16_t a, int16_t b) {
-    TExecContext ctx{host_.Figure(), ImageStep(), host_.FirstExecution(), host_.Environment(), nullptr};
-    ctx.Geometry().ReflectImagesHyperbolic(ctx, a, b);
-}
-
-void TUnitCommands::ReflectImagesSpherical(int16_t a, int16_t b) {
-    TExecContext ctx{host_.Figure(), ImageStep(), host_.FirstExecution(), host_.Environment(), nullptr};
-    ctx.Geometry().ReflectImagesSpherical(ctx, a, b);
+    ctx.Geometry().ReflectImages(ctx, a, b);
 }
 
 int16_t TUnitCommands::AddImagePoint(int16_t source, int16_t group, int16_t code, int16_t type, bool reuse) {

@@ -89,9 +89,9 @@ public:
     // pending step when there is one).
     int CopyPointsForImages();
     void RotateDilateImages(int16_t centre, Real factor, Real radians);
-    void ReflectImagesEuclidean(int16_t a, int16_t b);
-    void ReflectImagesHyperbolic(int16_t a, int16_t b);
-    void ReflectImagesSpherical(int16_t a, int16_t b);
+    // The reflection in the line through points a and b, as the window's geometry
+    // reflects.
+    void ReflectImages(int16_t a, int16_t b);
     int16_t AddImagePoint(int16_t source, int16_t group, int16_t code, int16_t type, bool reuse);
     int16_t CreateImages(int16_t type, bool reuse, int excludedLine);
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/model/FigureModel.h"
+#include "engine/model/FillRegionLabels.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Codepage.h"
 #include "kernel/StringIds.h"

@@ -1,6 +1,7 @@
 #include "engine/doc/ConstructionDocument.h"
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/model/History.h"
 
 namespace kv {

@@ -9,9 +9,7 @@
 #include "engine/ExprArith.h"
 #include "engine/ExprEngine.h"
 #include "engine/exec/FullCircle.h"
-#include "engine/exec/LabelSteps.h"
 #include "engine/exec/ModelStepText.h"
-#include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
 #include "kernel/PlaneConstruct.h"
@@ -104,11 +102,6 @@ bool SetSphericalCircleFrame(TFigureModel& m, int circle) {
     return true;
 }
 
-TStepStrings& ExecStrings() {
-    static TStepStrings strings;
-    return strings;
-}
-
 // --- triangles and quadrilaterals ------------------------------------------------------
 
 namespace {
@@ -138,33 +131,18 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
     Real* r = s.reals;
     switch (type) {
     case 50:
-        if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleAAA(ctx);
-        if (m.IsSpherical()) return g.PlaceSphericalTriangleAAA(ctx);
-        // Three angles fix no triangle of the Euclidean plane.
-        return CodeInconsistent;
+        return g.PlaceTriangleAAA(ctx);
     case 51:
-        // The sphere has no angle-side-angle placement.
+        // The sphere has no angle-side-angle placement: refused before the angles are
+        // turned into radians, so that the step keeps what was typed.
         if (m.IsSpherical()) return CodeInconsistent;
         r[0] *= DegToRad;
         r[2] *= DegToRad;
         if (r[0] + r[2] + Eps > Pi80) return CodeOutOfRange;
         return g.PlaceTriangleASA(ctx);
-    case 52: {
+    case 52:
         r[1] *= DegToRad;
-        if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleSAS(ctx, false);
-        if (m.IsSpherical()) return g.PlaceSphericalTriangleSAS(ctx, false);
-        Real w = cosl(r[1]);
-        if (w + EpsFine > 1) {
-            s.refs[20] = r[2] < r[0] ? 16 : 18;
-            r[1] = fabsl(r[0] - r[2]);
-        } else if (w + 1 < EpsFine) {
-            s.refs[20] = 17;
-            r[1] = r[0] + r[2];
-        } else {
-            r[1] = sqrtl(r[0] * r[0] + r[2] * r[2] - 2 * r[0] * r[2] * w);
-        }
-        return g.PlaceTriangleSSS(ctx);
-    }
+        return g.PlaceTriangleSAS(ctx);
     default: { // 53, and 67 once its other leg is known
         const Real d[3] = {r[0] - r[1] - r[2], r[1] - r[2] - r[0], r[2] - r[0] - r[1]};
         for (Real x : d)
@@ -174,8 +152,6 @@ int16_t PlaceTriangle(TExecContext& ctx, int16_t type) {
                 s.refs[20] = static_cast<int16_t>(16 + k);
                 break;
             }
-        if (m.IsHyperbolic()) return g.PlaceHyperbolicTriangleSSS(ctx);
-        if (m.IsSpherical()) return g.PlaceSphericalTriangleSSS(ctx);
         return g.PlaceTriangleSSS(ctx);
     }
     }
@@ -246,14 +222,7 @@ int16_t StepQuadrilateral(TExecContext& ctx, std::string* description) {
     // a replay keeps what the step holds, so a reopened figure saves the same step.
     if (ctx.firstExecution) r[3] = r[4] = 0;
     if (!code && !PolygonFits(m, 4)) code = CodeNoRoom;
-    if (!code) {
-        if (m.IsHyperbolic())
-            code = ctx.Placements().PlaceHyperbolicTriangleSAS(ctx, true);
-        else if (m.IsSpherical())
-            code = ctx.Placements().PlaceSphericalTriangleSAS(ctx, true);
-        else
-            ctx.Placements().PlaceQuadrilateral(ctx, s.type);
-    }
+    if (!code) code = ctx.Placements().PlaceQuadrilateral(ctx, s.type);
     if (!code) code = AddPlacedPolygon(ctx, 4);
     if (code) {
         m.ReserveObjects(4, 4, 0, 0, 0);
@@ -313,15 +282,11 @@ int16_t StepCircleCentrePoint(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
     Real t = 0;
     int16_t code = EvalNumber(ctx, 0, t);
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1), seg = ctx.SegmentRef(2);
     if (!code && (a < 0 || b < 0 || seg < 0)) code = CodeNotFound;
-    code = PlaceOnePoint(ctx, code, [&] {
-        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
-                                : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
-    });
+    code = PlaceOnePoint(ctx, code, [&] { return ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t); });
     if (code) return code;
     const int16_t d[] = {DescNewest,        ' ', DescString, StringOn, ' ', DescString,
                          StringSegmentWord, ' ', DescRef0,   DescRef1, ' ', DescString,
@@ -331,16 +296,13 @@ int16_t StepPointOnSegment(TExecContext& ctx, std::string* description) {
 }
 
 int16_t StepPointOnCircle(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
     Real degrees = 0;
     int16_t code = EvalNumber(ctx, 0, degrees);
     const int16_t c = ctx.DefinedPointRef(0), q = ctx.DefinedPointRef(1), circle = ctx.CircleRef(2);
     if (!code && (c < 0 || q < 0 || circle < 0)) code = CodeNotFound;
     const Real radians = degrees * DegToRad;
-    code = PlaceOnePoint(ctx, code, [&] {
-        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
-                                : ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
-    });
+    code = PlaceOnePoint(ctx, code,
+                         [&] { return ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians); });
     if (code) return code;
     const int16_t d[] = {DescNewest,       ' ', DescString, StringOn,   ' ',           DescString,
                          StringCircleWord, ' ', DescRef0,   DescRef1,   ' ',           DescString,
@@ -578,8 +540,7 @@ int16_t StepMovablePointOnSegment(TExecContext& ctx, std::string* description) {
     int16_t code = a < 0 || b < 0 || seg < 0 || !m.segments[seg].shown ? CodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real t = NextSlotParameter(m);
-        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicSegment(ctx, a, b, seg, t)
-                                : ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
+        return ctx.Placements().PlacePointOnSegment(ctx, a, b, seg, t);
     });
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
@@ -598,8 +559,7 @@ int16_t StepMovablePointOnCircle(TExecContext& ctx, std::string* description) {
     int16_t code = c < 0 || q < 0 || circle < 0 || !m.circles[circle].shown ? CodeNotFound : int16_t{0};
     code = PlaceOnePoint(ctx, code, [&] {
         const Real radians = NextSlotParameter(m) * m.circles[circle].arcAngle * DegToRad;
-        return m.IsHyperbolic() ? ctx.Placements().PlacePointOnHyperbolicCircle(ctx, circle, q, radians)
-                                : ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
+        return ctx.Placements().PlacePointOnCircle(ctx, c, q, circle, radians);
     });
     if (code) return code;
     TPointDef& def = m.defs[m.LastPoint()];
@@ -833,51 +793,14 @@ void DescribeCircleChain(const TExecContext& ctx, std::string* description, int1
     DescribeStep(ctx, description, {d, k});
 }
 
-int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description) {
-    return ExecLibraryPolyhedron(ctx.Geometry(), ctx, description);
+int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, TExecContext& ctx, std::string* description) {
+    TPolyhedronCall call;
+    if (!PolyhedronCallFor(ctx.step, call)) return 0;
+    return builder.BuildPolyhedronFromTables(ctx, call, description);
 }
 
-// --- the common rows ---------------------------------------------------------------------
-
-std::span<const TExecutorRow> EngineCommonRows() {
-    static const std::vector<TExecutorRow> rows = [] {
-        constexpr TExecLevel L = ExecLevelFigr09Win;
-        std::vector<TExecutorRow> v = {
-            {50, L, StepTriangle},
-            {51, L, StepTriangle},
-            {52, L, StepTriangle},
-            {53, L, StepTriangle},
-            {67, L, StepTriangle},
-            {56, L, StepQuadrilateral},
-            {58, L, StepQuadrilateral},
-            {63, L, StepQuadrilateral},
-            {91, L, StepCircleCentrePoint},
-            {101, L, StepPointOnSegment},
-            {102, L, StepPointOnCircle},
-            {111, L, StepSegment},
-            {116, L, StepSegment},
-            {117, L, StepSegment},
-            {112, L, StepRetractSegment},
-            {120, ExecLevelFigrWin, ExecRenameStep},
-            {123, ExecLevelFigrWin, ExecSwapStep},
-            {129, L, StepApolloniusCircle},
-            {142, L, StepDeleteLine},
-            {143, L, StepDeleteCircle},
-            {144, L, StepDeleteAllSegments},
-            {160, L, StepPenAttributes},
-            {169, L, StepCircleChain},
-            {201, L, StepMovablePointOnSegment},
-            {202, L, StepMovablePointOnCircle},
-            {207, L, StepPointOnHypercycle},
-            {209, L, StepPointOnHorocycle},
-        };
-        for (const TPolyhedronEntry& e : PolyhedronList())
-            v.push_back({e.type, L, StepLibraryPolyhedron});
-        for (const TExecutorRow& row : TransformRows())
-            v.push_back(row);
-        return v;
-    }();
-    return rows;
+int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description) {
+    return ExecLibraryPolyhedron(ctx.Geometry(), ctx, description);
 }
 
 } // namespace kv

@@ -120,6 +120,9 @@ void AddChainCircles(TFigureModel& m, int16_t first, int n, bool ring, TAddCircl
 // unless styleRef is negative.
 void DescribeCircleChain(const TExecContext& ctx, std::string* description, int16_t first, int n, int kind,
                          int styleRef);
+// The executor body that every library polyhedron type shares: 0 for a type that is
+// not one, else the builder's code.
+int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, TExecContext& ctx, std::string* description);
 // Every library polyhedron type: the geometry hooks build it.
 int16_t StepLibraryPolyhedron(TExecContext& ctx, std::string* description);
 
@@ -131,12 +134,5 @@ int16_t EvalStepNumber(TExecContext& ctx, int field, Real& value);
 // and its angular radius, which painters and hit tests read. False, nothing changed,
 // outside a spherical figure or for a centre that is no direction.
 bool SetSphericalCircleFrame(TFigureModel& m, int circle);
-
-// The engine's common rows of the executor table: the executors above, renaming and
-// swapping labels, the library polyhedra and the transformations (TransformRows).
-std::span<const TExecutorRow> EngineCommonRows();
-
-// The string texts the executors and the listing render, shared by every window.
-TStepStrings& ExecStrings();
 
 } // namespace kv

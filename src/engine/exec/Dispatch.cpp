@@ -4,8 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/exec/ExecContext.h"
-
 namespace kv {
 namespace {
 
@@ -354,12 +352,6 @@ bool PolyhedronCallFor(const TStep& step, TPolyhedronCall& call) {
 
 int16_t TPolyhedronBuilder::BuildPolyhedronFromTables(TExecContext&, const TPolyhedronCall&, std::string*) {
     return 0;
-}
-
-int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, TExecContext& ctx, std::string* description) {
-    TPolyhedronCall call;
-    if (!PolyhedronCallFor(ctx.step, call)) return 0;
-    return builder.BuildPolyhedronFromTables(ctx, call, description);
 }
 
 int16_t BaseExecutor(TExecContext&, std::string*) {

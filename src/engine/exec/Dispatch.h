@@ -96,10 +96,6 @@ public:
                                               std::string* description);
 };
 
-// The executor body that every library polyhedron type shares: 0 for a type that is
-// not one, else the builder's code.
-int16_t ExecLibraryPolyhedron(TPolyhedronBuilder& builder, TExecContext& ctx, std::string* description);
-
 // --- executor tables -------------------------------------------------------------------
 
 // An executor supplied by one level for one type.

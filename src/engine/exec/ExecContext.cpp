@@ -2,48 +2,42 @@
 
 #include <cmath>
 
-#include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
-#include "engine/exec/SoddyCircles.h"
 #include "kernel/Random.h"
 
 namespace kv {
 
-void TPlacementHooks::PlaceQuadrilateral(TExecContext&, int16_t) {}
+int16_t TPlacementHooks::PlaceQuadrilateral(TExecContext&, int16_t) {
+    return 0;
+}
+int16_t TPlacementHooks::PlaceTriangleAAA(TExecContext&) {
+    return CodeInconsistent;
+}
 int16_t TPlacementHooks::PlaceTriangleASA(TExecContext&) {
     return 0;
 }
+int16_t TPlacementHooks::PlaceTriangleSAS(TExecContext& ctx) {
+    TStep& s = ctx.step;
+    Real* r = s.reals;
+    const Real w = cosl(r[1]);
+    if (w + EpsFine > 1) {
+        s.refs[20] = r[2] < r[0] ? 16 : 18;
+        r[1] = fabsl(r[0] - r[2]);
+    } else if (w + 1 < EpsFine) {
+        s.refs[20] = 17;
+        r[1] = r[0] + r[2];
+    } else {
+        r[1] = sqrtl(r[0] * r[0] + r[2] * r[2] - 2 * r[0] * r[2] * w);
+    }
+    return PlaceTriangleSSS(ctx);
+}
 int16_t TPlacementHooks::PlaceTriangleSSS(TExecContext&) {
-    return 0;
-}
-int16_t TPlacementHooks::PlaceHyperbolicTriangleAAA(TExecContext&) {
-    return 0;
-}
-int16_t TPlacementHooks::PlaceHyperbolicTriangleSAS(TExecContext&, bool) {
-    return 0;
-}
-int16_t TPlacementHooks::PlaceHyperbolicTriangleSSS(TExecContext&) {
-    return 0;
-}
-int16_t TPlacementHooks::PlaceSphericalTriangleAAA(TExecContext&) {
-    return 0;
-}
-int16_t TPlacementHooks::PlaceSphericalTriangleSAS(TExecContext&, bool) {
-    return 0;
-}
-int16_t TPlacementHooks::PlaceSphericalTriangleSSS(TExecContext&) {
     return 0;
 }
 int16_t TPlacementHooks::PlacePointOnSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
     return 0;
 }
 int16_t TPlacementHooks::PlacePointOnCircle(TExecContext&, int16_t, int16_t, int16_t, Real) {
-    return 0;
-}
-int16_t TPlacementHooks::PlacePointOnHyperbolicSegment(TExecContext&, int16_t, int16_t, int16_t, Real) {
-    return 0;
-}
-int16_t TPlacementHooks::PlacePointOnHyperbolicCircle(TExecContext&, int16_t, int16_t, Real) {
     return 0;
 }
 int16_t TPlacementHooks::PlacePointOnHypercycle(TExecContext&, int16_t, Real) {
@@ -91,9 +85,7 @@ int TGeometryHooks::CopyPointsForImages(TExecContext& ctx) {
     return n;
 }
 void TGeometryHooks::RotateDilateImages(TExecContext&, int16_t, Real, Real) {}
-void TGeometryHooks::ReflectImagesEuclidean(TExecContext&, int16_t, int16_t) {}
-void TGeometryHooks::ReflectImagesHyperbolic(TExecContext&, int16_t, int16_t) {}
-void TGeometryHooks::ReflectImagesSpherical(TExecContext&, int16_t, int16_t) {}
+void TGeometryHooks::ReflectImages(TExecContext&, int16_t, int16_t) {}
 int16_t TGeometryHooks::AddImagePoint(TExecContext& ctx, int16_t source, int16_t group, int16_t code,
                                       int16_t type, bool reuse) {
     TFigureModel& m = ctx.model;

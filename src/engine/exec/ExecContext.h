@@ -46,12 +46,14 @@ struct TViewBox {
 struct TFillRegionList;
 struct TSoddyCircle;
 struct TSoddyWork;
-class TSolidHooks;
 
 // What every geometry (Euclidean plane, hyperbolic plane, sphere, space) offers the
 // executors: the view, the metric, the 3-D table, the image stages of the
-// transformation steps, the fill regions and the library polyhedra. The defaults
-// do nothing and return 0, except where noted.
+// transformation steps, the fill regions and the library polyhedra. One operation per
+// role: each geometry answers it in its own sense, and an executor never asks which
+// geometry it runs in to pick one. The defaults do nothing and return 0, except where
+// noted. A kind whose executors need more of their geometry (the space kinds' camera,
+// faces and curved objects) reaches its own hooks type from these (SolidHooksOf).
 class TGeometryHooks : public TPolyhedronBuilder {
 public:
     // Where random figures are put; the default is the unit box about the origin.
@@ -62,9 +64,6 @@ public:
     // A point of the 3-D table; the default adds it to the model (the spherical
     // window also computes its screen position). The code or -1.
     virtual int16_t AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code);
-    // The space kinds' own hooks (camera, faces, curved objects), which the solid
-    // executors need; null for every other geometry, whose tables hold none.
-    virtual TSolidHooks* SolidHooks() { return nullptr; }
 
     // --- images of the transformation steps ---------------------------------------------
     // The window's image copy, map and line index (allocated on first use).
@@ -76,12 +75,11 @@ public:
     // the plane coordinates.
     virtual int CopyPointsForImages(TExecContext& ctx);
     // Moves the copies of the selected points: rotation by `radians` and dilation by
-    // `factor` about point `centre`; reflection in the line through points a and b.
-    // The defaults move nothing.
+    // `factor` about point `centre`; reflection in the line through points a and b (a
+    // straight line, a geodesic of the hyperbolic model, a great circle). The defaults
+    // move nothing.
     virtual void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians);
-    virtual void ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b);
-    virtual void ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b);
-    virtual void ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b);
+    virtual void ReflectImages(TExecContext& ctx, int16_t a, int16_t b);
     // Makes (or, with reuse, finds) the image of point `source` at its copy, with the
     // group and label code, records it in the map and returns its index; -1 when no
     // point slot or label is left. A replayed copy of a subfigure puts a new image
@@ -125,32 +123,33 @@ private:
 };
 
 // Where the engine's triangle, quadrilateral and point-on-object steps put their
-// points: each geometry places them its own way. The defaults place nothing and
-// return 0.
+// points: each geometry places them its own way, one operation per kind of figure.
+// The defaults place nothing and return 0, except where noted.
 class TPlacementHooks {
 public:
     virtual ~TPlacementHooks() = default;
-    // The four vertices of a parallelogram (56), kite (58) or isosceles trapezium
-    // after the last point, from the step's reals.
-    virtual void PlaceQuadrilateral(TExecContext& ctx, int16_t type);
+    // The four vertices of a parallelogram (56), kite (58) or isosceles trapezium (63)
+    // after the last point, from the step's reals (the angle in radians): in the
+    // Euclidean plane by the type, elsewhere from two sides and the angle between them
+    // with the fourth vertex that completes them. 0 or a code.
+    virtual int16_t PlaceQuadrilateral(TExecContext& ctx, int16_t type);
     // The three new vertices of the step from its reals (angles in radians); 0 or a code.
+    // Three angles: by default (the Euclidean plane) they fix no triangle, 6.
+    virtual int16_t PlaceTriangleAAA(TExecContext& ctx);
     virtual int16_t PlaceTriangleASA(TExecContext& ctx);
+    // Two sides and the angle between them. By default (the Euclidean plane) the third
+    // side by the law of cosines, a degenerate triangle noted in reference 20 (16, 17,
+    // 18 as for PlaceTriangleSSS), then PlaceTriangleSSS.
+    virtual int16_t PlaceTriangleSAS(TExecContext& ctx);
     virtual int16_t PlaceTriangleSSS(TExecContext& ctx);
-    virtual int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx);
-    virtual int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex);
-    virtual int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx);
-    virtual int16_t PlaceSphericalTriangleAAA(TExecContext& ctx);
-    virtual int16_t PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex);
-    virtual int16_t PlaceSphericalTriangleSSS(TExecContext& ctx);
     // One point on an object, registered in the object's point list: 0, or 9
-    // (segment) or 14 (circle, hypercycle, horocycle) when that list is full.
+    // (segment) or 14 (circle, hypercycle, horocycle) when that list is full. On a
+    // circle at `radians` from `point` about `centre` (the hyperbolic plane turns about
+    // the circle's own centre).
     virtual int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t);
     virtual int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                        Real radians);
-    virtual int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
-                                                  Real t);
-    virtual int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                                 Real radians);
+    // Hypercycles and horocycles live in the hyperbolic plane alone.
     virtual int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t);
     virtual int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t);
     // "Aut&oestender": an intersection beyond the drawn ends of a segment or ray

@@ -2,6 +2,11 @@
 
 namespace kv {
 
+TStepStrings& ExecStrings() {
+    static TStepStrings strings;
+    return strings;
+}
+
 int TModelStepTextSource::PointCoordinates(int i, Real* xyz) const {
     if (!model_.IsPointIndex(i)) return 0;
     if (!model_.points3.empty()) {

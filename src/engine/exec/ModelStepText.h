@@ -8,6 +8,9 @@
 
 namespace kv {
 
+// The string texts the executors and the listing render, shared by every window.
+TStepStrings& ExecStrings();
+
 class TModelStepTextSource : public TStepTextSource {
 public:
     TModelStepTextSource(const TFigureModel& model, const TStep& step, TStepStrings& strings,

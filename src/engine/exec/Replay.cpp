@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/ModelStepText.h"
 
 namespace kv {
 

@@ -1,7 +1,5 @@
 #include "engine/exec/StepTransaction.h"
 
-#include "engine/exec/BasicSteps.h"
-#include "engine/exec/Transform.h"
 #include "engine/model/History.h"
 #include "kernel/MessageCodes.h"
 

@@ -370,15 +370,7 @@ int16_t StepRotateDilate(TExecContext& ctx, std::string* description) {
 int16_t StepReflect(TExecContext& ctx, std::string* description) {
     const int16_t a = ctx.DefinedPointRef(0), b = ctx.DefinedPointRef(1);
     if (a < 0 || b < 0) return Refuse(ctx, CodeNotFound);
-    return Transform(ctx, description, 1, ReflectWords, [&] {
-        TGeometryHooks& g = ctx.Geometry();
-        if (ctx.model.IsHyperbolic())
-            g.ReflectImagesHyperbolic(ctx, a, b);
-        else if (ctx.model.IsSpherical())
-            g.ReflectImagesSpherical(ctx, a, b);
-        else
-            g.ReflectImagesEuclidean(ctx, a, b);
-    });
+    return Transform(ctx, description, 1, ReflectWords, [&] { ctx.Geometry().ReflectImages(ctx, a, b); });
 }
 
 std::span<const TExecutorRow> TransformRows() {

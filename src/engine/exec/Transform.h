@@ -6,7 +6,7 @@
 // the replay.
 //
 // Running out of room is told apart from the other failures: a step whose first
-// execution returns a room code (IsRoomRefusal) is never committed, not even by the
+// execution returns a room code (IsRoomRefusal, MessageCodes.h) is never committed, not even by the
 // commands that commit whatever the executor returned (copies of subfigures, the
 // repetition of the last transformation), since it would fail at every replay. A step
 // that is only geometrically undefined still commits.
@@ -24,11 +24,6 @@
 #include "kernel/StringIds.h"
 
 namespace kv {
-
-// Whether a code says the figure had no room for the step's objects.
-constexpr bool IsRoomRefusal(int16_t code) {
-    return code == CodeNoRoom || code == CodeOutOfLabels || code == CodeTooManyLines;
-}
 
 // Images stop before the tables pass these counts.
 inline constexpr int ImagePointLimit = MaxPoints - 1; // the last point index stays below it

@@ -1,6 +1,5 @@
 #include "engine/exec/TriangleText.h"
 
-#include "engine/exec/BasicSteps.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/StringIds.h"

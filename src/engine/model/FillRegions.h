@@ -15,8 +15,6 @@
 
 namespace kv {
 
-class TFigureModel;
-
 // The window's one-line text of a circle for its lists (centre, points, optionally
 // radius and equation); returns whether the circle is in use.
 using TDescribeCircle = std::function<bool(int circle, std::string& out, bool firstPointOnly,
@@ -52,17 +50,9 @@ struct TFillRegionList {
     void Renumber();
 };
 
-// A polygon region from typed labels: the points of the list up to the first one that
-// is not defined, at most FillRegionMaxPoints. Returns the number of points kept; the
-// region's list ends with -1 after them, its circle is -1.
-int PolygonFromLabels(TFigureModel& model, std::string_view labels, TFillRegion* region);
-
 // The hatch's name (string 154 + hatch); the name of 0 for a hatch out of range.
 std::string HatchName(int hatch);
-// The region list line: "polígono" and the point labels, or the circle's description
-// (first point only), then " com ", the hatch name, " " and the colour name. UTF-8.
-std::string FillRegionText(const TFigureModel& model, const TFillRegion& region,
-                           const TDescribeCircle& describe);
+// A region read from or written as the figure's labels: FillRegionLabels.h.
 
 // --- document block ----------------------------------------------------------------------
 

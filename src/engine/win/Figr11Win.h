@@ -205,9 +205,11 @@ public:
     void RotateDilateImages(int16_t centre, Real factor, Real radians) {
         units_.RotateDilateImages(centre, factor, radians);
     }
-    void ReflectImagesEuclidean(int16_t a, int16_t b) { units_.ReflectImagesEuclidean(a, b); }
-    void ReflectImagesHyperbolic(int16_t a, int16_t b) { units_.ReflectImagesHyperbolic(a, b); }
-    void ReflectImagesSpherical(int16_t a, int16_t b) { units_.ReflectImagesSpherical(a, b); }
+    // The three reflections by their level's names: the window's geometry reflects in
+    // its own sense, whichever is asked.
+    void ReflectImagesEuclidean(int16_t a, int16_t b) { units_.ReflectImages(a, b); }
+    void ReflectImagesHyperbolic(int16_t a, int16_t b) { units_.ReflectImages(a, b); }
+    void ReflectImagesSpherical(int16_t a, int16_t b) { units_.ReflectImages(a, b); }
     int16_t AddImagePoint(int16_t source, int16_t group, int16_t code, int16_t type, bool reuse) {
         return units_.AddImagePoint(source, group, code, type, reuse);
     }

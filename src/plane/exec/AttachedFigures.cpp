@@ -140,7 +140,7 @@ static int16_t StepGlideReflect(TExecContext& ctx, std::string* description) {
     ctx.Geometry().CopyPointsForImages(ctx);
     if (m.IsHyperbolic()) {
         TranslateImagesHyperbolic(ctx, a, b);
-        ctx.Geometry().ReflectImagesHyperbolic(ctx, a, b);
+        ctx.Geometry().ReflectImages(ctx, a, b);
     } else {
         TranslateImages(ctx, k * (m.points[b] - m.points[a]));
         ReflectImagesInLine(ctx, m.points[a], normal);

@@ -28,11 +28,12 @@ int16_t SharedGroup(const TFigureModel& m, int16_t a, int16_t b) {
 
 } // namespace
 
-void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
+int16_t TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
     TFigureModel& m = ctx.model;
+    if (m.IsHyperbolic()) return PlaceHypTriangleSAS(ctx, true);
     TStep& s = ctx.step;
     const int first = m.LastPoint() + 1;
-    if (first + 3 > MaxPoints - 1) return;
+    if (first + 3 > MaxPoints - 1) return 0;
     TVec2* P = &m.points[first];
     const Real a = s.reals[0], angle = s.reals[1], b = s.reals[2];
     TVec2 side(a, 0);
@@ -64,6 +65,16 @@ void TPlaneHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t type) {
     SettlePoint(P[1], p2);
     SettlePoint(P[2], p3);
     SettlePoint(P[3], p4);
+    return 0;
+}
+
+int16_t TPlaneHooks::PlaceTriangleAAA(TExecContext& ctx) {
+    return ctx.model.IsHyperbolic() ? PlaceHypTriangleAAA(ctx) : TPlacementHooks::PlaceTriangleAAA(ctx);
+}
+
+int16_t TPlaneHooks::PlaceTriangleSAS(TExecContext& ctx) {
+    return ctx.model.IsHyperbolic() ? PlaceHypTriangleSAS(ctx, false)
+                                    : TPlacementHooks::PlaceTriangleSAS(ctx);
 }
 
 int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
@@ -108,6 +119,7 @@ int16_t TPlaneHooks::PlaceTriangleASA(TExecContext& ctx) {
 }
 
 int16_t TPlaneHooks::PlaceTriangleSSS(TExecContext& ctx) {
+    if (ctx.model.IsHyperbolic()) return PlaceHypTriangleSSS(ctx);
     TStep& s = ctx.step;
     Real* r = s.reals;
     r[3] = r[0];
@@ -135,6 +147,7 @@ int16_t TPlaneHooks::PlaceTriangleSSS(TExecContext& ctx) {
 
 int16_t TPlaneHooks::PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) {
     TFigureModel& m = ctx.model;
+    if (m.IsHyperbolic()) return PlacePointOnHypSegment(ctx, a, b, segment, t);
     if (!m.IsPointDefined(a) || !m.IsPointDefined(b) || !m.IsSegmentIndex(segment)) return 2;
     if (m.segments[segment].count >= MaxPointsOnSegment) return 9;
     const TVec2 A = m.points[a], B = m.points[b];
@@ -147,6 +160,7 @@ int16_t TPlaneHooks::PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b
 int16_t TPlaneHooks::PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                         Real radians) {
     TFigureModel& m = ctx.model;
+    if (m.IsHyperbolic()) return PlacePointOnHypCircle(ctx, circle, point, radians);
     if (!m.IsPointDefined(centre) || !m.IsPointDefined(point) || !m.IsCircleIndex(circle)) return 2;
     if (m.circles[circle].count >= MaxPointsOnCircle) return 14;
     const TVec2 P = TurnedAbout(m.points[centre], m.points[point], radians);
@@ -182,32 +196,30 @@ void TPlaneHooks::RotateDilateImages(TExecContext& ctx, int16_t centre, Real fac
         if (m.selected[i]) Vec2RotateAbout(c, w, &work.copy[i]);
 }
 
-void TPlaneHooks::ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b) {
+void TPlaneHooks::ReflectImages(TExecContext& ctx, int16_t a, int16_t b) {
     TFigureModel& m = ctx.model;
     if (!m.IsPointIndex(a) || !m.IsPointIndex(b)) return;
-    // In the disk, after the motion that takes a to the centre, the mirror is a
-    // diameter and the reflection a Euclidean one; the motion back returns the copies
-    // to the window's model.
-    const TVec2 pa = m.points[a];
-    TVec2 pb = m.points[b];
-    if (!MoveToOrigin(m.hypModel, pa, pb)) return;
-    TVec2 n(-pb.y, pb.x);
-    if (!Vec2Normalize(&n)) return;
-    TImageWork& work = Images();
-    const int last = m.LastPoint();
-    const TVec2 origin(0, 0);
-    for (int i = 0; i <= last; ++i) {
-        if (!m.selected[i]) continue;
-        TVec2 x = work.copy[i];
-        if (!MoveToOrigin(m.hypModel, pa, x)) continue;
-        ReflectPointInLine(origin, n, &x);
-        if (MoveFromOrigin(m.hypModel, pa, x)) work.copy[i] = x;
+    if (m.IsHyperbolic()) {
+        // In the disk, after the motion that takes a to the centre, the mirror is a
+        // diameter and the reflection a Euclidean one; the motion back returns the
+        // copies to the window's model.
+        const TVec2 pa = m.points[a];
+        TVec2 pb = m.points[b];
+        if (!MoveToOrigin(m.hypModel, pa, pb)) return;
+        TVec2 n(-pb.y, pb.x);
+        if (!Vec2Normalize(&n)) return;
+        TImageWork& work = Images();
+        const int last = m.LastPoint();
+        const TVec2 origin(0, 0);
+        for (int i = 0; i <= last; ++i) {
+            if (!m.selected[i]) continue;
+            TVec2 x = work.copy[i];
+            if (!MoveToOrigin(m.hypModel, pa, x)) continue;
+            ReflectPointInLine(origin, n, &x);
+            if (MoveFromOrigin(m.hypModel, pa, x)) work.copy[i] = x;
+        }
+        return;
     }
-}
-
-void TPlaneHooks::ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b) {
-    TFigureModel& m = ctx.model;
-    if (!m.IsPointIndex(a) || !m.IsPointIndex(b)) return;
     const TVec2 pa = m.points[a], d = m.points[b] - pa;
     TVec2 n(-d.y, d.x);
     if (!Vec2Normalize(&n)) return;
@@ -234,28 +246,6 @@ int16_t TPlaneHooks::AddImagePointAt(TExecContext& ctx, int16_t source, int slot
     const TVec2 p = slot >= 0 ? m.points[slot] : Images().copy[source];
     if (m.AddPoint(p.x, p.y, group, code) < 0) return -1;
     return m.LastPoint();
-}
-
-int16_t TPlaneHooks::PlaceHyperbolicTriangleAAA(TExecContext& ctx) {
-    return PlaceHypTriangleAAA(ctx);
-}
-
-int16_t TPlaneHooks::PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) {
-    return PlaceHypTriangleSAS(ctx, fourthVertex);
-}
-
-int16_t TPlaneHooks::PlaceHyperbolicTriangleSSS(TExecContext& ctx) {
-    return PlaceHypTriangleSSS(ctx);
-}
-
-int16_t TPlaneHooks::PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
-                                                   Real t) {
-    return PlacePointOnHypSegment(ctx, a, b, segment, t);
-}
-
-int16_t TPlaneHooks::PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                                  Real radians) {
-    return PlacePointOnHypCircle(ctx, circle, point, radians);
 }
 
 int16_t TPlaneHooks::PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) {

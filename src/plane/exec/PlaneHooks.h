@@ -27,41 +27,40 @@ public:
     // The four vertices after the last point from reals 0 (first side), 1 (angle,
     // radians) and 2 (second side). The first execution puts the first vertex at a
     // random offset (reals 3 and 4) below and left of the view's centre; a replay
-    // keeps the first vertex and the direction of the first side where they are.
-    void PlaceQuadrilateral(TExecContext& ctx, int16_t type) override;
+    // keeps the first vertex and the direction of the first side where they are. In
+    // the hyperbolic plane the sides and the angle with the fourth vertex that
+    // completes them, whatever the type.
+    int16_t PlaceQuadrilateral(TExecContext& ctx, int16_t type) override;
+    // Three angles fix a triangle of the hyperbolic plane only.
+    int16_t PlaceTriangleAAA(TExecContext& ctx) override;
     // Angles reals 0 and 2 (radians) at the ends of the side real 1. Reference 20
     // 16, 17 or 18 places a degenerate triangle on a line (sides in reals 3 and 5)
     // and becomes -1. 0, or 1 when an angle is below 1e-16.
     int16_t PlaceTriangleASA(TExecContext& ctx) override;
+    // In the hyperbolic plane its own construction; in the Euclidean plane the third
+    // side, then PlaceTriangleSSS.
+    int16_t PlaceTriangleSAS(TExecContext& ctx) override;
     // Sides reals 0, 1, 2: keeps the first and last in reals 3 and 5, turns them into
-    // the angles and places the triangle by PlaceTriangleASA.
+    // the angles and places the triangle by PlaceTriangleASA (in the hyperbolic plane,
+    // its own construction).
     int16_t PlaceTriangleSSS(TExecContext& ctx) override;
     // A + t (B - A), inserted into the line: 0; 2 for an undefined point or no line;
-    // 9 when the line is full; 4 when no point slot or label is left.
+    // 9 when the line is full; 4 when no point slot or label is left. In the hyperbolic
+    // plane at the hyperbolic parameter on the geodesic segment.
     int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) override;
     // The point turned about the centre, appended to the circle: 0; 2; 14 when the
-    // circle is full; 4.
+    // circle is full; 4. In the hyperbolic plane turned about the circle's own centre.
     int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                Real radians) override;
 
     // Images: the moved copies of the selected points. A rotation turns by `radians`
     // and scales by `factor` about the centre (one complex product); a reflection in
     // two coincident points moves nothing.
-    void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) override;
-    void ReflectImagesEuclidean(TExecContext& ctx, int16_t a, int16_t b) override;
     // In hyperbolic windows the rotation is the hyperbolic one, the dilation scales
     // the hyperbolic distance from the centre, and the reflection is in the geodesic
     // through a and b (nothing moves when they coincide), in the window's model.
-    void ReflectImagesHyperbolic(TExecContext& ctx, int16_t a, int16_t b) override;
-
-    // The hyperbolic placements, in the figure's model.
-    int16_t PlaceHyperbolicTriangleAAA(TExecContext& ctx) override;
-    int16_t PlaceHyperbolicTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
-    int16_t PlaceHyperbolicTriangleSSS(TExecContext& ctx) override;
-    int16_t PlacePointOnHyperbolicSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment,
-                                          Real t) override;
-    int16_t PlacePointOnHyperbolicCircle(TExecContext& ctx, int16_t circle, int16_t point,
-                                         Real radians) override;
+    void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) override;
+    void ReflectImages(TExecContext& ctx, int16_t a, int16_t b) override;
     // Without a window the hypercycle's point is placed without its pixel checks.
     int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
     int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override;

@@ -77,15 +77,6 @@ int CubeRing(int first, int size, int i) {
 
 } // namespace
 
-bool CubePyramidCounts(const TStep& step, TSolidStepCounts& out) {
-    const int n = step.refs[0];
-    if (n < 1 || n > CubePyramidMaxLayers) return false;
-    // The stored counts size the reservation: they must be what the layers make.
-    if (step.refs[1] != 7 * n * n + 1 || step.refs[2] != 5 * n * n + 1) return false;
-    out = TSolidStepCounts{7 * n * n + 1, 5 * n * n + 1, 0};
-    return true;
-}
-
 int16_t StepPyramidOfCubes(TExecContext& ctx, std::string* description) {
     TFigureModel& m = ctx.model;
     TSolidHooks* hooks = SolidHooksOf(ctx);

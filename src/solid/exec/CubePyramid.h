@@ -13,11 +13,7 @@
 
 namespace kv {
 
-inline constexpr int CubePyramidMaxLayers = 14; // 7n² + 1 points and 5n² + 1 faces fit the tables
-
-// Points 7n² + 1 and faces 5n² + 1 for n = ref 0 in 1..14, when refs 1 and 2 say so;
-// false otherwise.
-bool CubePyramidCounts(const TStep& step, TSolidStepCounts& out);
+// Its counts (CubePyramidCounts, CubePyramidMaxLayers) stand in SolidStepCounts.h.
 
 // The executor: 0; 14 for an edge below 1e-16 or a formula that gives none; 17 for
 // counts out of their bounds; 4 without room; the step's points reserved on a failure

@@ -11,7 +11,6 @@
 #include "kernel/CoordValueTable.h"
 #include "kernel/StringIds.h"
 #include "solid/exec/SolidExec.h"
-#include "solid/exec/SolidHooks.h"
 #include "solid/model/LibraryTables.h"
 
 namespace kv {
@@ -70,14 +69,6 @@ int ApplyFaceColorRuns(TFigureModel& model, int first, std::span<const int16_t> 
         for (int j = 0; j < runs[k] && face <= model.LastFace(); ++j, ++face)
             model.faces[face].colour = runs[k + 1];
     return face - first;
-}
-
-bool LibrarySolidCounts(int index, TSolidStepCounts& out) {
-    if (index < 0 || index >= PolyhedronCount) return false;
-    const TSolidFaceTable faces = LibrarySolidTables[index].faces;
-    if (faces.size() < 2) return false;
-    out = TSolidStepCounts{faces[0], faces[1], 0};
-    return true;
 }
 
 int16_t BuildLibraryPolyhedron(TExecContext& ctx, const TPolyhedronCall& call, std::string* description) {

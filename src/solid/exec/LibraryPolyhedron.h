@@ -18,10 +18,6 @@ inline constexpr int LibraryPaletteColours = 25;
 
 class TSolidHooks;
 
-// nv points and nf faces of library solid `index`; false (out untouched) outside the
-// library.
-bool LibrarySolidCounts(int index, TSolidStepCounts& out);
-
 // Appends the faces of a face table's face part (the face count, then per face its
 // vertex count and its 1-based vertex numbers) after the last face: face k gets the
 // vertices lastPoint + its numbers in table order, closed (shown, colour 1, opaque),

@@ -58,6 +58,9 @@ std::span<const TExecutorRow> SolidExecutorRows();
 std::span<const TStepShape> SolidStepShapes();
 
 // --- what the executors share (SolidConventions.cpp) ------------------------------------
+// The solid hooks of the context's environment when they work on the context's
+// figure; null otherwise (a solid executor then refuses its step). SolidHooks.cpp.
+TSolidHooks* SolidHooksOf(TExecContext& ctx);
 // Whether the tables take that many more points, faces and curved objects.
 bool SolidRoomFor(const TFigureModel& m, const TSolidStepCounts& counts);
 // A refusal: the step's points are reserved undefined, so that later steps keep their

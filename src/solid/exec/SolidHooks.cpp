@@ -2,6 +2,7 @@
 
 #include "engine/model/StepTypes.h"
 #include "solid/exec/LibraryPolyhedron.h"
+#include "solid/exec/SolidExec.h"
 #include "solid/model/Camera.h"
 #include "view/ViewState.h"
 
@@ -65,7 +66,9 @@ int16_t TSolidHooks::ReusedPointNear(const TFigureModel& model, TVec3 p, bool de
 }
 
 TSolidHooks* SolidHooksOf(TExecContext& ctx) {
-    TSolidHooks* hooks = ctx.Geometry().SolidHooks();
+    // The engine knows its geometries only by their roles; the space kinds find their
+    // own hooks behind them.
+    TSolidHooks* hooks = dynamic_cast<TSolidHooks*>(&ctx.Geometry());
     return hooks && hooks->Model().figure.get() == &ctx.model ? hooks : nullptr;
 }
 

@@ -20,7 +20,6 @@ class TWorldView;
 class TSolidHooks : public TGeometryHooks, public TPlacementHooks {
 public:
     explicit TSolidHooks(TSolidModel& model) : model_(&model) {}
-    TSolidHooks* SolidHooks() override { return this; }
     // The library solids from their compiled tables (BuildLibraryPolyhedron).
     int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                       std::string* description) override;
@@ -93,9 +92,5 @@ private:
     TPointGrid grid_;
     bool gridActive_ = false;
 };
-
-// The solid hooks of the context's environment when they work on the context's
-// figure; null otherwise (a solid executor then refuses its step).
-TSolidHooks* SolidHooksOf(TExecContext& ctx);
 
 } // namespace kv

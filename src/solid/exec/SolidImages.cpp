@@ -6,6 +6,7 @@
 #include "engine/exec/BasicSteps.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/Lookups.h"
+#include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/model/Faces.h"
 #include "solid/model/Frames.h"

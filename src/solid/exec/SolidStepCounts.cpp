@@ -4,10 +4,26 @@
 #include "solid/exec/SolidStepCounts.h"
 
 #include "engine/exec/Dispatch.h"
-#include "solid/exec/CubePyramid.h"
-#include "solid/exec/LibraryPolyhedron.h"
+#include "solid/model/LibraryTables.h"
 
 namespace kv {
+
+bool CubePyramidCounts(const TStep& step, TSolidStepCounts& out) {
+    const int n = step.refs[0];
+    if (n < 1 || n > CubePyramidMaxLayers) return false;
+    // The stored counts size the reservation: they must be what the layers make.
+    if (step.refs[1] != 7 * n * n + 1 || step.refs[2] != 5 * n * n + 1) return false;
+    out = TSolidStepCounts{7 * n * n + 1, 5 * n * n + 1, 0};
+    return true;
+}
+
+bool LibrarySolidCounts(int index, TSolidStepCounts& out) {
+    if (index < 0 || index >= PolyhedronCount) return false;
+    const TSolidFaceTable faces = LibrarySolidTables[index].faces;
+    if (faces.size() < 2) return false;
+    out = TSolidStepCounts{faces[0], faces[1], 0};
+    return true;
+}
 
 namespace {
 

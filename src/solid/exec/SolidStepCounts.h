@@ -25,6 +25,14 @@ inline constexpr int SolidMinSides = 3, SolidMaxSides = 24;
 // follow the figure) and for a step whose count fields lie outside their bounds.
 bool SolidStepCounts(const TStep& step, TSolidStepCounts& out);
 
+// The stepped pyramid of cubes (CubePyramid.h): points 7n² + 1 and faces 5n² + 1 for
+// n = ref 0 in 1..14, when refs 1 and 2 say so; false otherwise.
+inline constexpr int CubePyramidMaxLayers = 14; // 7n² + 1 points and 5n² + 1 faces fit the tables
+bool CubePyramidCounts(const TStep& step, TSolidStepCounts& out);
+// nv points and nf faces of library solid `index` (LibraryPolyhedron.h); false (out
+// untouched) outside the library.
+bool LibrarySolidCounts(int index, TSolidStepCounts& out);
+
 // At most what cutting a face of n vertices into triangles makes: about its centre
 // one point and n triangles, by its edge midpoints n points, the inner polygon and n
 // corner triangles. Reused points only make fewer. The faces dialog tests its room

@@ -6,6 +6,7 @@
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/Lookups.h"
 #include "kernel/Sphere.h"
+#include "solid/exec/SolidExec.h"
 #include "solid/exec/SolidHooks.h"
 #include "solid/model/Camera.h"
 #include "sphere/exec/SphereExec.h"

@@ -244,7 +244,10 @@ int16_t FigRandomSas(TExecContext& ctx, std::string* description, int n, Real si
         s.reals[2] = equalSides ? s.reals[0] : random.Uniform(static_cast<Real>(0.4), side0Most);
     }
     // The drawn sides stay below pi: the placement cannot refuse them.
-    ctx.Placements().PlaceSphericalTriangleSAS(ctx, n == 4);
+    if (n == 4)
+        ctx.Placements().PlaceQuadrilateral(ctx, s.type);
+    else
+        ctx.Placements().PlaceTriangleSAS(ctx);
     return FigRandomPolygonDone(ctx, description, n, m.NextGroup(), word);
 }
 

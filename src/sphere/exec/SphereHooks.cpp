@@ -67,7 +67,7 @@ void TSphereHooks::RotateDilateImages(TExecContext& ctx, int16_t centre, Real fa
     }
 }
 
-void TSphereHooks::ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b) {
+void TSphereHooks::ReflectImages(TExecContext& ctx, int16_t a, int16_t b) {
     TFigureModel& m = ctx.model;
     if (!m.IsPointIndex(a) || !m.IsPointIndex(b) || m.points3.empty()) return;
     TVec3 n = Vec3Cross(m.points3[a], m.points3[b]);
@@ -111,15 +111,19 @@ int16_t TSphereHooks::Placed(TExecContext& ctx, int16_t code, int count) const {
     return code;
 }
 
-int16_t TSphereHooks::PlaceSphericalTriangleAAA(TExecContext& ctx) {
+int16_t TSphereHooks::PlaceQuadrilateral(TExecContext& ctx, int16_t) {
+    return Placed(ctx, PlaceSphTriangleSAS(ctx, ObserverDirection(), true), 4);
+}
+
+int16_t TSphereHooks::PlaceTriangleAAA(TExecContext& ctx) {
     return Placed(ctx, PlaceSphTriangleAAA(ctx, ObserverDirection()), 3);
 }
 
-int16_t TSphereHooks::PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex) {
-    return Placed(ctx, PlaceSphTriangleSAS(ctx, ObserverDirection(), fourthVertex), fourthVertex ? 4 : 3);
+int16_t TSphereHooks::PlaceTriangleSAS(TExecContext& ctx) {
+    return Placed(ctx, PlaceSphTriangleSAS(ctx, ObserverDirection(), false), 3);
 }
 
-int16_t TSphereHooks::PlaceSphericalTriangleSSS(TExecContext& ctx) {
+int16_t TSphereHooks::PlaceTriangleSSS(TExecContext& ctx) {
     return Placed(ctx, PlaceSphTriangleSSS(ctx, ObserverDirection()), 3);
 }
 

@@ -28,16 +28,18 @@ public:
     void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) override;
     // Mirrors the selected copies in the plane of the great circle through points a
     // and b; nothing moves when a and b are equal or opposite.
-    void ReflectImagesSpherical(TExecContext& ctx, int16_t a, int16_t b) override;
+    void ReflectImages(TExecContext& ctx, int16_t a, int16_t b) override;
 
     // --- the metric and the placements of the engine's steps (SpherePlacement.h) ---
     // The great-circle distance: image circles take their radius from it.
     Real Distance(const TFigureModel& model, int16_t a, int16_t b) override;
-    // Triangles and the fourth vertex of the quadrilaterals, new ones drawn about the
-    // observer's direction.
-    int16_t PlaceSphericalTriangleAAA(TExecContext& ctx) override;
-    int16_t PlaceSphericalTriangleSAS(TExecContext& ctx, bool fourthVertex) override;
-    int16_t PlaceSphericalTriangleSSS(TExecContext& ctx) override;
+    // Triangles, and the quadrilaterals from two sides and the angle between them with
+    // the fourth vertex that completes them, new ones drawn about the observer's
+    // direction.
+    int16_t PlaceQuadrilateral(TExecContext& ctx, int16_t type) override;
+    int16_t PlaceTriangleAAA(TExecContext& ctx) override;
+    int16_t PlaceTriangleSAS(TExecContext& ctx) override;
+    int16_t PlaceTriangleSSS(TExecContext& ctx) override;
     int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) override;
     int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                Real radians) override;

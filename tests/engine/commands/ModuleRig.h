@@ -12,6 +12,7 @@
 #include "engine/ExprEngine.h"
 #include "engine/commands/CommandHost.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/FigureModel.h"

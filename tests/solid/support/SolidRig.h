@@ -15,6 +15,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
 #include "kernel/Random.h"

@@ -14,6 +14,7 @@
 
 #include "engine/ExprEngine.h"
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/CommonRows.h"
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/History.h"
