@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ColWin.h"
 #include "framework/CommandIds.h"
 #include "framework/KindSettings.h"
 #include "framework/OLMPrint.h"
@@ -32,7 +33,6 @@
 
 namespace kv {
 
-class TColWin;
 class TDeviceContext;
 class TNoteWin;
 
@@ -168,6 +168,9 @@ public:
     int ReadNotes(TDocumentModel& into);
 
     // --- colours ---
+    // The picker on a value found at each use (a value of the document: see TColWin).
+    void OpenColorWindow(std::string title, TColWin::TColorPlace place, int32_t callbackCode);
+    // The picker on a value its owner keeps in place while it is edited (a dialog's).
     void OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t callbackCode);
     void EditColorSlot(int slot);
     bool IsColorWindowOpen() const;

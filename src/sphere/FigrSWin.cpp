@@ -47,7 +47,7 @@ constexpr int LimbSlotName = 255; // "circunferência limitar"
 
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
     : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
-      sphereHooks_(*this, SphereModel()) {
+      sphereHooks_(*this) {
     SetMouseMode(MouseModeSegments);
     // A document read before the window is created leaves its dialogs closed.
     SetUncreatedDialogs(TUncreatedDialogs::Skip);
@@ -185,11 +185,6 @@ void TFigrSWin::ColorChanged(int32_t code) {
 TGeometryHooks::TFillTarget TFigrSWin::TWindowHooks::FillTarget() {
     return {&window_.Figure().fillRegions, window_.Colors().indices[static_cast<size_t>(FillColourSlot)],
             window_.CommandState().fillCopy};
-}
-
-void TFigrSWin::ModelReplaced() {
-    TFigrQWin::ModelReplaced();
-    sphereHooks_.SetModel(SphereModel());
 }
 
 // --- the document ---------------------------------------------------------------------------

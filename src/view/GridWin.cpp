@@ -227,7 +227,8 @@ void TGridWin::CmColorDashedLines() {
 
 void TGridWin::CmDashedLineColor() {
     ViewModel().axes.dashedLineColor = DashedLines().color;
-    OpenColorWindow(LoadString(DashedLineColorString), &ViewModel().axes.dashedLineColor,
+    // The colour of whichever document is open when the picker is used.
+    OpenColorWindow(LoadString(DashedLineColorString), [this] { return &ViewModel().axes.dashedLineColor; },
                     DashedLineColorCallback);
     SetModified();
 }
