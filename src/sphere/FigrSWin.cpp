@@ -189,16 +189,6 @@ TGeometryHooks::TFillTarget TFigrSWin::TWindowHooks::FillTarget() {
 
 // --- the document ---------------------------------------------------------------------------
 
-void TFigrSWin::StoreDocumentValues() {
-    TSphereWindowValues& v = SphereModel().windowValues;
-    RecordOpenDialogs();
-    // Graph settings a document brought along stay with it, graph window or not.
-    if (GraphWindow()) v.graphStored = true;
-    v.notesStored = HasNotepad();
-    StoreNotes();
-    if (SphereModel().windowValues.graphStored) StoreGraphWindowSettings();
-}
-
 std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
     return SphereStepShapes();
 }

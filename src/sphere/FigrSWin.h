@@ -135,7 +135,6 @@ public:
 
     // --- the document (SphereWinDocument.cpp) ---
     // Before a save: which dialogs are open, whether graph settings and notes go with it.
-    void StoreDocumentValues() override;
     std::span<const TStepShape> KindStepShapes() const override;
 
 protected:

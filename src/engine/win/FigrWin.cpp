@@ -1062,7 +1062,6 @@ void TFigrWin::ModelReplaced() {
     // is written into the new one.
     mouseTool_.reset();
     TFuncWin::ModelReplaced();
-    document_.Adopt(EngineModel());
     ForgetMeasurePlaces();
 }
 
