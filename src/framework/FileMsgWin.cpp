@@ -21,7 +21,8 @@ constexpr const char* DefaultErrorCaption = "hmm...";
 
 TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
     : TFrameWindow(nullptr, std::move(title)), owner_(owner),
-      document_(std::make_unique<TOpenDocument>(model ? std::move(model) : std::make_unique<TDocumentModel>())) {
+      document_(
+          std::make_unique<TOpenDocument>(model ? std::move(model) : std::make_unique<TDocumentModel>())) {
     screen_.width = ScreenWidth();
     screen_.height = ScreenHeight();
     screen_.halfWidth = screen_.width / 2;

@@ -278,8 +278,7 @@ protected:
     void MarkUnnamed() { doc_.named = false; }
     // A level's own document in place of the window's: made by `make` over the model
     // the window's document gives up.
-    template <class TDocument, class TMake>
-    TDocument& InstallDocument(TMake make) {
+    template <class TDocument, class TMake> TDocument& InstallDocument(TMake make) {
         std::unique_ptr<TDocument> made = make(document_->ReleaseModel());
         TDocument& installed = *made;
         document_ = std::move(made);

@@ -425,7 +425,8 @@ void TOLMWin::EditColorSlot(int slot) {
     const TColorSlots& colors = Colors();
     // The slot of whichever document is open when the picker is used.
     const auto at = static_cast<size_t>(slot);
-    OpenColorWindow(colors.titles[at], [this, at] { return &Colors().indices[at]; }, colors.callbackCodes[at]);
+    OpenColorWindow(
+        colors.titles[at], [this, at] { return &Colors().indices[at]; }, colors.callbackCodes[at]);
     if (colorState_.slotsInDocument && ColorChangesCount()) SetModified(true);
 }
 

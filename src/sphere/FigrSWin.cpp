@@ -46,8 +46,7 @@ constexpr int LimbSlotName = 255; // "circunferência limitar"
 } // namespace
 
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
-    : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
-      sphereHooks_(*this) {
+    : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()), sphereHooks_(*this) {
     SetMouseMode(MouseModeSegments);
     // A document read before the window is created leaves its dialogs closed.
     SetUncreatedDialogs(TUncreatedDialogs::Skip);

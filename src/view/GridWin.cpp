@@ -228,8 +228,9 @@ void TGridWin::CmColorDashedLines() {
 void TGridWin::CmDashedLineColor() {
     ViewModel().axes.dashedLineColor = DashedLines().color;
     // The colour of whichever document is open when the picker is used.
-    OpenColorWindow(LoadString(DashedLineColorString), [this] { return &ViewModel().axes.dashedLineColor; },
-                    DashedLineColorCallback);
+    OpenColorWindow(
+        LoadString(DashedLineColorString), [this] { return &ViewModel().axes.dashedLineColor; },
+        DashedLineColorCallback);
     SetModified();
 }
 

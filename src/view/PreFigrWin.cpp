@@ -25,7 +25,8 @@ TPictureModel::TPointTables TPreFigrWin::Tables() const {
         return {own.ownPlane_, own.ownDefined_, own.ownSpace_};
     }
     const size_t n = std::min(t.plane.size(), t.defined.size());
-    return {t.plane.first(n), t.defined.first(n), t.space.size() >= n ? t.space.first(n) : std::span<TVec3>{}};
+    return {t.plane.first(n), t.defined.first(n),
+            t.space.size() >= n ? t.space.first(n) : std::span<TVec3>{}};
 }
 
 void TPreFigrWin::SetHalfPlane(bool on, int32_t count) {

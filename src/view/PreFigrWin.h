@@ -50,7 +50,8 @@ public:
     // False for an index outside the table.
     bool IsDefined(int32_t index) const {
         const TPictureModel::TPointTables t = Tables();
-        return index >= 0 && index < static_cast<int32_t>(t.plane.size()) && t.defined[static_cast<size_t>(index)] != 0;
+        return index >= 0 && index < static_cast<int32_t>(t.plane.size()) &&
+               t.defined[static_cast<size_t>(index)] != 0;
     }
     std::span<uint8_t> DefinedMap() { return Tables().defined; }
     std::span<const uint8_t> DefinedMap() const { return Tables().defined; }

@@ -74,9 +74,9 @@ struct TDocumentRig {
     TPlaneHooks hooks;
     TExecEnvironment env{evaluator, random, hooks, hooks};
     // The document owns its model; `model` is the one it had first.
-    TConstructionDocument document{
-        std::make_unique<TEngineModel>(TFigureCapacities{60, 40, 10, 4, 4, 4, TFigureGeometry::Euclidean, false}),
-        modified};
+    TConstructionDocument document{std::make_unique<TEngineModel>(TFigureCapacities{
+                                       60, 40, 10, 4, 4, 4, TFigureGeometry::Euclidean, false}),
+                                   modified};
     TEngineModel& model = document.Model();
     TRecordingListener listener;
 };

@@ -629,7 +629,8 @@ void TFigr11Win::StoreDocumentValues() {
 
 void TFigr11Win::StoreDocumentFacts() {
     RecordOpenDialogs();
-    if (const TEngineModel::TStoredBlocks stored = EngineModel().StoredBlocks(); stored.graph && stored.notes) {
+    if (const TEngineModel::TStoredBlocks stored = EngineModel().StoredBlocks();
+        stored.graph && stored.notes) {
         // Graph settings a document brought along stay with it, graph window or not.
         if (GraphWindow()) *stored.graph = true;
         *stored.notes = HasNotepad();

@@ -378,8 +378,8 @@ private:
 
     TRandom random_;
     // The window's open document, put in place of the framework's plain one.
-    TConstructionDocument& document_{InstallDocument<TConstructionDocument>(
-        [this](std::unique_ptr<TDocumentModel> model) {
+    TConstructionDocument& document_{
+        InstallDocument<TConstructionDocument>([this](std::unique_ptr<TDocumentModel> model) {
             return std::make_unique<TConstructionDocument>(std::move(model), ModifiedMark());
         })};
     TUndoHost undoHost_{*this};
