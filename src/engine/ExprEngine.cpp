@@ -181,7 +181,6 @@ TExprEngine::TExprEngine(int dimension, TExprHooks* hooks) {
     allowed_[tok::Time] = 1;
     for (int c = 128; c <= 255; ++c)
         allowed_[static_cast<size_t>(c)] = c != tok::SlopeOp && c != tok::EqnOp;
-    UseValuesAt(nullptr);
     SetDimension(dimension);
     SetHooks(hooks);
 }
@@ -192,20 +191,6 @@ std::array<TAnimVar, TExprEngine::AnimVarCount> TExprEngine::DefaultAnimVars() {
     vars[1].value = 1.0L / 3.0L;
     vars[TimeVar].value = 0;
     return vars;
-}
-
-void TExprEngine::UseValuesAt(const TValuePlaces* places) {
-    if (places) {
-        showUnits_ = places->showUnits;
-        animVars_ = places->animVars;
-        displayChars_ = places->displayChars;
-        return;
-    }
-    showUnits_ = &ownShowUnits_;
-    for (size_t i = 0; i < animVars_.size(); ++i)
-        animVars_[i] = &ownAnimVars_[i];
-    for (size_t i = 0; i < displayChars_.size(); ++i)
-        displayChars_[i] = &ownDisplayChars_[i];
 }
 
 void TExprEngine::SetDimension(int dimension) {
@@ -333,7 +318,7 @@ int16_t TExprEngine::RunPipeline(char* text, TVec3& value) {
         if (var < 0 && !ConstantOfCode(t.code, constant)) continue;
         t.code = tok::Number;
         t.kind = kind::Number;
-        t.value[0] = var >= 0 ? animVars_[static_cast<size_t>(var)]->value : constant;
+        t.value[0] = var >= 0 ? AnimVar(var).value : constant;
     }
 
     if ((result = SubstituteLabels()) != 0) return result;

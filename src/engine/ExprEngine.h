@@ -37,6 +37,12 @@ public:
     // text may grow to `limit` characters (the buffer holds limit + 1 bytes).
     // 0, or 17 when it would grow beyond. The default expands nothing.
     virtual int16_t ExpandUserFunctions(char* text, int limit);
+    // Where the open document keeps the evaluator's values, asked at each use: the
+    // units shown, animation variable `i` (0..6) and the sign `which` (a DisplayChar).
+    // Null (the default): the evaluator's own.
+    virtual bool* DocumentShowUnits() { return nullptr; }
+    virtual TAnimVar* DocumentAnimVar(int) { return nullptr; }
+    virtual int16_t* DocumentDisplayChar(int) { return nullptr; }
 };
 
 class TExprEngine {
@@ -62,28 +68,24 @@ public:
     void SetDimension(int dimension);
     void SetHooks(TExprHooks* hooks);
     TExprHooks& Hooks() { return *hooks_; }
-    bool ShowUnits() const { return *showUnits_; }
-    void SetShowUnits(bool on) { *showUnits_ = on; }
+    bool ShowUnits() const { return const_cast<TExprEngine*>(this)->ShowUnitsPlace(); }
+    void SetShowUnits(bool on) { ShowUnitsPlace() = on; }
     // Variables 0..5 are # $ @ & % ?, 6 is TIME.
     static constexpr int AnimVarCount = 7;
     static constexpr int TimeVar = 6;
-    TAnimVar& AnimVar(int i) { return *animVars_[static_cast<size_t>(i)]; }
-    const TAnimVar& AnimVar(int i) const { return *animVars_[static_cast<size_t>(i)]; }
+    TAnimVar& AnimVar(int i) {
+        TAnimVar* kept = hooks_->DocumentAnimVar(i);
+        return kept ? *kept : ownAnimVars_[static_cast<size_t>(i)];
+    }
+    const TAnimVar& AnimVar(int i) const { return const_cast<TExprEngine*>(this)->AnimVar(i); }
     static const char* AnimVarName(int i); // "#", "$", "@", "&", "%", "?"; "" otherwise
     // Degree 248, pi 227, square 253, square root 251, phi 232, spare 246 and 244.
     enum DisplayChar { DegreeChar, PiChar, SquareChar, SqrtChar, PhiChar, SpareChar1, SpareChar2 };
     static constexpr int DisplayCharCount = 7;
-    int16_t DisplayCharCode(DisplayChar which) const { return *displayChars_[which]; }
-    void SetDisplayCharCode(DisplayChar which, int16_t code) { *displayChars_[which] = code; }
-    // Where a window's evaluator finds the values its document keeps: the units shown,
-    // the animation variables (by number) and the signs (by DisplayChar). A window
-    // points them at the open document's; null gives the evaluator's own back.
-    struct TValuePlaces {
-        bool* showUnits;
-        std::array<TAnimVar*, AnimVarCount> animVars;
-        std::array<int16_t*, DisplayCharCount> displayChars;
-    };
-    void UseValuesAt(const TValuePlaces* places);
+    int16_t DisplayCharCode(DisplayChar which) const {
+        return const_cast<TExprEngine*>(this)->DisplayCharPlace(which);
+    }
+    void SetDisplayCharCode(DisplayChar which, int16_t code) { DisplayCharPlace(which) = code; }
     // The evaluator's own values when it starts (those of a new window).
     static constexpr std::array<int16_t, DisplayCharCount> DefaultDisplayChars{248, 227, 253, 251,
                                                                                232, 246, 244};
@@ -129,9 +131,15 @@ private:
     bool ownShowUnits_ = false;
     std::array<TAnimVar, AnimVarCount> ownAnimVars_ = DefaultAnimVars();
     std::array<int16_t, DisplayCharCount> ownDisplayChars_ = DefaultDisplayChars;
-    bool* showUnits_ = &ownShowUnits_;
-    std::array<TAnimVar*, AnimVarCount> animVars_{};
-    std::array<int16_t*, DisplayCharCount> displayChars_{};
+    // The values the hooks find in the open document, else the evaluator's own.
+    bool& ShowUnitsPlace() {
+        bool* kept = hooks_->DocumentShowUnits();
+        return kept ? *kept : ownShowUnits_;
+    }
+    int16_t& DisplayCharPlace(DisplayChar which) {
+        int16_t* kept = hooks_->DocumentDisplayChar(which);
+        return kept ? *kept : ownDisplayChars_[static_cast<size_t>(which)];
+    }
     std::array<uint8_t, 256> allowed_{};
 
     // Work buffers, reused from one evaluation to the next.

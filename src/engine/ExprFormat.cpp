@@ -26,7 +26,7 @@ int16_t TExprEngine::FormatMeasurement(std::string_view formula, std::string& ou
     TVec3 v;
     int16_t r = Evaluate(copy, v);
     std::string s = hooks_->FormatNumber(v.x);
-    const std::string degree(1, static_cast<char>(*displayChars_[DegreeChar]));
+    const std::string degree(1, static_cast<char>(DisplayCharCode(DegreeChar)));
     out.clear();
     if (r > 0 || r == -kind::VerticalSlope) {
         out = " = " + Text(StrUndefined);
@@ -34,7 +34,7 @@ int16_t TExprEngine::FormatMeasurement(std::string_view formula, std::string& ou
     }
     out = r == -kind::Line || r == -kind::VerticalLine ? " : " : " = ";
     auto unit = [&](int id) {
-        if (*showUnits_) out += " [" + Text(id) + "]";
+        if (ShowUnits()) out += " [" + Text(id) + "]";
     };
     switch (-r) {
     case kind::Length:
@@ -70,7 +70,7 @@ int16_t TExprEngine::FormatMeasurement(std::string_view formula, std::string& ou
         break;
     case kind::SolidAngle:
         out += s;
-        if (*showUnits_) out += " sr";
+        if (ShowUnits()) out += " sr";
         break;
     default:
         out += s;

@@ -30,7 +30,12 @@ void TColWin::SetupWindow() {
 }
 
 void TColWin::Bind(int16_t* paletteIndex, int32_t callbackCode, std::string title) {
-    editedIndex_ = paletteIndex;
+    Bind(paletteIndex ? TColorPlace([paletteIndex] { return paletteIndex; }) : TColorPlace(), callbackCode,
+         std::move(title));
+}
+
+void TColWin::Bind(TColorPlace place, int32_t callbackCode, std::string title) {
+    place_ = std::move(place);
     callbackCode_ = callbackCode;
     if (title.size() > SlotTitleMaxChars) title.resize(SlotTitleMaxChars);
     Colors().titles[0] = std::move(title);
@@ -50,7 +55,7 @@ void TColWin::DrawLayer(int level, TDeviceContext& dc) {
             FillSwatch(dc, i * cw, (j + 2) * ch, (i + 1) * cw + 1, (j + 3) * ch + 1,
                        SwatchColumns * (j - 1) + i, false);
     FillSwatch(dc, cw, 2 * ch, 2 * cw + 1, 3 * ch + 1, 0, false);
-    if (editedIndex_) FillSwatch(dc, 3 * cw, ch, 5 * cw, 2 * ch, *editedIndex_, true);
+    if (const int16_t* edited = EditedIndex()) FillSwatch(dc, 3 * cw, ch, 5 * cw, 2 * ch, *edited, true);
 }
 
 void TColWin::Paint(TDeviceContext& dc) {
@@ -72,8 +77,9 @@ int TColWin::ColorAt(int x, int y) const {
 
 void TColWin::EvLButtonDown(const TMouseInfo& mouse) {
     int color = ColorAt(mouse.x, mouse.y);
-    if (color < 0 || !editedIndex_) return;
-    *editedIndex_ = static_cast<int16_t>(color);
+    int16_t* edited = EditedIndex();
+    if (color < 0 || !edited) return;
+    *edited = static_cast<int16_t>(color);
     InvalidateBuffer(0);
     Invalidate();
     if (colorOwner_) colorOwner_->ColorChanged(callbackCode_);

@@ -5,6 +5,7 @@
 // picker hides it; it lives as long as its owner.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/PreWin.h"
@@ -15,10 +16,17 @@ class TColWin : public TPreWin {
 public:
     TColWin(TPreWin* owner, std::string title);
 
-    // Binds the picker to a slot: the palette index it edits (owned by the owner
-    // window), the code handed to the owner's ColorChanged, and the title shown.
+    // Where the edited palette index lives, found again at every use: a value of the
+    // open document is reached through the owner's model as it is then, so a document
+    // read in meanwhile is the one edited, never the one it replaced.
+    using TColorPlace = std::function<int16_t*()>;
+    // Binds the picker to a slot: where the palette index it edits is, the code handed
+    // to the owner's ColorChanged, and the title shown.
+    void Bind(TColorPlace place, int32_t callbackCode, std::string title);
+    // The same for an index whose owner keeps it in place while the picker edits it (a
+    // dialog's own value).
     void Bind(int16_t* paletteIndex, int32_t callbackCode, std::string title);
-    int16_t* EditedIndex() const { return editedIndex_; }
+    int16_t* EditedIndex() const { return place_ ? place_() : nullptr; }
     int32_t CallbackCode() const { return callbackCode_; }
     int32_t CellWidth() const { return cellWidth_; }
     int32_t CellHeight() const { return cellHeight_; }
@@ -41,7 +49,7 @@ private:
     TPreWin* colorOwner_;
     int32_t callbackCode_ = -1;
     int32_t cellWidth_ = 0, cellHeight_ = 0; // an eighth of the drawing area
-    int16_t* editedIndex_ = nullptr;
+    TColorPlace place_;
 };
 
 } // namespace kv

@@ -32,6 +32,17 @@ struct TDocumentModel {
     TDocumentModel& operator=(const TDocumentModel&) = default;
     virtual ~TDocumentModel();
 
+    // Numbers a window shows that some documents keep as their own (a construction
+    // document's window values): the window finds them here at each use, so a
+    // document read in brings its own. Null where the document keeps none and the
+    // window's own serve.
+    struct TKeptNumbers {
+        int16_t* decimals = nullptr;
+        int16_t* printThickness = nullptr;
+        int16_t* mouseMode = nullptr;
+    };
+    virtual TKeptNumbers KeptNumbers() { return {}; }
+
     // An empty document with this one's window settings (slot titles, callback
     // codes, the current fonts, colours and layout): what a file is read into.
     virtual std::unique_ptr<TDocumentModel> Blank() const;

@@ -21,7 +21,8 @@ constexpr const char* DefaultErrorCaption = "hmm...";
 
 TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title, std::unique_ptr<TDocumentModel> model)
     : TFrameWindow(nullptr, std::move(title)), owner_(owner),
-      model_(model ? std::move(model) : std::make_unique<TDocumentModel>()) {
+      document_(
+          std::make_unique<TOpenDocument>(model ? std::move(model) : std::make_unique<TDocumentModel>())) {
     screen_.width = ScreenWidth();
     screen_.height = ScreenHeight();
     screen_.halfWidth = screen_.width / 2;
@@ -34,7 +35,7 @@ TFileMsgWin::TFileMsgWin(TWindow* owner, std::string title, std::unique_ptr<TDoc
 
 std::unique_ptr<TDocumentModel> TFileMsgWin::ReplaceModel(std::unique_ptr<TDocumentModel> model) {
     if (!model) return model;
-    model_.swap(model);
+    model = document_->SwapModel(std::move(model));
     ModelReplaced();
     return model;
 }
@@ -55,7 +56,7 @@ void TFileMsgWin::MarkNamed(std::string docName) {
 }
 
 void TFileMsgWin::SetInitialPlacement(int32_t x, int32_t y, int32_t width, int32_t height) {
-    MakePlacement(&model_->placement, x, y, width, height, 0);
+    MakePlacement(&Model().placement, x, y, width, height, 0);
 }
 
 TFileMsgWin::~TFileMsgWin() {
@@ -120,22 +121,22 @@ void TFileMsgWin::SetFileName(std::string name) {
 // --- print layout ---------------------------------------------------------------------------
 
 void TFileMsgWin::SetPrintLayout(const TPrintLayout& layout) {
-    const TPrintLayout& p = model_->printLayout;
+    const TPrintLayout& p = Model().printLayout;
     bool changed = layout.width != p.width || layout.left != p.left || layout.top != p.top ||
                    layout.scale != p.scale || layout.frame != p.frame ||
                    layout.colorPrinter != p.colorPrinter;
-    model_->printLayout = layout;
+    Model().printLayout = layout;
     if (changed && doc_.printLayoutInDocument) doc_.modified = true;
 }
 
 // --- protection -----------------------------------------------------------------------------
 
 void TFileMsgWin::ClearProtection() {
-    model_->protection.Clear();
+    Model().protection.Clear();
 }
 
 bool TFileMsgWin::CheckProtection(int mask) {
-    return model_->protection.Allows(mask) || AskPassword();
+    return Model().protection.Allows(mask) || AskPassword();
 }
 
 bool TFileMsgWin::AskPassword() {
@@ -146,7 +147,7 @@ bool TFileMsgWin::AskPassword() {
         return false; // cancelled: refused without a message
     }
     // A character without a byte in documents' encoding matches nothing.
-    bool allowed = dialog.Representable() && model_->protection.Unlock(typed);
+    bool allowed = dialog.Representable() && Model().protection.Unlock(typed);
     WipeText(typed);
     if (!allowed) ShowError(CodeNotAuthorized);
     return allowed;
@@ -154,7 +155,7 @@ bool TFileMsgWin::AskPassword() {
 
 void TFileMsgWin::CmSetPassword() {
     if (!CheckProtection(CheckAllFeatures)) return;
-    TProtectionBlock& protection = model_->protection;
+    TProtectionBlock& protection = Model().protection;
     struct TWindowPwdHost : TPwdHost {
         TFileMsgWin& window;
         explicit TWindowPwdHost(TFileMsgWin& w) : window(w) {}
@@ -174,14 +175,14 @@ void TFileMsgWin::CeSetPassword(TCommandEnabler& ce) {
 }
 
 void TFileMsgWin::CmShowAuthor() {
-    const TProtectionBlock& p = model_->protection;
+    const TProtectionBlock& p = Model().protection;
     std::string text = Cp1252ToUtf8(p.author) + "\n" + Cp1252ToUtf8(p.date) + "\n" + Cp1252ToUtf8(p.email) +
                        "\n" + Cp1252ToUtf8(p.homePage);
     MessageBox(this, text, LoadString(95));
 }
 
 void TFileMsgWin::CmPrintFormat() {
-    TPrintLayout layout = model_->printLayout;
+    TPrintLayout layout = Model().printLayout;
     TPrnSpecsDlg dialog(this, doc_.printFormatVariant, &layout);
     if (dialog.Execute() != IdOk) return;
     SetPrintLayout(layout);
@@ -264,7 +265,7 @@ void TFileMsgWin::SetTitle(bool saving, std::string_view suffix) {
     }
     std::string title = name;
     title += suffix;
-    if (model_->protection.mask != 0) title += "+";
+    if (Model().protection.mask != 0) title += "+";
     SetCaption(title);
 }
 

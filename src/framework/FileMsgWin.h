@@ -2,8 +2,9 @@
 // TFileMsgWin: the lowest level of every document window. A top-level frame that
 // knows its document file (open and save dialogs, the modified flag and the
 // question before losing changes, the title bar), shows error codes, the about
-// box and progress titles, and owns the document model (framework/DocumentModel.h:
-// protection, print layout, fonts, colours, notes, and the parts later levels add).
+// box and progress titles, and holds the open document (framework/OpenDocument.h),
+// which owns the document model (framework/DocumentModel.h: protection, print
+// layout, fonts, colours, notes, and the parts later levels add).
 // Subclasses read documents into a blank model and write them through the virtual
 // operations below.
 //
@@ -24,6 +25,7 @@
 #include "framework/Dialogs.h"
 #include "framework/DocHeader.h"
 #include "framework/DocumentModel.h"
+#include "framework/OpenDocument.h"
 #include "framework/Protection.h"
 #include "framework/WinPlacement.h"
 #include "kernel/BinaryIO.h"
@@ -131,29 +133,29 @@ public:
     // The title of a new document ("sem nome" with a counter and the extension).
     const std::string& UntitledName() const { return doc_.untitledName; }
     void SetUntitledName(std::string name) { doc_.untitledName = std::move(name); }
-    const TWinPlacement& StoredPlacement() const { return model_->placement; }
-    void SetStoredPlacement(const TWinPlacement& p) { model_->placement = p; }
+    const TWinPlacement& StoredPlacement() const { return Model().placement; }
+    void SetStoredPlacement(const TWinPlacement& p) { Model().placement = p; }
     const TScreenMetrics& Screen() const { return screen_; }
 
-    // --- the document model ---
-    TDocumentModel& Model() { return *model_; }
-    const TDocumentModel& Model() const { return *model_; }
-    // Puts `model` in place of the window's model and hands the old one back.
+    // --- the document model, owned by the open document ---
+    TDocumentModel& Model() { return document_->Model(); }
+    const TDocumentModel& Model() const { return document_->Model(); }
+    // Puts `model` in place of the document's model and hands the old one back.
     std::unique_ptr<TDocumentModel> ReplaceModel(std::unique_ptr<TDocumentModel> model);
-    // After ReplaceModel put a new model in place: levels that keep views into the
-    // model's storage point them at the new one. Base: nothing.
+    // After ReplaceModel put a new model in place: what a level derived from the old
+    // one (a tool's drag, the figure's model flag) follows the new one. Base: nothing.
     virtual void ModelReplaced() {}
 
     // --- print layout ---
-    const TPrintLayout& PrintLayout() const { return model_->printLayout; }
+    const TPrintLayout& PrintLayout() const { return Model().printLayout; }
     // Marks the document modified when the layout belongs to the document and changed.
     void SetPrintLayout(const TPrintLayout& layout);
     int16_t PrintFormatVariant() const { return doc_.printFormatVariant; }
     bool PrintLayoutInDocument() const { return doc_.printLayoutInDocument; }
 
     // --- protection ---
-    const TProtectionBlock& Protection() const { return model_->protection; }
-    TProtectionBlock& Protection() { return model_->protection; }
+    const TProtectionBlock& Protection() const { return Model().protection; }
+    TProtectionBlock& Protection() { return Model().protection; }
     // True when the features of `mask` may be used now (asks for the password when needed).
     bool CheckProtection(int mask);
     // All five texts empty, mask 0, locked again. New documents and every document
@@ -274,6 +276,14 @@ protected:
     void MarkNamed(std::string docName);
     // The next save asks for a name.
     void MarkUnnamed() { doc_.named = false; }
+    // A level's own document in place of the window's: made by `make` over the model
+    // the window's document gives up.
+    template <class TDocument, class TMake> TDocument& InstallDocument(TMake make) {
+        std::unique_ptr<TDocument> made = make(document_->ReleaseModel());
+        TDocument& installed = *made;
+        document_ = std::move(made);
+        return installed;
+    }
     // The placement a new window of this kind takes.
     void SetInitialPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
 
@@ -285,7 +295,7 @@ private:
     TDocumentState doc_;
     std::string statusTitle_;
     std::string openRefusal_;
-    std::unique_ptr<TDocumentModel> model_;
+    std::unique_ptr<TOpenDocument> document_;
     std::vector<uint8_t> readBytes_;
     std::optional<TBinaryReader> reader_;
     std::optional<TCheckedDocument> checked_;

@@ -242,18 +242,9 @@ int TOLMWin::ReadModel(const std::string& fileName, std::unique_ptr<TDocumentMod
 
 void TOLMWin::CommitModel(std::unique_ptr<TDocumentModel> model) {
     if (!model) return;
-    std::unique_ptr<TDocumentModel> old = ReplaceModel(std::move(model));
+    ReplaceModel(std::move(model));
     TDocumentModel& now = Model();
     ApplyPaletteBytes(now.palette);
-    if (colWin_) {
-        // The picker edits a slot of the document: the same slot of the new one.
-        int16_t* edited = colWin_->EditedIndex();
-        std::array<int16_t, ColorSlotCount>& before = old->colors.indices;
-        if (edited >= before.data() && edited < before.data() + before.size()) {
-            size_t slot = static_cast<size_t>(edited - before.data());
-            colWin_->Bind(&now.colors.indices[slot], now.colors.callbackCodes[slot], now.colors.titles[slot]);
-        }
-    }
     if (noteWin_) {
         noteWin_->SetBuffer(now.notes);
         noteWin_->ShowText();
@@ -407,6 +398,13 @@ int TOLMWin::ReadNotes(TDocumentModel& into) {
 // --- colours --------------------------------------------------------------------------------
 
 void TOLMWin::OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t callbackCode) {
+    OpenColorWindow(std::move(title),
+                    paletteIndex ? TColWin::TColorPlace([paletteIndex] { return paletteIndex; })
+                                 : TColWin::TColorPlace(),
+                    callbackCode);
+}
+
+void TOLMWin::OpenColorWindow(std::string title, TColWin::TColorPlace place, int32_t callbackCode) {
     if (!colWin_) {
         colWin_ = std::make_unique<TColWin>(this, "color");
         if (!colWin_->Create()) {
@@ -415,7 +413,7 @@ void TOLMWin::OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t 
             return;
         }
     }
-    colWin_->Bind(paletteIndex, callbackCode, std::move(title));
+    colWin_->Bind(std::move(place), callbackCode, std::move(title));
     colWin_->Show();
     colWin_->SetHiddenFlag(false);
     colWin_->InvalidateBuffer(0);
@@ -424,8 +422,11 @@ void TOLMWin::OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t 
 
 void TOLMWin::EditColorSlot(int slot) {
     if (slot < 0 || slot >= ColorSlotCount) return;
-    TColorSlots& colors = Colors();
-    OpenColorWindow(colors.titles[slot], &colors.indices[slot], colors.callbackCodes[slot]);
+    const TColorSlots& colors = Colors();
+    // The slot of whichever document is open when the picker is used.
+    const auto at = static_cast<size_t>(slot);
+    OpenColorWindow(
+        colors.titles[at], [this, at] { return &Colors().indices[at]; }, colors.callbackCodes[at]);
     if (colorState_.slotsInDocument && ColorChangesCount()) SetModified(true);
 }
 

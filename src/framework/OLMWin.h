@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ColWin.h"
 #include "framework/CommandIds.h"
 #include "framework/KindSettings.h"
 #include "framework/OLMPrint.h"
@@ -32,7 +33,6 @@
 
 namespace kv {
 
-class TColWin;
 class TDeviceContext;
 class TNoteWin;
 
@@ -168,6 +168,9 @@ public:
     int ReadNotes(TDocumentModel& into);
 
     // --- colours ---
+    // The picker on a value found at each use (a value of the document: see TColWin).
+    void OpenColorWindow(std::string title, TColWin::TColorPlace place, int32_t callbackCode);
+    // The picker on a value its owner keeps in place while it is edited (a dialog's).
     void OpenColorWindow(std::string title, int16_t* paletteIndex, int32_t callbackCode);
     void EditColorSlot(int slot);
     bool IsColorWindowOpen() const;
@@ -201,8 +204,8 @@ public:
     bool MacroWindowsUseDefaults() const { return options_.macroDefaults; }
     int32_t AnimationDelay() const { return options_.animationDelay; }
     void SetAnimationDelay(int32_t ms) { options_.animationDelay = ms; }
-    int16_t MouseMode() const { return *mouseMode_; }
-    void SetMouseMode(int16_t mode) { *mouseMode_ = mode; }
+    int16_t MouseMode() const { return const_cast<TOLMWin*>(this)->MouseModePlace(); }
+    void SetMouseMode(int16_t mode) { MouseModePlace() = mode; }
     bool FirstPaint() const { return options_.firstPaint; }
     bool AnimationRunning() const { return options_.animationRunning; }
     void SetAnimationRunning(bool on) { options_.animationRunning = on; }
@@ -229,8 +232,8 @@ public:
     void SetScaledDevice(bool on) { print_.scaledDevice = on; }
     int16_t DeviceScaleMultiplier() const { return print_.scaleMultiplier; }
     void SetDeviceScaleMultiplier(int16_t m) { print_.scaleMultiplier = m; }
-    int16_t PrintLineThickness() const { return *lineThickness_; }
-    void SetPrintLineThickness(int16_t t) { *lineThickness_ = t; }
+    int16_t PrintLineThickness() const { return const_cast<TOLMWin*>(this)->PrintThicknessPlace(); }
+    void SetPrintLineThickness(int16_t t) { PrintThicknessPlace() = t; }
     Real DeviceCharRatio() const { return print_.charRatio; }
     int32_t DeviceVertPpi() const { return print_.vertPpi; }
     // The text scale measured for the device, applied while printing only.
@@ -394,24 +397,28 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupWindow() override;
     void CleanupWindow() override;
-    // The print line thickness lives where `store` points (a document that keeps it),
-    // or, given null, in the window's print state.
-    void UsePrintThicknessOf(int16_t* store) { lineThickness_ = store ? store : &print_.lineThickness; }
-    // The mouse mode likewise (the window's options keep their own).
-    void UseMouseModeOf(int16_t* store) { mouseMode_ = store ? store : &options_.mouseMode; }
     void EvTimer(int id) override;
 
     // The placement a header records: the last normal geometry and the maximised state.
     TWinPlacement CurrentPlacement() const;
 
 private:
+    // The open document's print thickness and mouse mode when it keeps them, else the
+    // window's own (its print state, its options).
+    int16_t& PrintThicknessPlace() {
+        int16_t* kept = Model().KeptNumbers().printThickness;
+        return kept ? *kept : print_.lineThickness;
+    }
+    int16_t& MouseModePlace() {
+        int16_t* kept = Model().KeptNumbers().mouseMode;
+        return kept ? *kept : options_.mouseMode;
+    }
+
     TPrintState print_;
-    int16_t* lineThickness_ = &print_.lineThickness;
     TSettingsFileState settings_;
     THelpState help_;
     TColorState colorState_;
     TWindowOptions options_;
-    int16_t* mouseMode_ = &options_.mouseMode;
     // Top-level windows of their own that live as long as this window.
     std::unique_ptr<TColWin> colWin_;   // created on first use
     std::unique_ptr<TTextWin> helpWin_; // created at set-up

@@ -107,11 +107,11 @@ public:
     const TColorSlots& Colors() const { return Model().colors; }
     TNumberFormat NumberFormat() const {
         TNumberFormat f = numberFormat_;
-        f.decimals = *decimals_;
+        f.decimals = Decimals();
         return f;
     }
-    int16_t Decimals() const { return *decimals_; }
-    void SetDecimals(int16_t n) { *decimals_ = n; }
+    int16_t Decimals() const { return const_cast<TPreWin*>(this)->DecimalsPlace(); }
+    void SetDecimals(int16_t n) { DecimalsPlace() = n; }
     int16_t FieldWidth() const { return numberFormat_.fieldWidth; }
     void SetFieldWidth(int16_t n) { numberFormat_.fieldWidth = n; }
 
@@ -158,9 +158,6 @@ protected:
 
     // The format's fields but the decimals (Decimals, SetDecimals).
     TNumberFormat& NumberFormatState() { return numberFormat_; }
-    // The decimals live where `store` points (a document that keeps them), or, given
-    // null, in the window's own number format.
-    void UseDecimalsOf(int16_t* store) { decimals_ = store ? store : &numberFormat_.decimals; }
 
 private:
     TLayerStack layers_;
@@ -168,7 +165,11 @@ private:
     int16_t invalidateLevel_ = 0;
     TRegion areaRegion_;
     TNumberFormat numberFormat_;
-    int16_t* decimals_ = &numberFormat_.decimals;
+    // The open document's decimals when it keeps them, else the window's own.
+    int16_t& DecimalsPlace() {
+        int16_t* kept = Model().KeptNumbers().decimals;
+        return kept ? *kept : numberFormat_.decimals;
+    }
 };
 
 } // namespace kv

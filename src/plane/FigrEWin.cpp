@@ -445,27 +445,6 @@ TPlaneDocValues TFigrEWin::PlaneValues() {
     return PlaneHeadOf(PlaneModel());
 }
 
-void TFigrEWin::StoreDocumentFacts() {
-    TPlaneModel& m = PlaneModel();
-    RecordOpenDialogs();
-    // Graph settings a document brought along stay with it, graph window or not.
-    if (GraphWindow()) m.graphStored = true;
-    m.notesStored = HasNotepad();
-    // A picture is named as it will be found again; without one the name read stays.
-    m.pictureNamed = BackgroundPicture() != nullptr;
-    if (BackgroundPicture()) {
-        const std::string picture =
-            PictureFromFile() && PictureFileData() ? PictureFileData()->fileName : BitmapNameFor(FileName());
-        m.bitmapName = StoredBackgroundName(FileName(), picture);
-    }
-}
-
-void TFigrEWin::StoreDocumentValues() {
-    StoreDocumentFacts();
-    StoreNotes();
-    if (PlaneModel().graphStored) StoreGraphWindowSettings();
-}
-
 void TFigrEWin::ModelBodyRead(TEngineModel& model) {
     TPlaneWindowValues& v = static_cast<TPlaneModel&>(model).windowValues;
     const TScreenInfo screen = TScreenInfo::Current();

@@ -166,7 +166,6 @@ public:
     // and read through the kind's document); a body that ends early, runs on past its
     // last block or names what is not there is refused with 11 and the open document
     // stays.
-    void StoreDocumentValues() override;
     // A new document keeps none of the lists and names of the one before.
     void ClearDocument() override;
 
@@ -251,7 +250,6 @@ private:
     bool modelViewPending_ = false;
     // Before a save: which dialogs are open, whether graph settings, notes and a
     // picture go with the document, and the picture's name.
-    void StoreDocumentFacts();
     void LoadDocumentBackground();
     // After a step the Poincaré circle dialog and the fill dialog (when shown) list
     // the figure again, after the engine's dialogs (nothing while a point is dragged).

@@ -21,7 +21,7 @@ TFigrPWin::TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities&
                      std::unique_ptr<TSolidModel>&& model)
     : TMacWin(owner, std::move(title), capacities,
               model ? std::move(model) : std::make_unique<TSolidModel>(capacities)),
-      hooks_(*this, SolidModel()) {
+      hooks_(*this) {
     // Formulas measure in space and read the bar of a dihedral angle.
     Expr().SetDimension(3);
     kv::SetupCamera(Camera());
@@ -93,11 +93,6 @@ int16_t TFigrPWin::PointNeeded(int point) {
 
 int16_t TFigrPWin::EvalSectionTokens(TExprEngine& engine) {
     return EvalSolidSectionTokens(engine, Figure(), sectionWork_, SolidModel().planeTolerance);
-}
-
-void TFigrPWin::ModelReplaced() {
-    TMacWin::ModelReplaced();
-    hooks_.SetModel(SolidModel());
 }
 
 int16_t TFigrPWin::EvalMeasureTokens(TExprEngine& engine) {

@@ -72,7 +72,6 @@ public:
     TGeometryHooks& GeometryHooks() override { return hooks_; }
     TPlacementHooks& PlacementHooks() override { return hooks_; }
     // The hooks follow a document model that replaced the window's.
-    void ModelReplaced() override;
     // SLICE: the section areas, on scratch of the window's own (the selection, side
     // marks and planes of a running step stay as they are).
     int16_t EvalSectionTokens(TExprEngine& engine) override;
@@ -85,7 +84,8 @@ protected:
     // The solid hooks as the window answers them: pixels from its view.
     class THooks : public TSolidHooks {
     public:
-        THooks(TFigrPWin& window, TSolidModel& model) : TSolidHooks(model), window_(window) {}
+        explicit THooks(TFigrPWin& window) : window_(window) {}
+        TSolidModel& Model() override { return window_.SolidModel(); }
         const TWorldView* View() const override { return &window_.View(); }
         int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                           std::string* description) override {

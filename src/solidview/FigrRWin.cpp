@@ -405,21 +405,6 @@ void TFigrRWin::ColorChanged(int32_t code) {
 
 // --- the document ----------------------------------------------------------------------------
 
-void TFigrRWin::StoreDocumentValues() {
-    // The stored scene tolerance is the one of the figure the file holds, even when the
-    // scene was not computed again since the last step (a quiet commit, a window never
-    // painted): opening computes it from the figure, so a document opened and saved
-    // again writes the same bytes.
-    TSolidDocModel& m = SolidDocModel();
-    m.sceneTolerance = SceneToleranceOf(m);
-    RecordOpenDialogs();
-    // Graph settings a document brought along stay with it, graph window or not.
-    if (GraphWindow()) m.graphStored = true;
-    m.notesStored = HasNotepad();
-    StoreNotes();
-    if (m.graphStored) StoreGraphWindowSettings();
-}
-
 void TFigrRWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();

@@ -97,7 +97,6 @@ public:
     void EditMeasurements() override;
 
     // --- the document ---
-    void StoreDocumentValues() override;
     // The window's own slots of "korvane3.ini", each taken into its domain.
     void StoreKindSettings() override;
     void TakeKindSettings() override;

@@ -79,20 +79,13 @@ TPenrWin::TPenrWin(TWindow* owner, std::string title, TPenroseKind kind)
         colors.callbackCodes[i + 1] = SlotDefaults[i].callback;
     }
     colors.callbackCodes[0] = 0;
-    BindVertices();
     SyncRules();
 }
 
 TPenrWin::~TPenrWin() = default;
 
-void TPenrWin::BindVertices() {
-    TPenroseModel& m = PenroseModel();
-    BindPointTables(std::span<TVec2>(m.tiling->MutableVertices(), MaxPenrosePoints), m.defined, {});
-}
-
 void TPenrWin::ModelReplaced() {
     TFillWin::ModelReplaced();
-    BindVertices();
     SyncRules();
 }
 

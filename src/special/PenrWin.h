@@ -121,7 +121,6 @@ protected:
     int CompleteModel(TDocumentModel& model) override;
 
 private:
-    void BindVertices();
     // After an option that changes the picture: the figure layer again.
     void PictureChanged();
     // The rules of the next attachment follow the options and colour slots.

@@ -46,8 +46,7 @@ constexpr int LimbSlotName = 255; // "circunferência limitar"
 } // namespace
 
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
-    : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()),
-      sphereHooks_(*this, SphereModel()) {
+    : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()), sphereHooks_(*this) {
     SetMouseMode(MouseModeSegments);
     // A document read before the window is created leaves its dialogs closed.
     SetUncreatedDialogs(TUncreatedDialogs::Skip);
@@ -187,22 +186,7 @@ TGeometryHooks::TFillTarget TFigrSWin::TWindowHooks::FillTarget() {
             window_.CommandState().fillCopy};
 }
 
-void TFigrSWin::ModelReplaced() {
-    TFigrQWin::ModelReplaced();
-    sphereHooks_.SetModel(SphereModel());
-}
-
 // --- the document ---------------------------------------------------------------------------
-
-void TFigrSWin::StoreDocumentValues() {
-    TSphereWindowValues& v = SphereModel().windowValues;
-    RecordOpenDialogs();
-    // Graph settings a document brought along stay with it, graph window or not.
-    if (GraphWindow()) v.graphStored = true;
-    v.notesStored = HasNotepad();
-    StoreNotes();
-    if (SphereModel().windowValues.graphStored) StoreGraphWindowSettings();
-}
 
 std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
     return SphereStepShapes();

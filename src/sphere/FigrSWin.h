@@ -63,7 +63,6 @@ public:
     std::span<const TExecutorRow> KindExecutorRows() const override { return SphereKindExecutorRows(); }
     TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
     TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
-    void ModelReplaced() override;
 
     // --- measurements, lists and placement (SphereWinMeasure.cpp) ---
     // The measurements of formulas on the sphere (EvalSphereMeasureTokens) with the
@@ -136,7 +135,6 @@ public:
 
     // --- the document (SphereWinDocument.cpp) ---
     // Before a save: which dialogs are open, whether graph settings and notes go with it.
-    void StoreDocumentValues() override;
     std::span<const TStepShape> KindStepShapes() const override;
 
 protected:
@@ -208,7 +206,8 @@ private:
     // The sphere's hooks as the window answers them: pixels from its view.
     class TWindowHooks : public TSphereHooks {
     public:
-        TWindowHooks(TFigrSWin& window, TSolidModel& model) : TSphereHooks(model), window_(window) {}
+        explicit TWindowHooks(TFigrSWin& window) : window_(window) {}
+        TSolidModel& Model() override { return window_.SolidModel(); }
         const TWorldView* View() const override { return &window_.View(); }
         // The window's fill regions in its fill colour, for the tessellation's tiles.
         TFillTarget FillTarget() override;

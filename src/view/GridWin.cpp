@@ -227,8 +227,10 @@ void TGridWin::CmColorDashedLines() {
 
 void TGridWin::CmDashedLineColor() {
     ViewModel().axes.dashedLineColor = DashedLines().color;
-    OpenColorWindow(LoadString(DashedLineColorString), &ViewModel().axes.dashedLineColor,
-                    DashedLineColorCallback);
+    // The colour of whichever document is open when the picker is used.
+    OpenColorWindow(
+        LoadString(DashedLineColorString), [this] { return &ViewModel().axes.dashedLineColor; },
+        DashedLineColorCallback);
     SetModified();
 }
 

@@ -36,24 +36,30 @@ public:
     ~TPreFigrWin() override;
 
     // --- tables ---
-    // The tables are this level's own unless a level above binds them to storage
-    // it keeps (the construction windows' figure model): one copy of the points.
-    int32_t TableSize() const { return static_cast<int32_t>(plane_.size()); }
-    std::span<TVec2> PlanePoints() { return plane_; }
-    std::span<const TVec2> PlanePoints() const { return plane_; }
+    // The open document's tables when it keeps its points (the construction windows'
+    // figure, the Penrose tiling), found through the model at each use: one copy of
+    // the points, and a document read in brings its own. Otherwise this level's own.
+    int32_t TableSize() const { return static_cast<int32_t>(Tables().plane.size()); }
+    std::span<TVec2> PlanePoints() { return Tables().plane; }
+    std::span<const TVec2> PlanePoints() const { return Tables().plane; }
     // The solid and spherical windows keep a space point per index as well.
     void AllocateSpaceTable();
-    bool HasSpaceTable() const { return !space_.empty(); }
-    std::span<TVec3> SpacePoints() { return space_; }
-    std::span<const TVec3> SpacePoints() const { return space_; }
+    bool HasSpaceTable() const { return !Tables().space.empty(); }
+    std::span<TVec3> SpacePoints() { return Tables().space; }
+    std::span<const TVec3> SpacePoints() const { return Tables().space; }
     // False for an index outside the table.
     bool IsDefined(int32_t index) const {
-        return index >= 0 && index < TableSize() && defined_[static_cast<size_t>(index)] != 0;
+        const TPictureModel::TPointTables t = Tables();
+        return index >= 0 && index < static_cast<int32_t>(t.plane.size()) &&
+               t.defined[static_cast<size_t>(index)] != 0;
     }
-    std::span<uint8_t> DefinedMap() { return defined_; }
-    std::span<const uint8_t> DefinedMap() const { return defined_; }
+    std::span<uint8_t> DefinedMap() { return Tables().defined; }
+    std::span<const uint8_t> DefinedMap() const { return Tables().defined; }
     // The plane table as the fills read it.
-    TPointTableRef PointTable() const { return {plane_.data(), defined_.data(), TableSize()}; }
+    TPointTableRef PointTable() const {
+        const TPictureModel::TPointTables t = Tables();
+        return {t.plane.data(), t.defined.data(), static_cast<int32_t>(t.plane.size())};
+    }
 
     // --- geometry flags ---
     bool IsHyperbolic() const { return hyperbolic_; }
@@ -148,20 +154,17 @@ public:
 
 protected:
     // The flag of tables that already hold points of that model (a document's model
-    // bound in place of the window's): nothing is converted.
+    // read in place of the window's): nothing is converted.
     void AdoptHalfPlaneFlag(bool on) { halfPlane_ = on; }
-    // Points the tables at storage a level above keeps (plane and defined of the same
-    // size; space empty or of that size); this level's own tables are freed. The
-    // storage must outlive the binding: bind again whenever it moves.
-    void BindPointTables(std::span<TVec2> plane, std::span<uint8_t> defined, std::span<TVec3> space);
 
 private:
+    // The document's tables (plane and defined cut to one length; space empty or of
+    // that length), or this level's own.
+    TPictureModel::TPointTables Tables() const;
+
     std::vector<TVec2> ownPlane_;
     std::vector<TVec3> ownSpace_;
     std::vector<uint8_t> ownDefined_;
-    std::span<TVec2> plane_;
-    std::span<TVec3> space_;
-    std::span<uint8_t> defined_;
     bool hyperbolic_ = false;
     bool halfPlane_ = false;
     bool spherical_ = false;

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/DocumentModel.h"
+#include "kernel/Vec2.h"
+#include "kernel/Vec3.h"
 #include "view/AxesGrid.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
@@ -46,6 +49,17 @@ struct TLabelModel : TViewModel {
 struct TPictureModel : TLabelModel {
     std::unique_ptr<TDocumentModel> Blank() const override;
     std::vector<TPictureNode> pictures;
+
+    // The point tables of a document that keeps its points (a construction figure's,
+    // the Penrose tiling's vertices): a window that shows points finds them here at
+    // each use. The defined map as long as the plane table; the space table empty or
+    // as long. None (the default): the window keeps tables of its own.
+    struct TPointTables {
+        std::span<TVec2> plane;
+        std::span<uint8_t> defined;
+        std::span<TVec3> space;
+    };
+    virtual TPointTables PointTables() { return {}; }
 };
 
 } // namespace kv

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -66,13 +68,16 @@ struct TDocumentRig {
         return lines;
     }
 
-    TEngineModel model{TFigureCapacities{60, 40, 10, 4, 4, 4, TFigureGeometry::Euclidean, false}};
     bool modified = false;
     TExprEngine evaluator{2};
     TRandom random{7};
     TPlaneHooks hooks;
     TExecEnvironment env{evaluator, random, hooks, hooks};
-    TConstructionDocument document{model, modified};
+    // The document owns its model; `model` is the one it had first.
+    TConstructionDocument document{std::make_unique<TEngineModel>(TFigureCapacities{
+                                       60, 40, 10, 4, 4, 4, TFigureGeometry::Euclidean, false}),
+                                   modified};
+    TEngineModel& model = document.Model();
     TRecordingListener listener;
 };
 
@@ -163,12 +168,15 @@ TEST(ConstructionDocument, ARefusedCommitLeavesTheDocumentAsItWas) {
 
 TEST(ConstructionDocument, AModelReadInItsPlaceIsTheOneStepsAndReplaysGoTo) {
     TDocumentRig rig;
-    TEngineModel read{rig.model.figure->Capacities()};
+    auto fresh = std::make_unique<TEngineModel>(rig.model.figure->Capacities());
+    TEngineModel& read = *fresh;
     read.history.BeginStep(TDocumentRig::Triangle("6", "8", "10"));
     read.history.CommitStep();
     const std::vector<std::string> before = FigureLines(*rig.model.figure);
     rig.document.Replayer();
-    rig.document.Adopt(read);
+    const std::unique_ptr<TDocumentModel> first = rig.document.SwapModel(std::move(fresh));
+    ASSERT_EQ(first.get(), &rig.model);
+    EXPECT_EQ(&rig.document.Model(), &read);
 
     // The replayer made for the first model rebuilds the new one: the 6-8-10 triangle.
     EXPECT_EQ(rig.document.Replayer().Replay(read.history.Steps()), 1);

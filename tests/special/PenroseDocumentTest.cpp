@@ -172,6 +172,27 @@ TEST_F(PenroseDocument, GoldenKitesBodyIsReadFieldByFieldAndWrittenBackByteForBy
     EXPECT_TRUE(w.IsModified());
 }
 
+// A document read into the window brings its own tiling: the view's point table is
+// the vertex table of the tiling read in, never that of the one it replaced.
+TEST_F(PenroseDocument, TheViewsPointTableIsTheTilingReadIn) {
+    TPenroseTestWin source(TPenroseKind::Kites);
+    ASSERT_TRUE(source.w.LoadPattern(10));
+    const std::string path = Path("lida.kit");
+    Save(source.w, path);
+
+    TPenroseTestWin f(TPenroseKind::Kites);
+    const TVec2* before = f.w.Tiling().Vertices();
+    ASSERT_EQ(Open(f.w, path), 0);
+    ASSERT_NE(f.w.Tiling().Vertices(), before);
+    EXPECT_EQ(f.w.PlanePoints().data(), f.w.Tiling().Vertices());
+    EXPECT_EQ(f.w.TableSize(), MaxPenrosePoints);
+    for (int v = 0; v <= f.w.Tiling().LastVertex(); ++v) {
+        EXPECT_TRUE(f.w.IsDefined(v));
+        EXPECT_NEAR(static_cast<double>(f.w.PlanePoints()[static_cast<size_t>(v)].x),
+                    static_cast<double>(source.w.Tiling().Vertex(v).x), 1e-12);
+    }
+}
+
 TEST_F(PenroseDocument, GoldenRhombsBodyOpensInTheRhombsWindowOnly) {
     const std::string path = Golden("rhombs.body", TPenroseKind::Rhombs);
     TPenroseTestWin f(TPenroseKind::Rhombs);

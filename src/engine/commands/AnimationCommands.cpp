@@ -57,16 +57,16 @@ void TAnimationCommands::Register(TCommandTable& table, TModuleOf<TAnimationComm
 
 TAnimEnd TAnimationCommands::Animate(int variable, bool bounce) {
     // One loop at a time: the loop's own keys and the sliders' buttons cannot start another.
-    if (variable < 0 || variable >= AnimVariableCount || settings_->animating || host_.AnimationRunning()) {
-        settings_->realTime = false;
+    if (variable < 0 || variable >= AnimVariableCount || Settings().animating || host_.AnimationRunning()) {
+        Settings().realTime = false;
         return TAnimEnd::Stopped;
     }
     std::span<TAnimVar, AnimVariableCount> vars(&host_.Expr().AnimVar(0), AnimVariableCount);
-    return animator_.Animate(loopHost_, vars, *settings_, variable, bounce);
+    return animator_.Animate(loopHost_, vars, Settings(), variable, bounce);
 }
 
 bool TAnimationCommands::TakeParameterChange() {
-    return std::exchange(settings_->parameterChanged, false);
+    return std::exchange(Settings().parameterChanged, false);
 }
 
 // --- sliders -----------------------------------------------------------------------------------
@@ -155,8 +155,8 @@ int16_t TAnimationCommands::SetScrollSteps(std::string_view shortSteps, std::str
     if (!(n >= 2 && n <= MaxScrollSteps && m >= 1 && m <= n)) return CodeOutOfRange;
     const int32_t steps = static_cast<int32_t>(n);
     const int32_t medium = std::max<int32_t>(static_cast<int32_t>(m), 1);
-    settings_->framesPerRange = steps;
-    settings_->pageSize = steps / medium;
+    Settings().framesPerRange = steps;
+    Settings().pageSize = steps / medium;
     host_.MarkModified();
     for (int i = 0; i < AnimTimeVariable; ++i)
         if (TSlideDlg* slider = Slider(i)) slider->SetupScroll();
@@ -164,9 +164,9 @@ int16_t TAnimationCommands::SetScrollSteps(std::string_view shortSteps, std::str
 }
 
 void TAnimationCommands::CmScrollSteps() {
-    std::string shortSteps = std::to_string(settings_->framesPerRange);
+    std::string shortSteps = std::to_string(Settings().framesPerRange);
     std::string mediumSteps =
-        std::to_string(settings_->pageSize > 0 ? settings_->framesPerRange / settings_->pageSize : 0);
+        std::to_string(Settings().pageSize > 0 ? Settings().framesPerRange / Settings().pageSize : 0);
     TGenDlg dialog(host_.DialogParent(), "CALIB", ScrollInputSize, &shortSteps, &mediumSteps);
     if (dialog.Execute() != IdOk) return;
     if (const int16_t code = SetScrollSteps(shortSteps, mediumSteps)) host_.ShowCode(code);
@@ -175,13 +175,13 @@ void TAnimationCommands::CmScrollSteps() {
 std::string TAnimationCommands::LinkedVariableNames() const {
     std::string names;
     for (int i = 0; i < AnimTimeVariable; ++i)
-        if (settings_->linked[static_cast<size_t>(i)]) names += TExprEngine::AnimVarName(i);
+        if (Settings().linked[static_cast<size_t>(i)]) names += TExprEngine::AnimVarName(i);
     return names;
 }
 
 void TAnimationCommands::SetLinkedVariables(std::string_view names) {
     for (int i = 0; i < AnimTimeVariable; ++i)
-        settings_->linked[static_cast<size_t>(i)] =
+        Settings().linked[static_cast<size_t>(i)] =
             names.find(TExprEngine::AnimVarName(i)[0]) != std::string_view::npos ? 1 : 0;
 }
 

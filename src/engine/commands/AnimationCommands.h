@@ -57,6 +57,9 @@ public:
     virtual int Decimals() const = 0;
     // The sliders live in the window's dialog table.
     virtual TDialogTable& Dialogs() = 0;
+    // The open document's animation settings (its window values keep them), asked at
+    // each use; null: the module keeps its own.
+    virtual TAnimSettings* DocumentAnimSettings() { return nullptr; }
 };
 
 class TAnimationCommands {
@@ -75,11 +78,13 @@ public:
     // window the table serves.
     static void Register(TCommandTable& table, TModuleOf<TAnimationCommands> of);
 
-    TAnimSettings& Settings() { return *settings_; }
-    const TAnimSettings& Settings() const { return *settings_; }
     // The settings the module reads and changes: the open document's (its window
-    // values keep them), or, given null, the module's own.
-    void UseSettings(TAnimSettings* settings) { settings_ = settings ? settings : &own_; }
+    // values keep them), or the module's own.
+    TAnimSettings& Settings() {
+        TAnimSettings* kept = host_.DocumentAnimSettings();
+        return kept ? *kept : own_;
+    }
+    const TAnimSettings& Settings() const { return const_cast<TAnimationCommands*>(this)->Settings(); }
     // Real time and pacing read its clock; tests give a fake one and turn pacing off.
     TAnimator& Animator() { return animator_; }
 
@@ -144,7 +149,7 @@ private:
     public:
         explicit TSliderHost(TAnimationCommands& module) : m_(module) {}
         TAnimVar& AnimVar(int variable) override;
-        TAnimSettings& AnimSettings() override { return *m_.settings_; }
+        TAnimSettings& AnimSettings() override { return m_.Settings(); }
         int Decimals() override { return m_.host_.Decimals(); }
         int16_t Evaluate(std::string& text, Real& value) override;
         void ClearTraceMarks() override { m_.host_.ClearTraceMarks(); }
@@ -169,7 +174,6 @@ private:
 
     TAnimationHost& host_;
     TAnimSettings own_;
-    TAnimSettings* settings_ = &own_;
     TAnimator animator_;
     TLoopHost loopHost_{host_};
     TSliderHost slideHost_{*this};

@@ -6,8 +6,8 @@
 
 namespace kv {
 
-TConstructionDocument::TConstructionDocument(TEngineModel& model, bool& modified)
-    : model_(&model), modified_(&modified) {}
+TConstructionDocument::TConstructionDocument(std::unique_ptr<TDocumentModel> model, bool& modified)
+    : TOpenDocument(std::move(model)), modified_(&modified) {}
 
 TConstructionDocument::~TConstructionDocument() = default;
 
@@ -39,11 +39,8 @@ int16_t TConstructionDocument::ExecuteStep(TStep& step, std::string* description
 }
 
 TReplayer& TConstructionDocument::Replayer() {
-    // The replayer holds the figure it rebuilds: a read document brings a new one.
-    if (!replayer_ || replayerFigure_ != &Figure()) {
-        replayer_ = std::make_unique<TReplayer>(Figure(), Executors(), Environment());
-        replayerFigure_ = &Figure();
-    }
+    // The replayer holds the figure it rebuilds: made for the model the document has.
+    if (!replayer_) replayer_ = std::make_unique<TReplayer>(Figure(), Executors(), Environment());
     return *replayer_;
 }
 

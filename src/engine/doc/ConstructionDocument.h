@@ -1,8 +1,8 @@
 #pragma once
 // TConstructionDocument: the open document of a construction window as an object
-// of its own. It holds the one pointer to the engine model everything reaches the
-// figure and the history through (the window's framework owns the model and swaps
-// a read document in), the executor table and the environment the steps run with,
+// of its own. It owns the engine model everything reaches the figure and the
+// history through (a read document's model is swapped in whole, and what the
+// document made of the old one goes), the executor table and the environment the steps run with,
 // the replayer and the document's counts. It is the site every step transaction
 // commits to: a commit appends to its history and marks it modified, and the window
 // hears of it once, through its listener, with the commit policy.
@@ -17,6 +17,7 @@
 #include "engine/exec/Replay.h"
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/EngineModel.h"
+#include "framework/OpenDocument.h"
 
 namespace kv {
 
@@ -43,23 +44,22 @@ public:
     virtual TExecEnvironment Environment() = 0;
 };
 
-class TConstructionDocument final : public TStepSite {
+class TConstructionDocument final : public TOpenDocument, public TStepSite {
 public:
-    // `modified` is the document's modified mark, which the window's file state shows.
-    TConstructionDocument(TEngineModel& model, bool& modified);
+    // `model` is an engine model (of the window's kind); `modified` is the document's
+    // modified mark, which the window's file state shows.
+    TConstructionDocument(std::unique_ptr<TDocumentModel> model, bool& modified);
     ~TConstructionDocument() override;
     TConstructionDocument(const TConstructionDocument&) = delete;
     TConstructionDocument& operator=(const TConstructionDocument&) = delete;
 
     // --- the model ---
-    TEngineModel& Model() { return *model_; }
-    const TEngineModel& Model() const { return *model_; }
-    // A read document took the model's place; the replayer follows at its next use.
-    void Adopt(TEngineModel& model) { model_ = &model; }
-    TFigureModel& Figure() override { return *model_->figure; }
-    const TFigureModel& Figure() const { return *model_->figure; }
-    THistory& History() override { return model_->history; }
-    const THistory& History() const { return model_->history; }
+    TEngineModel& Model() { return static_cast<TEngineModel&>(TOpenDocument::Model()); }
+    const TEngineModel& Model() const { return static_cast<const TEngineModel&>(TOpenDocument::Model()); }
+    TFigureModel& Figure() override { return *Model().figure; }
+    const TFigureModel& Figure() const { return *Model().figure; }
+    THistory& History() override { return Model().history; }
+    const THistory& History() const { return Model().history; }
     bool Modified() const override { return *modified_; }
     void SetModified(bool on) override { *modified_ = on; }
 
@@ -79,7 +79,7 @@ public:
     int16_t ExecuteStep(TStep& step, std::string* description, TListingSink* listing = nullptr);
 
     // --- replay ---
-    // The replayer over the figure (made again when a read document brought another).
+    // The replayer over the figure (made again after a read document's model came in).
     TReplayer& Replayer();
     // Whether the last slow replay was left early.
     bool SlowMotionFinished() const { return replayer_ && replayer_->SlowMotionFinished(); }
@@ -105,17 +105,19 @@ public:
     // has no supply is equipped).
     TRandom* Generator() override;
 
+protected:
+    // The replayer held the old model's figure.
+    void ModelSwapped() override { replayer_.reset(); }
+
 private:
     void EquipFromSupply();
 
-    TEngineModel* model_;
     bool* modified_;
     TDocumentListener* listener_ = nullptr;
     TExecutorSupply* supply_ = nullptr;
     std::unique_ptr<TExecutorTable> executors_;
     std::unique_ptr<TExecEnvironment> environment_;
     std::unique_ptr<TReplayer> replayer_;
-    const TFigureModel* replayerFigure_ = nullptr;
     bool firstExecution_ = false;
     TCounts counts_;
 };

@@ -5,6 +5,16 @@ namespace kv {
 TEngineModel::TEngineModel(const TFigureCapacities& capacities)
     : figure(std::make_unique<TFigureModel>(capacities)) {}
 
+TPictureModel::TPointTables TEngineModel::PointTables() {
+    return {figure->points.span(), figure->defined.span(), figure->points3.span()};
+}
+
+TDocumentModel::TKeptNumbers TEngineModel::KeptNumbers() {
+    TWindowValues* v = WindowValues();
+    if (!v) return {};
+    return {&v->decimals, &v->printThickness, &v->mouseMode};
+}
+
 std::unique_ptr<TDocumentModel> TEngineModel::Blank() const {
     auto blank = std::make_unique<TEngineModel>(figure->Capacities());
     blank->TakeSettings(*this);

@@ -28,6 +28,17 @@ struct TEngineModel : TPictureModel {
     // from the engine's); null in a model of no construction kind.
     virtual TWindowValues* WindowValues() { return nullptr; }
     const TWindowValues* WindowValues() const { return const_cast<TEngineModel*>(this)->WindowValues(); }
+    // The window values' number format, print thickness and mouse mode.
+    TKeptNumbers KeptNumbers() override;
+    // Whether the document carries graph-window settings and notes: each kind keeps
+    // the two flags where its file puts them. Null in a model of no construction kind.
+    struct TStoredBlocks {
+        bool* graph = nullptr;
+        bool* notes = nullptr;
+    };
+    virtual TStoredBlocks StoredBlocks() { return {}; }
+    // The figure's point tables.
+    TPointTables PointTables() override;
 
     // Never null; its tables keep the capacities of the window kind.
     std::unique_ptr<TFigureModel> figure;

@@ -32,9 +32,22 @@ public:
     virtual int Dimension() const = 0;
 };
 
+// What a save knows of the window beside the model: the background picture shown,
+// and the name the document is saved under.
+struct TSaveFacts {
+    bool picture = false;
+    // The name the picture is found again by (its file, or the one made for it).
+    std::string pictureFile;
+    std::string documentFile;
+};
+
 class TKindDocument {
 public:
     virtual ~TKindDocument() = default;
+    // Before a save, after the engine stored what every kind's file keeps of the
+    // window: what this kind's file derives from the model and the window's facts.
+    // Base: nothing.
+    virtual void BeforeSave(TEngineModel&, const TSaveFacts&) {}
     // Reads the body after the common header (format `version`) into `into`, a blank
     // model of the kind; user functions left out are added to `*skippedFunctions`.
     // 0, or 11 with `into` to be dropped.

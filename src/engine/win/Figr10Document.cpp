@@ -145,10 +145,15 @@ int TFigr10Win::ReadPointList(TPointListBlock which, TEngineModel& into) {
 
 // --- the life cycle ------------------------------------------------------------------------
 
-bool TFigr10Win::WriteBody() {
+TKindDocument* TFigr10Win::KindDocumentForSave() {
     TKindDocument* kind = KindDocument();
+    if (kind) StoreDocumentValues();
+    return kind;
+}
+
+bool TFigr10Win::WriteBody() {
+    TKindDocument* kind = KindDocumentForSave();
     if (!kind) return TFigr09Win::WriteBody();
-    StoreDocumentValues();
     if (!OpenDocumentForWrite(FileName())) return false;
     // Bytes the reader would refuse are no document: nothing of them reaches the file.
     if (!kind->WriteBody(*OutFile(), EngineModel(), FileName()) ||
@@ -177,9 +182,8 @@ int TFigr10Win::CheckWrittenDocument(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> TFigr10Win::SavedContent() {
     TBinaryWriter w;
-    TKindDocument* kind = KindDocument();
+    TKindDocument* kind = KindDocumentForSave();
     if (!kind) return {};
-    StoreDocumentValues();
     WriteHeaderTo(w, 0, TWinPlacement{});
     if (!kind->WriteBody(w, EngineModel(), FileName())) return {};
     return std::move(w.Data());

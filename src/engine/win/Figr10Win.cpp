@@ -113,6 +113,10 @@ struct TFigr10Win::THosts {
         using TWindowCommandHost::TWindowCommandHost;
         TExprEngine& Expr() override { return w_.Expr(); }
         TMacroPointList& TracedPoints() override { return w_.TracedPoints(); }
+        TAnimSettings* DocumentAnimSettings() override {
+            TWindowValues* v = w_.EngineModel().WindowValues();
+            return v ? &v->anim : nullptr;
+        }
         void ReplayHistory() override { w_.ReplayHistory(nullptr, 0); }
         void ProjectPoints() override { w_.ProjectPoints(-1); }
         void RenderFrame() override { w_.RenderFrame(); }

@@ -293,6 +293,10 @@ protected:
     // Before a save: what only the window knows of the document (its open dialogs,
     // notes, the graph window's place) into the model. Base: nothing.
     virtual void StoreDocumentValues() {}
+    // The kind's writer with the model made ready for it (StoreDocumentValues): the
+    // one place a save, or a comparison with the saved content, prepares the model.
+    // Null for a window that writes no documents of its own.
+    TKindDocument* KindDocumentForSave();
     // After a body was read and checked: values the window fits to the screen. Base: nothing.
     virtual void ModelBodyRead(TEngineModel&) {}
     // After the replay on open: a code refuses the document (a kind's own limits). Base: 0.

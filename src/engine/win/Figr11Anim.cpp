@@ -115,7 +115,6 @@ void TFigr11Win::ClearDocument() {
 
 void TFigr11Win::ModelReplaced() {
     TFigr10Win::ModelReplaced();
-    UseDocumentValues();
     // Numbers are written as wide as the document's decimals ask.
     SetFieldWidth(static_cast<int16_t>(Decimals() + 2));
     graphReseed_ = true;

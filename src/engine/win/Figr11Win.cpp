@@ -359,12 +359,7 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
         if (auto* ring = dynamic_cast<TRingDlg*>(&dlg)) ring->RefreshUndo();
     });
     // A new window shows its own defaults, not those of a document no window wrote.
-    TWindowValues& v = DocumentValues();
-    v.TakeWindowDefaults();
-    v.decimals = Decimals();
-    v.printThickness = PrintLineThickness();
-    v.mouseMode = MouseMode();
-    UseDocumentValues();
+    DocumentValues().TakeWindowDefaults();
 }
 
 TFigr11Win::~TFigr11Win() {
@@ -618,23 +613,6 @@ void TFigr11Win::SyncStepCounts(TStep& step) {
     kv::SyncStepCounts(ctx);
 }
 
-// --- a document's window values ------------------------------------------------------------
-
-void TFigr11Win::UseDocumentValues() {
-    TWindowValues& v = DocumentValues();
-    Animation().UseSettings(&v.anim);
-    UseDecimalsOf(&v.decimals);
-    UsePrintThicknessOf(&v.printThickness);
-    UseMouseModeOf(&v.mouseMode);
-    TExprEngine::TValuePlaces places{&v.showUnits, {}, {}};
-    for (size_t i = 0; i < v.animVars.size(); ++i)
-        places.animVars[i] = &v.animVars[i];
-    places.animVars[TExprEngine::TimeVar] = &v.timeVar;
-    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
-        places.displayChars[DocumentDisplayChars[i]] = &v.symbols[i];
-    Expr().UseValuesAt(&places);
-}
-
 void TFigr11Win::ReopenDocumentDialogs() {
     const TWindowValues& v = DocumentValues();
     const bool created = IsCreated();
@@ -650,6 +628,33 @@ void TFigr11Win::ReopenDocumentDialogs() {
 void TFigr11Win::ShowWidget() {
     TFigr10Win::ShowWidget();
     if (documentDialogsPending_) ReopenDocumentDialogs();
+}
+
+void TFigr11Win::StoreDocumentValues() {
+    StoreDocumentFacts();
+    StoreNotes();
+    const TEngineModel::TStoredBlocks stored = EngineModel().StoredBlocks();
+    if (stored.graph && *stored.graph) StoreGraphWindowSettings();
+}
+
+void TFigr11Win::StoreDocumentFacts() {
+    RecordOpenDialogs();
+    if (const TEngineModel::TStoredBlocks stored = EngineModel().StoredBlocks();
+        stored.graph && stored.notes) {
+        // Graph settings a document brought along stay with it, graph window or not.
+        if (GraphWindow()) *stored.graph = true;
+        *stored.notes = HasNotepad();
+    }
+    TKindDocument* kind = KindDocument();
+    if (!kind) return;
+    TSaveFacts facts;
+    facts.documentFile = FileName();
+    if (BackgroundPicture()) {
+        facts.picture = true;
+        facts.pictureFile =
+            PictureFromFile() && PictureFileData() ? PictureFileData()->fileName : BitmapNameFor(FileName());
+    }
+    kind->BeforeSave(EngineModel(), facts);
 }
 
 void TFigr11Win::RecordOpenDialogs() {

@@ -285,6 +285,14 @@ public:
     void CmGraphWindow();
     void CmCoasters() { PlayCoasters(); }
 
+    // Before a save, for every kind: the open dialogs, whether the graph settings and
+    // the notes go with the document (StoreDocumentFacts), then the notes and the
+    // graph window's settings themselves.
+    void StoreDocumentValues() final;
+    // The facts alone: the open dialogs, the two flags and what the kind's document
+    // derives for its file (TKindDocument::BeforeSave).
+    void StoreDocumentFacts();
+
     // Graph settings back to their defaults with the document.
     void ClearDocument() override;
     // A document brings its own graph settings: the next opening seeds the graph window.
@@ -305,10 +313,6 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void SetupAnimCommands(TCommandTable& table);
 
-    // Points the holders of document values that are not the model (the evaluator,
-    // the animation module, the number format, ...) at the open document's, or at the
-    // window's own for a model that keeps none.
-    void UseDocumentValues();
     // What a window not created yet does with the dialogs a document left open: waits
     // for the window to be shown, leaves them, or opens them at once (each kind's own).
     enum class TUncreatedDialogs { Wait, Skip, Open };

@@ -1064,7 +1064,6 @@ void TFigrWin::ModelReplaced() {
     // is written into the new one.
     mouseTool_.reset();
     TFuncWin::ModelReplaced();
-    document_.Adopt(EngineModel());
     ForgetMeasurePlaces();
 }
 

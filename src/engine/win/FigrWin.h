@@ -377,7 +377,11 @@ private:
     void DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int halfSize);
 
     TRandom random_;
-    TConstructionDocument document_{EngineModel(), ModifiedMark()};
+    // The window's open document, put in place of the framework's plain one.
+    TConstructionDocument& document_{
+        InstallDocument<TConstructionDocument>([this](std::unique_ptr<TDocumentModel> model) {
+            return std::make_unique<TConstructionDocument>(std::move(model), ModifiedMark());
+        })};
     TUndoHost undoHost_{*this};
     int replayFlag_ = 0;
     std::string description_;

@@ -11,26 +11,40 @@ std::unique_ptr<TEngineModel> ModelOrNew(std::unique_ptr<TEngineModel> model,
 }
 } // namespace
 
-// The levels below get no tables of their own: they are bound to the figure's.
+// The levels below get no tables of their own: they show the figure's.
 TFuncWin::TFuncWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
                    std::unique_ptr<TEngineModel> model)
     : TFillWin(owner, std::move(title), ModelOrNew(std::move(model), capacities), 0),
       expr_(Figure().IsThreeDimensional() ? 3 : 2, &hooks_) {
     SetHyperbolic(Figure().IsHyperbolic());
     SetSpherical(Figure().IsSpherical());
-    BindFigureTables();
 }
 
 TFuncWin::~TFuncWin() = default;
 
-void TFuncWin::BindFigureTables() {
-    TFigureModel& f = Figure();
-    BindPointTables(f.points.span(), f.defined.span(), f.points3.span());
+bool* TFuncWin::THooks::DocumentShowUnits() {
+    TWindowValues* v = window_.EngineModel().WindowValues();
+    return v ? &v->showUnits : nullptr;
+}
+
+TAnimVar* TFuncWin::THooks::DocumentAnimVar(int i) {
+    TWindowValues* v = window_.EngineModel().WindowValues();
+    if (!v || i < 0 || i >= TExprEngine::AnimVarCount) return nullptr;
+    if (i == TExprEngine::TimeVar) return &v->timeVar;
+    return static_cast<size_t>(i) < v->animVars.size() ? &v->animVars[static_cast<size_t>(i)] : nullptr;
+}
+
+int16_t* TFuncWin::THooks::DocumentDisplayChar(int which) {
+    TWindowValues* v = window_.EngineModel().WindowValues();
+    if (!v) return nullptr;
+    // The documents keep the signs in their own order.
+    for (size_t i = 0; i < std::size(DocumentDisplayChars); ++i)
+        if (DocumentDisplayChars[i] == which) return &v->symbols[i];
+    return nullptr;
 }
 
 void TFuncWin::ModelReplaced() {
     TFillWin::ModelReplaced();
-    BindFigureTables();
     // A hyperbolic document comes in the model it was read into.
     if (IsHyperbolic()) AdoptHalfPlaneFlag(Figure().hypModel == THypModel::HalfPlane);
 }

@@ -62,8 +62,7 @@ public:
 
     // Converts the figure's points and keeps the figure's model flag with the window's.
     void SetHalfPlane(bool on, int32_t count = -1) override;
-    // A document model replaced the window's one: the point tables and the model
-    // flag follow it.
+    // A document model replaced the window's one: the model flag follows it.
     void ModelReplaced() override;
 
 private:
@@ -77,12 +76,14 @@ private:
         int16_t ExpandUserFunctions(char* text, int limit) override {
             return window_.ExpandUserFunctions(text, limit);
         }
+        // The values the open document keeps (its window values), when it keeps them.
+        bool* DocumentShowUnits() override;
+        TAnimVar* DocumentAnimVar(int i) override;
+        int16_t* DocumentDisplayChar(int which) override;
 
     private:
         TFuncWin& window_;
     };
-
-    void BindFigureTables();
 
     THooks hooks_{*this};
     TExprEngine expr_;

@@ -2,6 +2,7 @@
 
 #include "engine/ExprEngine.h"
 #include "plane/exec/PlaneHooks.h"
+#include "plane/io/PlaneBlocks.h"
 #include "plane/io/PlaneDocumentIo.h"
 #include "plane/model/PlaneModel.h"
 
@@ -44,6 +45,12 @@ bool TPlaneKindDocument::WriteBody(TBinaryWriter& w, const TEngineModel& model, 
 
 std::unique_ptr<TModelHooks> TPlaneKindDocument::Hooks(TEngineModel& model) {
     return std::make_unique<TPlaneModelHooks>(static_cast<const TPlaneModel&>(model));
+}
+
+void TPlaneKindDocument::BeforeSave(TEngineModel& model, const TSaveFacts& facts) {
+    auto& m = static_cast<TPlaneModel&>(model);
+    m.pictureNamed = facts.picture;
+    if (facts.picture) m.bitmapName = StoredBackgroundName(facts.documentFile, facts.pictureFile);
 }
 
 } // namespace kv

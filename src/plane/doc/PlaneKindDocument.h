@@ -35,6 +35,9 @@ public:
     int ReadBody(TBinaryReader& r, TEngineModel& into, int32_t version, int* skippedFunctions) override;
     bool WriteBody(TBinaryWriter& w, const TEngineModel& model, const std::string& fileName) override;
     std::unique_ptr<TModelHooks> Hooks(TEngineModel& model) override;
+    // A background picture is named as it will be found again; without one the name
+    // read stays.
+    void BeforeSave(TEngineModel& model, const TSaveFacts& facts) override;
 
 private:
     bool opensInStoredModel_ = false;

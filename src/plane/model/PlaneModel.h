@@ -124,6 +124,7 @@ struct TPlaneModel : TEngineModel {
     explicit TPlaneModel(const TFigureCapacities& capacities = TFigureCapacities::Plane());
     std::unique_ptr<TDocumentModel> Blank() const override;
     TWindowValues* WindowValues() override { return &windowValues; }
+    TStoredBlocks StoredBlocks() override { return {&graphStored, &notesStored}; }
 
     std::array<int16_t, 4> markSizes = DefaultMarkSizes;
     int16_t reservedWord = DefaultReservedWord;

@@ -14,13 +14,14 @@ int16_t TSolidHooks::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhed
 }
 
 TVec3 TSolidHooks::PlaceNewSolid(TVec3 lo, TVec3 hi) const {
-    return kv::PlaceNewSolid(model_->camera, model_->figure->LastPoint() < 0, lo, hi);
+    const TSolidModel& m = Model();
+    return kv::PlaceNewSolid(m.camera, m.figure->LastPoint() < 0, lo, hi);
 }
 
 bool TSolidHooks::ProjectToPixel(TVec3 p, int32_t& px, int32_t& py) const {
     const TWorldView* view = View();
     if (!view) return false;
-    kv::ProjectToPixel(model_->camera, *view, p, px, py);
+    kv::ProjectToPixel(Model().camera, *view, p, px, py);
     return true;
 }
 

@@ -24,17 +24,16 @@ public:
     int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                       std::string* description) override;
 
-    // The model whose figure the executors fill; a window that takes a read model
-    // points its hooks at it.
-    TSolidModel& Model() { return *model_; }
-    const TSolidModel& Model() const { return *model_; }
-    void SetModel(TSolidModel& model) { model_ = &model; }
+    // The model whose figure the executors fill. A window's hooks find it through the
+    // window's open document at each use, so a document read in is the one filled.
+    virtual TSolidModel& Model() { return *model_; }
+    const TSolidModel& Model() const { return const_cast<TSolidHooks*>(this)->Model(); }
 
     // --- what the 3-D view decides (defaults: no view) ----------------------------------
     // The world view the pixels come from; null without one.
     virtual const TWorldView* View() const { return nullptr; }
     // Set while the rotation animation runs (the model's flag).
-    virtual bool Animating() const { return model_->animating; }
+    virtual bool Animating() const { return Model().animating; }
     // The figure changed outside a replay: the view keeps its scene box.
     virtual void SceneChanged() {}
 
@@ -70,6 +69,9 @@ public:
     }
 
 protected:
+    // Hooks that answer Model() themselves (a window's).
+    TSolidHooks() = default;
+
     // The image (AddImagePoint): an existing point (defined or not) within the figure's
     // same-point tolerance of the copy, the lowest such index; otherwise a new 3-D point.
     // The copy of a subfigure is type 390.
@@ -87,7 +89,7 @@ protected:
     }
 
 private:
-    TSolidModel* model_;
+    TSolidModel* model_ = nullptr;
     TCutWork cutWork_;
     TPointGrid grid_;
     bool gridActive_ = false;

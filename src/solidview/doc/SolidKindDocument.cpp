@@ -62,4 +62,9 @@ void TSolidKindDocument::ModelReplayed(TEngineModel& model) {
     SetupCamera(m.camera);
 }
 
+void TSolidKindDocument::BeforeSave(TEngineModel& model, const TSaveFacts&) {
+    auto& m = static_cast<TSolidDocModel&>(model);
+    m.sceneTolerance = SceneToleranceOf(m);
+}
+
 } // namespace kv

@@ -18,6 +18,11 @@ public:
     void PrepareReplay(TEngineModel& model) override;
     // The scene box about the figure and the camera of the document's observer.
     void ModelReplayed(TEngineModel& model) override;
+    // The stored scene tolerance is the one of the figure the file holds, even when the
+    // scene was not computed again since the last step (a quiet commit, a window never
+    // painted): opening computes it from the figure, so a document opened and saved
+    // again writes the same bytes.
+    void BeforeSave(TEngineModel& model, const TSaveFacts& facts) override;
 };
 
 } // namespace kv

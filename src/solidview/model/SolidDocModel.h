@@ -42,6 +42,7 @@ struct TSolidDocModel : TSolidViewModel {
     explicit TSolidDocModel(const TFigureCapacities& capacities = TFigureCapacities::Solid());
     std::unique_ptr<TDocumentModel> Blank() const override;
     TWindowValues* WindowValues() override { return &windowValues; }
+    TStoredBlocks StoredBlocks() override { return {&graphStored, &notesStored}; }
 
     TSolidWindowValues windowValues;
     // Whether the document carries graph-window settings and notes.

@@ -14,6 +14,10 @@ namespace kv {
 struct TPenroseModel : TPictureModel {
     explicit TPenroseModel(TPenroseKind kind) : tiling(std::make_unique<TPenroseTiling>(kind)) {}
     std::unique_ptr<TDocumentModel> Blank() const override;
+    // The tiling's vertices, every one defined.
+    TPointTables PointTables() override {
+        return {std::span<TVec2>(tiling->MutableVertices(), MaxPenrosePoints), defined, {}};
+    }
 
     std::unique_ptr<TPenroseTiling> tiling;
     TPenroseOptions options;

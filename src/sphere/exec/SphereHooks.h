@@ -57,6 +57,9 @@ public:
                           int16_t p3) override;
 
 protected:
+    // Hooks that answer Model() themselves (a window's).
+    TSphereHooks() = default;
+
     // The image reuses the first defined point within the figure's same-point
     // tolerance of the copy (unlike the solid's, an undefined point is never taken: its
     // position is stale). The copy of a subfigure is type 90, as in the plane.

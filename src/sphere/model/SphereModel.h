@@ -39,6 +39,7 @@ struct TSphereModel : TSolidViewModel {
     // the camera start as a new window's.
     std::unique_ptr<TDocumentModel> Blank() const override;
     TWindowValues* WindowValues() override { return &windowValues; }
+    TStoredBlocks StoredBlocks() override { return {&windowValues.graphStored, &windowValues.notesStored}; }
 
     // The view of a new window and of "Restaurar": scene box, view centre,
     // tolerances and observer (the camera is not set up here).
