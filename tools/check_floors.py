@@ -8,6 +8,7 @@ order, lowest first:
     io/, exec/                          the document blocks, the step executors
     doc/                                the kind's document adapter, the engine's open document
     paint/, tools/, commands/, dialogs/ painters, mouse tools, command modules, dialogs
+      (and the engine's kind/: the value a construction kind gives the engine)
     the window level files              the folder's top, the engine's win/
 
 A file may include any file of its kind on its own floor or below. An include of a
@@ -42,6 +43,7 @@ FLOORS = {
     "tools": USES,
     "commands": USES,
     "dialogs": USES,
+    "kind": USES,
     "win": WINDOW,
     "": WINDOW,
 }

@@ -340,7 +340,7 @@ TEST(PointCreators, APairThatNamesNoLineIsRefusedBeforeAnyStep) {
                           {"AA", "C", 122}, {"AC", "C", 135}, {"AB", "C", 0}};
     for (const Case& c : cases) {
         TCreatorWin w;
-        EXPECT_EQ(w.DoEquidistantCurve(c.pair, c.point), c.code) << c.pair << " " << c.point;
+        EXPECT_EQ(w.PointCreators().DoEquidistantCurve(c.pair, c.point), c.code) << c.pair << " " << c.point;
         EXPECT_EQ(w.History().Count(), c.code ? 0 : 1) << c.pair;
         EXPECT_EQ(w.Figure().LastHypercycle(), c.code ? -1 : 0) << c.pair;
     }
@@ -352,9 +352,9 @@ TEST(PointCreators, AFailedStepGivesBackWhatItsExecutorReserved) {
     w.Point(-0.5, 0), w.Point(0.5, 0), w.Point(0.1, 0.3);
     w.Line(0, 1);
     const int points = w.Figure().LastPoint(), lines = w.Figure().LastSegment();
-    EXPECT_EQ(w.DoEquidistantCurve("AB", "C"), 2);
-    EXPECT_EQ(w.DoHorocycle("AB", "B"), 2);
-    EXPECT_EQ(w.DoHyperbolicParallel("AB", "C"), 2);
+    EXPECT_EQ(w.PointCreators().DoEquidistantCurve("AB", "C"), 2);
+    EXPECT_EQ(w.PointCreators().DoHorocycle("AB", "B"), 2);
+    EXPECT_EQ(w.PointCreators().DoHyperbolicParallel("AB", "C"), 2);
     const TFigureModel& f = w.Figure();
     EXPECT_EQ(f.LastHypercycle(), -1);
     EXPECT_EQ(f.LastHorocycle(), -1);
@@ -365,7 +365,7 @@ TEST(PointCreators, AFailedStepGivesBackWhatItsExecutorReserved) {
 
 TEST(PointCreators, TheHyperbolicStepsAreBuiltFromTheTypedLabels) {
     TCreatorWin w;
-    ASSERT_EQ(w.DoHyperbolicParallel("AB ", "C"), 0);
+    ASSERT_EQ(w.PointCreators().DoHyperbolicParallel("AB ", "C"), 0);
     const TStep* s = w.History().Last();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->type, 119);
@@ -376,7 +376,7 @@ TEST(PointCreators, TheHyperbolicStepsAreBuiltFromTheTypedLabels) {
     EXPECT_EQ(s->FieldText(0), "AB");
     EXPECT_EQ(w.Figure().LastPoint(), 5);
 
-    ASSERT_EQ(w.DoHorocycle("AB", "B"), 0);
+    ASSERT_EQ(w.PointCreators().DoHorocycle("AB", "B"), 0);
     EXPECT_EQ(w.History().Last()->type, 138);
     EXPECT_EQ(w.Figure().LastHorocycle(), 0);
 
@@ -385,36 +385,36 @@ TEST(PointCreators, TheHyperbolicStepsAreBuiltFromTheTypedLabels) {
     v.Point(-0.5, 0.5), v.Point(0.5, 0.5);
     const int16_t second = v.Line(4, 5);
     v.Figure().segments[v.line].shown = 1;
-    ASSERT_EQ(v.DoCommonPerpendicular("AB", "EF"), 0);
+    ASSERT_EQ(v.PointCreators().DoCommonPerpendicular("AB", "EF"), 0);
     EXPECT_EQ(v.History().Last()->type, 139);
     EXPECT_EQ(v.History().Last()->refs[1], second);
     EXPECT_EQ(v.Figure().LastPoint(), 7);
-    EXPECT_EQ(v.DoCommonPerpendicular("AB", "E"), 2);
-    EXPECT_EQ(v.DoCommonPerpendicular("AA", "EF"), 122);
+    EXPECT_EQ(v.PointCreators().DoCommonPerpendicular("AB", "E"), 2);
+    EXPECT_EQ(v.PointCreators().DoCommonPerpendicular("AA", "EF"), 122);
 }
 
 TEST(PointCreators, APolygonPointTakesATypedOrADrawnParameter) {
     TPlaneTestWin w;
     w.Point(0, 0), w.Point(4, 0), w.Point(4, 2), w.Point(0, 2);
-    ASSERT_EQ(w.DoPointOnPolygon("ABCD", "1.75", 2), 0);
+    ASSERT_EQ(w.PointCreators().DoPointOnPolygon("ABCD", "1.75", 2), 0);
     const TFigureModel& f = w.Figure();
     EXPECT_NEAR(f.points[4].x, 1, 1e-15L);
     EXPECT_NEAR(f.points[4].y, 2, 1e-15L);
     EXPECT_EQ(w.History().Last()->variant, 1);
     // Drawn: an edge index plus a fraction in [0.2, 0.8).
     for (int k = 0; k < 20; ++k) {
-        ASSERT_EQ(w.DoPointOnPolygon("ABCD", "", 0), 0);
+        ASSERT_EQ(w.PointCreators().DoPointOnPolygon("ABCD", "", 0), 0);
         const Real t = f.defs[f.LastPoint()].parameter;
         EXPECT_GE(t - floorl(t), 0.2L);
         EXPECT_LT(t - floorl(t), 0.8L);
         EXPECT_LT(t, 4);
     }
     w.Figure().defined[3] = 0;
-    EXPECT_EQ(w.DoPointOnPolygon("ABCD", "0.5", 2), 2);
+    EXPECT_EQ(w.PointCreators().DoPointOnPolygon("ABCD", "0.5", 2), 2);
     std::string many;
     for (int k = 0; k < 25; ++k)
         many += "AB"[k % 2];
-    EXPECT_EQ(w.DoPointOnPolygon(many, "0.5", 2), 17);
+    EXPECT_EQ(w.PointCreators().DoPointOnPolygon(many, "0.5", 2), 17);
 }
 
 // --- a copy of a point ("vértice em" of the variable sliders) -------------------------------
