@@ -348,6 +348,114 @@ TEST(SolidDialogCommands, EveryCommandsStepReplaysToTheSameTables) {
     }
 }
 
+// The history as text: each step's type, references, variant, reals' bytes and texts.
+std::string DialogRowHistoryText(const THistory& h) {
+    std::string out;
+    for (int i = 0; i < h.Count(); ++i) {
+        const TStep& s = h[i];
+        out += std::to_string(s.type) + "/" + std::to_string(s.variant) + ":";
+        for (int16_t r : s.refs)
+            out += std::to_string(r) + ",";
+        for (const Real& v : s.reals) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&v);
+            for (int k = 0; k < 10; ++k)
+                out += std::to_string(b[k]) + ".";
+        }
+        out += "|" + s.GetText() + "\n";
+    }
+    return out;
+}
+
+// A dialog's "desenhar" hands its texts and radio choice to its type's row: in the solid
+// window each dialog type makes what the operation it names makes, called directly on a
+// twin window, with the texts in their places and the pyramid's and prism's flags.
+TEST(SolidDialogCommands, EachDialogTypeRunsTheOperationItNames) {
+    using W = TDialogsSolidWin;
+    const struct {
+        int type;
+        std::array<std::string, 5> texts;
+        int option;
+        std::function<int16_t(W&)> direct;
+    } cases[] = {
+        {31,
+         {"1/3", "2", "3", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoPointByXYZ("1/3", "2", "3", "", 2); }},
+        {31,
+         {"1", "2", "3", "A", ""},
+         3,
+         [](W& w) { return w.DialogCommands().DoPointByXYZ("1", "2", "3", "A", 3); }},
+        {32, {"AC/CD", "B", "", "", ""}, 0, [](W& w) { return w.Altitudes().DoAltitude3D(1, "AC/CD", "B"); }},
+        {33, {"ACD", "B", "", "", ""}, 0, [](W& w) { return w.Altitudes().DoAltitude3D(2, "ACD", "B"); }},
+        {35,
+         {"5", "ACD", "60", "", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoHinge("5", "ACD", "60"); }},
+        {44,
+         {"A", "C", "D", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoGreatCircle("A", "C", "D", 2); }},
+        {45,
+         {"A", "B", "C", "-71.0", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoMeridian("A", "B", "C", "-71.0"); }},
+        {46,
+         {"A", "B", "43.0", "", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoLatitudeCircle("A", "B", "43.0"); }},
+        {47,
+         {"A", "B", "C", "43.0", "-71.0"},
+         0,
+         [](W& w) {
+             return w.DialogCommands().DoPointOnSphere({"A", "B", "C", "43.0", "-71.0"});
+         }},
+        // The prism's dialog has no radio choice: whatever it hands over, the prism takes none.
+        {48,
+         {"7", "1.00", "2.00", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoRegularPrismPyramid("7", "1.00", "2.00", 0, 0); }},
+        {49,
+         {"5", "1.00", "2.00", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoRegularPrismPyramid("5", "1.00", "2.00", 1, 2); }},
+        {50, {"7", "", "", "", ""}, 3, [](W& w) { return w.DialogCommands().DoPrismPyramid("7", 3, 0); }},
+        {51, {"6", "", "", "", ""}, 2, [](W& w) { return w.DialogCommands().DoPrismPyramid("6", 2, 1); }},
+        {52,
+         {"7", "1.00", "2.00", "", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoAntiprism("7", "1.00", "2.00"); }},
+        {53,
+         {"5", "7", "1.5", "", ""},
+         1,
+         [](W& w) { return w.DialogCommands().DoPolarTiling("5", "7", "1.5", 1); }},
+        // The solid window's own: a segment's line meets a plane; the reflection in a plane.
+        {9, {"AB", "BCD", "", "", ""}, 0, [](W& w) { return w.Linear().IntersectLinePlane("AB", "BCD"); }},
+        {16, {"BCD", "A", "", "", ""}, 0, [](W& w) { return w.Transforms().Reflect("BCD", "A"); }},
+        {43, {"BCD", "A", "", "", ""}, 0, [](W& w) { return w.Transforms().Reflect("BCD", "A"); }},
+        // The engine's rows in a 3-D window.
+        {6,
+         {"ABC", "1/3", "1/3", "", ""},
+         0,
+         [](W& w) { return w.CircleCommands().DoRelativeCoords(2, "ABC", "1/3", "1/3", ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        W byDialog, direct;
+        SphereFrame(byDialog);
+        SphereFrame(direct);
+        TDialogArgs args;
+        args.texts = c.texts;
+        args.option = c.option;
+        const int16_t code = c.direct(direct);
+        const int frame = byDialog.History().Count();
+        EXPECT_EQ(byDialog.DialogCommand(c.type, args), code);
+        EXPECT_EQ(code, 0);
+        EXPECT_GT(direct.History().Count(), frame) << "the operation made a step";
+        EXPECT_EQ(DialogRowHistoryText(byDialog.History()), DialogRowHistoryText(direct.History()));
+        EXPECT_TRUE(TTablesSnapshot(byDialog.Figure()) == TTablesSnapshot(direct.Figure()));
+    }
+}
+
 TEST(SolidDialogCommands, StepsStoreWhatTheDialogsChose) {
     TDialogsSolidWin w;
     SphereFrame(w);
