@@ -54,7 +54,7 @@ public:
         const char* points[][3] = {{"5", "0", "0"},   {"5", "0", "3"},   {"0", "5", "1"}, {"0", "5", "2.5"},
                                    {"-4", "-3", "2"}, {"-4", "-3", "3"}, {"0", "0", "6"}};
         for (const auto& p : points)
-            if (DoPointByXYZ(p[0], p[1], p[2], "", 1) != 0) return false;
+            if (DialogCommands().DoPointByXYZ(p[0], p[1], p[2], "", 1) != 0) return false;
         TStepTransaction txn = BeginSteps();
         TStep& cylinder = History().BeginStep(
             StepTypeCylinder, {0, static_cast<int16_t>(first), static_cast<int16_t>(first + 1), 2, -1, -1});

@@ -9,6 +9,7 @@ one floor order, lowest first:
     io/, exec/                          the document blocks, the step executors
     doc/                                the kind's document adapter, the engine's open document
     paint/, tools/, commands/, dialogs/ painters, mouse tools, command modules, dialogs
+      (and the engine's kind/: the value a construction kind gives the engine)
     the window levels                   at the kind's top, the engine's win/
     the registration file               at the kind's top
 
@@ -69,6 +70,7 @@ FLOORS = {
     "tools": USES,
     "commands": USES,
     "dialogs": USES,
+    "kind": USES,
     "win": WINDOW,
 }
 # The kinds with floors; where a kind's folder differs from the table (the engine's top

@@ -24,15 +24,6 @@ public:
     bool PointWithinLine(int line, TVec2 x) const;
     bool PointWithinArc(int circle, TVec2 x) const;
 
-    // The typed-input creators of the hyperbolic constructions and of the point on a
-    // polygon (PlanePointCreators.cpp): each builds its step, runs it and commits it,
-    // or drops it and gives back what its executor reserved. 0 or the code.
-    int16_t DoHyperbolicParallel(const std::string& pair, const std::string& point) override;
-    int16_t DoEquidistantCurve(const std::string& pair, const std::string& point) override;
-    int16_t DoHorocycle(const std::string& pair, const std::string& point) override;
-    int16_t DoCommonPerpendicular(const std::string& first, const std::string& second) override;
-    int16_t DoPointOnPolygon(const std::string& list, const std::string& parameter, int mode) override;
-
 protected:
     // The plane rows laid over the engine's.
     std::span<const TExecutorRow> KindExecutorRows() const override;
@@ -41,12 +32,6 @@ public:
     std::span<const TStepShape> KindStepShapes() const override;
 
 private:
-    // The two points of a typed pair and the line through them: 0, 2 (fewer than two
-    // labels), 122 (the same point twice) or 135 (no line through them).
-    int16_t PairLine(std::string_view pair, int16_t& a, int16_t& b, int16_t& line);
-    // A creator of one point and a hyperbolic curve or parallels: `type` 119, 130, 138.
-    int16_t MakePairPointStep(int16_t type, const std::string& pair, const std::string& point);
-
     class THooks : public TPlaneHooks {
     public:
         explicit THooks(TFigrC2Win& window) : window_(window) {}

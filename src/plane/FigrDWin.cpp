@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "engine/win/WindowCommandHost.h"
+#include "plane/PlaneKindValue.h"
 #include "plane/dialogs/EdGridDlg.h"
 
 namespace kv {
 
 // What the modules of this level reach the window through.
 class TFigrDWin::THosts final
-    : public TWindowCommandHost<TFigrDWin, TUnitFigureHost, TAttachHost, TEdGridHost> {
+    : public TWindowCommandHost<TFigrDWin, TUnitFigureHost, TAttachHost, TPointCreatorHost, TEdGridHost> {
 public:
     using TWindowCommandHost::TWindowCommandHost;
 
@@ -54,6 +55,9 @@ public:
         w_.Invalidate();
     }
 
+    // --- the typed-input creators ---
+    TRandom& Random() override { return w_.Random(); }
+
     // --- coordinates of a point ---
     bool GetPointText(std::string& x, std::string& y, std::string& label) override {
         return w_.GetPointText(x, y, label);
@@ -65,7 +69,9 @@ public:
 
 TFigrDWin::TFigrDWin(TWindow* owner, std::string title, bool hyperbolic)
     : TFigrC2Win(owner, std::move(title), hyperbolic), hosts_(std::make_unique<THosts>(*this)),
-      unitFigures_(*hosts_), attach_(*hosts_) {}
+      unitFigures_(*hosts_), attach_(*hosts_), pointCreators_(*hosts_) {
+    SetKind(PlaneKind());
+}
 
 TFigrDWin::~TFigrDWin() = default;
 

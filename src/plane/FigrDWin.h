@@ -11,6 +11,7 @@
 #include "kernel/MessageCodes.h"
 #include "plane/FigrC2Win.h"
 #include "plane/commands/AttachCommands.h"
+#include "plane/commands/PointCreatorCommands.h"
 #include "plane/commands/UnitFigureCommands.h"
 #include "plane/tools/PlaneTools.h"
 
@@ -81,13 +82,9 @@ public:
     int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) {
         return unitFigures_.MovePointTo(x, y, label);
     }
-    int16_t DoAttach(const std::string& selection, const std::string& sides, const std::string*,
-                     int) override {
-        return attach_.Attach(selection, sides);
-    }
-    int16_t DoPointByXY(const std::string& x, const std::string& y) override {
-        return attach_.PointByXY(x, y);
-    }
+    // The plane's dialog commands (rows of PlaneKind(), plane/PlaneKinds.h).
+    TAttachCommands& Attachments() { return attach_; }
+    TPointCreatorCommands& PointCreators() { return pointCreators_; }
     // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
     // figure, the measurement texts back in place and the trace marks cleared.
     void RestoreFigureView() override;
@@ -174,6 +171,7 @@ private:
     std::unique_ptr<THosts> hosts_;
     TUnitFigureCommands unitFigures_;
     TAttachCommands attach_;
+    TPointCreatorCommands pointCreators_;
 
     bool dragging_ = false;
     bool rebuildLines_ = false;

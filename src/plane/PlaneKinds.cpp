@@ -1,9 +1,26 @@
 #include "plane/PlaneKinds.h"
 
+#include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
 #include "plane/Figr2Win.h"
+#include "plane/PlaneKindValue.h"
 
 namespace kv {
+
+const TConstructionKind& PlaneKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigr11Win::RegisterDialogs(k.dialogs);
+        TAttachCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TAttachCommands& {
+            return static_cast<TFigrDWin&>(t).Attachments();
+        });
+        TPointCreatorCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TPointCreatorCommands& {
+            return static_cast<TFigrDWin&>(t).PointCreators();
+        });
+        return k;
+    }();
+    return kind;
+}
 
 namespace {
 

@@ -275,7 +275,7 @@ int16_t TFigrDWin::PointOnObjectsAt(TVec2 at) {
     if (lines.second >= 0) {
         SegmentName(lines.first, first);
         SegmentName(lines.second, second);
-        return DoIntersection(first, second);
+        return LineCommands().DoIntersection(first, second);
     }
     if (lines.first >= 0 && circles.first >= 0) {
         SegmentName(lines.first, first);

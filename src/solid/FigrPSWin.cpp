@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "solid/exec/AltitudeGroups.h"
+#include "engine/win/WindowCommandHost.h"
 #include "solid/exec/LibraryPolyhedron.h"
 #include "solid/exec/SolidExec.h"
 #include "solid/exec/SurfaceSteps.h"
@@ -12,25 +12,18 @@
 
 namespace kv {
 
+// What the altitude command reaches the window through.
+class TFigrPSWin::THosts final : public TWindowCommandHost<TFigrPSWin, TAltitudeHost> {
+public:
+    using TWindowCommandHost::TWindowCommandHost;
+    void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+};
+
 TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model)
-    : TFigrPWin(owner, std::move(title), std::move(model)) {}
+    : TFigrPWin(owner, std::move(title), std::move(model)), hosts_(std::make_unique<THosts>(*this)),
+      altitudes_(*hosts_) {}
 
 TFigrPSWin::~TFigrPSWin() = default;
-
-int16_t TFigrPSWin::DoAltitude3D(int kind, const std::string& labels, const std::string& point) {
-    return RunAltitudeCommand(Figure(), kind, labels, point, [this](const TStep& step) {
-        TStepTransaction txn = BeginSteps();
-        History().BeginStep(step);
-        txn.Run(true);
-        if (!txn.Commit(TCommitPolicy::Redraw)) return txn.Code();
-        // The new foot shows its label beside it.
-        TPointAttr& attr = Figure().attrs[Figure().LastPoint()];
-        attr.labelShown = 1;
-        attr.mark = PointMarkFilledDot;
-        RefreshLinearDialog();
-        return int16_t{0};
-    });
-}
 
 int16_t TFigrPSWin::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                               std::string* description) {

@@ -1,7 +1,7 @@
 #pragma once
 // TFigrPSWin: the level that carries the 3-D construction steps: the solid kind's
 // executor rows over the engine's, the placement of new solids and the sight tests
-// the steps and the 3-D view ask. It adds no state.
+// the steps and the 3-D view ask, and the altitude dialogs' command module.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "solid/FigrPWin.h"
+#include "solid/commands/AltitudeCommands.h"
 
 namespace kv {
 
@@ -32,15 +33,20 @@ public:
     void DescribeSurface(int i, std::string& text, int limit) const;
 
     std::span<const TStepShape> KindStepShapes() const override;
-    // The feet of perpendiculars from the altitude dialogs: kind 1 on lines ("ALTI"),
-    // kind 2 on planes ("ALTIFACE"); each group of the label list one step.
-    int16_t DoAltitude3D(int kind, const std::string& labels, const std::string& point) override;
+    // The feet of perpendiculars from the altitude dialogs (rows of the 3-D kinds' tables).
+    TAltitudeCommands& Altitudes() { return altitudes_; }
     // The library solids: this level builds them (BuildLibraryPolyhedron).
     int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                       std::string* description) override;
 
 protected:
     std::span<const TExecutorRow> KindExecutorRows() const override;
+
+private:
+    // The window's side of the module's host.
+    class THosts;
+    std::unique_ptr<THosts> hosts_;
+    TAltitudeCommands altitudes_;
 };
 
 } // namespace kv

@@ -209,12 +209,35 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
     return spherical ? SphereResources : SolidResources;
 }
 
+namespace {
+// A 3-D view window that is neither kind (tests build them): the view level's rows.
+const TConstructionKind& ViewKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        return k;
+    }();
+    return kind;
+}
+} // namespace
+
+void TFigrQWin::RegisterDialogs(TDialogCommandTable& table) {
+    TFigr11Win::RegisterDialogs(table);
+    TAltitudeCommands::RegisterDialogs(table, [](TCommandTarget& t) -> TAltitudeCommands& {
+        return static_cast<TFigrQWin&>(t).Altitudes();
+    });
+    TSolidDialogCommands::RegisterDialogs(table, [](TCommandTarget& t) -> TSolidDialogCommands& {
+        return static_cast<TFigrQWin&>(t).DialogCommands();
+    });
+}
+
 TFigrQWin::TFigrQWin(TWindow* owner, std::string title, bool spherical,
                      std::unique_ptr<TSolidViewModel> model)
     : TFigrPSWin(owner, std::move(title), model ? std::move(model) : MakeModel(spherical)),
       spherical_(spherical), hosts_(std::make_unique<THosts>(*this)), commands_(hosts_->view),
       observer_(hosts_->observer), dialogCommands_(hosts_->dialogs), display_(hosts_->display),
       rotation_(hosts_->rotation) {
+    SetKind(ViewKind());
     const TSolidViewKindResources& r = SolidViewKindResources(spherical);
     Expr().SetDimension(3);
     AssignMenu(r.menu);

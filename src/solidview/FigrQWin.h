@@ -64,6 +64,9 @@ public:
     TSolidViewCommands& ViewCommands() { return commands_; }
     TObserverCommands& ObserverCommands() { return observer_; }
     TSolidDialogCommands& DialogCommands() { return dialogCommands_; }
+    // The dialog commands of the 3-D view level over the engine's: the altitudes and
+    // this level's dialog commands, the rows the solid and the spherical kinds share.
+    static void RegisterDialogs(TDialogCommandTable& table);
     TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---
@@ -142,48 +145,6 @@ public:
     void CmAltitudeLines() { commands_.CmAltitude(1); }
     void CmAltitudePlanes() { commands_.CmAltitude(2); }
 
-    // --- the dialog commands (forwarders to the dialog commands) ---
-    int16_t DoPointByXYZ(const std::string& x, const std::string& y, const std::string& z,
-                         const std::string& groupLabel, int b) override {
-        return dialogCommands_.DoPointByXYZ(x, y, z, groupLabel, b);
-    }
-    int16_t DoPointOnSphere(const std::array<std::string, 5>& texts) override {
-        return dialogCommands_.DoPointOnSphere(texts);
-    }
-    int16_t DoMeridian(const std::string& centre, const std::string& pole, const std::string& zero,
-                       const std::string& longitude) override {
-        return dialogCommands_.DoMeridian(centre, pole, zero, longitude);
-    }
-    int16_t DoLatitudeCircle(const std::string& centre, const std::string& pole,
-                             const std::string& latitude) override {
-        return dialogCommands_.DoLatitudeCircle(centre, pole, latitude);
-    }
-    int16_t DoGreatCircle(const std::string& centre, const std::string& a, const std::string& b,
-                          int option) override {
-        return dialogCommands_.DoGreatCircle(centre, a, b, option);
-    }
-    int16_t DoPolarTiling(const std::string& levels, const std::string& sectors, const std::string& radius,
-                          int option) override {
-        return dialogCommands_.DoPolarTiling(levels, sectors, radius, option);
-    }
-    int16_t DoRegularPrismPyramid(const std::string& sides, const std::string& edge,
-                                  const std::string& height, int pyramid, int option) override {
-        return dialogCommands_.DoRegularPrismPyramid(sides, edge, height, pyramid, option);
-    }
-    int16_t DoPrismPyramid(const std::string& sides, int option, int pyramid) override {
-        return dialogCommands_.DoPrismPyramid(sides, option, pyramid);
-    }
-    int16_t DoAntiprism(const std::string& sides, const std::string& edge,
-                        const std::string& height) override {
-        return dialogCommands_.DoAntiprism(sides, edge, height);
-    }
-    int16_t DoHinge(const std::string& sides, const std::string& plane, const std::string& angle) override {
-        return dialogCommands_.DoHinge(sides, plane, angle);
-    }
-    int16_t DoAttach(const std::string& vertices, const std::string& source, const std::string* targets,
-                     int choice) override {
-        return dialogCommands_.DoAttach(vertices, source, targets ? *targets : std::string(), choice);
-    }
     // The sphere dialog's "desenhar": shows its own code and answers it.
     int16_t AddSphereByCentre(const std::string& centre, const std::string& radius, const std::string& point,
                               bool noPoint) {

@@ -21,6 +21,7 @@
 #include "platform/CommandTable.h"
 #include "platform/Resources.h"
 #include "solid/model/SceneBox.h"
+#include "solidview/SolidKindValue.h"
 #include "solidview/SolidSettings.h"
 #include "solidview/commands/CommandRoom.h"
 #include "solidview/dialogs/FaceDlg.h"
@@ -302,6 +303,7 @@ TFigrRWin::TFigrRWin(TWindow* owner, std::string title, bool macroWindow)
       hosts_(std::make_unique<THosts>(*this)), solidLists_(hosts_->lists), cuts_(hosts_->cut),
       construction_(hosts_->construction), linear_(hosts_->construction, construction_),
       transforms_(hosts_->construction), windowDialogs_(hosts_->openers), madeAsMacroWindow_(macroWindow) {
+    SetKind(SolidKind());
     for (int i = 0; i < static_cast<int>(std::size(SolidHelpSections)); ++i)
         SetHelpSectionName(i, SolidHelpSections[i]);
     // A document read before the window is shown opens its dialogs with the window.

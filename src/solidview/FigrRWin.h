@@ -57,9 +57,6 @@ public:
     // "&Ponto > &Interseção de reta e > &Plano ...": the dialog proposes the newest two
     // points and the first three; 4 when the figure has no room for the point.
     void ShowLineIntersectionDialog() override;
-    int16_t DoIntersection(const std::string& segment, const std::string& plane) override {
-        return linear_.IntersectLinePlane(segment, plane);
-    }
     // "&Transf": the transformations in space.
     TSpaceTransformCommands& Transforms() { return transforms_; }
     // The mirror dialog on the plane of three points, its "desenhar" the reflection in space.
@@ -67,9 +64,6 @@ public:
     // Ctrl+W: the scene box, view centre and observer taken from the figure again, and
     // the view fitted to the scene.
     void RestoreFigureView() override;
-    int16_t DoReflection(const std::string& plane, const std::string& vertices) override {
-        return transforms_.Reflect(plane, vertices);
-    }
     // The step builders of the faces and curved-objects dialogs.
     int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
         return construction_.AddOrDeleteFace(face, index, labels);

@@ -1,14 +1,30 @@
 #include "solidview/SolidKinds.h"
 
+#include "engine/kind/ConstructionKind.h"
 #include "engine/model/HandOvers.h"
 #include "framework/WindowFactory.h"
 #include "kernel/MessageCodes.h"
 #include "platform/Application.h"
 #include "solidview/FigrRMWin.h"
+#include "solidview/SolidKindValue.h"
 
 namespace kv {
 
-namespace {} // namespace
+const TConstructionKind& SolidKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        TLinearCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TLinearCommands& {
+            return static_cast<TFigrRWin&>(t).Linear();
+        });
+        TSpaceTransformCommands::RegisterDialogs(k.dialogs,
+                                                 [](TCommandTarget& t) -> TSpaceTransformCommands& {
+                                                     return static_cast<TFigrRWin&>(t).Transforms();
+                                                 });
+        return k;
+    }();
+    return kind;
+}
 
 int16_t OpenSolidOnPlaneBase(const TSolidOnBase& solid, const TWindowFactory* factory, TFigrRWin** made) {
     auto* window = new TFigrRMWin(solid.owner, solid.title);

@@ -1,7 +1,7 @@
 #pragma once
 // What the 3-D view folder gives the launcher: the registration of the solid window
 // kind with the window factory, with its receiver of solids built on a plane window's
-// polygon.
+// polygon. The solid kind's value is built here too (SolidKindValue.h names it).
 
 #include <cstdint>
 

@@ -22,6 +22,7 @@
 #include "framework/CommandIds.h"
 #include "kernel/StringIds.h"
 #include "platform/Resources.h"
+#include "sphere/SphereKindValue.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereArcs.h"
 #include "sphere/model/SphereMeasureTokens.h"
@@ -47,6 +48,7 @@ constexpr int LimbSlotName = 255; // "circunferência limitar"
 
 TFigrSWin::TFigrSWin(TWindow* owner, std::string title)
     : TFigrQWin(owner, std::move(title), true, std::make_unique<TSphereModel>()), sphereHooks_(*this) {
+    SetKind(SphereKind());
     SetMouseMode(MouseModeSegments);
     // A document read before the window is created leaves its dialogs closed.
     SetUncreatedDialogs(TUncreatedDialogs::Skip);
@@ -261,7 +263,7 @@ int16_t TFigrSWin::PlacePointAtClick(TVec3 click) {
     if (lines.second >= 0) {
         f.SegmentName(lines.first, first);
         f.SegmentName(lines.second, second);
-        return DoIntersection(first, second);
+        return LineCommands().DoIntersection(first, second);
     }
     if (circles.second >= 0) return IntersectCircles(circles.first, circles.second);
     if (lines.first >= 0 && circles.first >= 0) {

@@ -1,9 +1,20 @@
 #include "sphere/SphereKinds.h"
 
+#include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
 #include "sphere/FigrSMWin.h"
+#include "sphere/SphereKindValue.h"
 
 namespace kv {
+
+const TConstructionKind& SphereKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        return k;
+    }();
+    return kind;
+}
 
 void RegisterSphereWindowKinds(TWindowFactory& factory) {
     factory.Register(

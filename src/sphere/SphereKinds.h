@@ -1,6 +1,7 @@
 #pragma once
 // What the sphere folder gives the launcher: the registration of the spherical
-// window kind with the window factory.
+// window kind with the window factory. The spherical kind's value is built here too
+// (SphereKindValue.h names it).
 
 namespace kv {
 

@@ -433,7 +433,7 @@ TEST_F(CircleCommands, DivideCircleDialogStartsWithTheLastCircleAndPlacesPoints)
     } refusals[] = {{"AC", 135}, {"AA", 122}};
     for (const auto& r : refusals) {
         const TTables before = Tables(*w);
-        EXPECT_EQ(w->DoDivideCircle(r.labels, "30"), r.code) << r.labels;
+        EXPECT_EQ(w->CircleCommands().DoDivideCircle(r.labels, "30"), r.code) << r.labels;
         EXPECT_EQ(Tables(*w), before);
     }
 }
@@ -460,13 +460,13 @@ TEST_F(CircleCommands, RelativeCoordinateDialogsStartWithTheLastPointsAndTheMean
     }
     // A point on a segment: the midpoint of a joined pair.
     const int16_t ab = Segment("A", "B");
-    EXPECT_EQ(w->DoRelativeCoords(1, "AB", "1/2", "", ""), 0);
+    EXPECT_EQ(w->CircleCommands().DoRelativeCoords(1, "AB", "1/2", "", ""), 0);
     const TStep& s = *w->History().Last();
     EXPECT_EQ(s.type, 101);
     EXPECT_EQ(s.refs[2], ab);
     EXPECT_EQ(w->Figure().points[w->Figure().LastPoint()].x, 2);
     // In a triangle: the plane executor's step.
-    EXPECT_EQ(w->DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), 0);
+    EXPECT_EQ(w->CircleCommands().DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), 0);
     const TStubRun& call = w->Runs().back();
     EXPECT_EQ(call.step.type, 106);
     EXPECT_EQ(call.step.refs[0], 2);
@@ -475,9 +475,9 @@ TEST_F(CircleCommands, RelativeCoordinateDialogsStartWithTheLastPointsAndTheMean
     EXPECT_EQ(call.step.FieldText(1), "1/3");
     // Refusals leave everything as it was.
     const TTables before = Tables(*w);
-    EXPECT_EQ(w->DoRelativeCoords(1, "AC", "1/2", "", ""), 135);
-    EXPECT_EQ(w->DoRelativeCoords(1, "AA", "1/2", "", ""), 122);
-    EXPECT_EQ(w->DoRelativeCoords(2, "AB", "1", "1", ""), 2);
+    EXPECT_EQ(w->CircleCommands().DoRelativeCoords(1, "AC", "1/2", "", ""), 135);
+    EXPECT_EQ(w->CircleCommands().DoRelativeCoords(1, "AA", "1/2", "", ""), 122);
+    EXPECT_EQ(w->CircleCommands().DoRelativeCoords(2, "AB", "1", "1", ""), 2);
     EXPECT_EQ(Tables(*w), before);
 }
 
@@ -864,7 +864,7 @@ TEST_F(CircleCommands, AttachRegularPolygonDialogAndSteps) {
     EXPECT_EQ(dlg->Texts()[0], "4");
     EXPECT_EQ(dlg->Texts()[1], "AB");
 
-    EXPECT_EQ(w->DoAttachRegularPolygon("5", "ABC"), 0);
+    EXPECT_EQ(w->CircleCommands().DoAttachRegularPolygon("5", "ABC"), 0);
     ASSERT_EQ(w->RunsOfType(149).size(), 2u);
     const TStubRun joined = w->RunsOfType(149)[0], free = w->RunsOfType(149)[1];
     EXPECT_EQ(joined.step.refs[0], 5);
@@ -875,17 +875,17 @@ TEST_F(CircleCommands, AttachRegularPolygonDialogAndSteps) {
     EXPECT_EQ(joined.step.refs[39], -1);
     ExpectStyleAt(joined, 4, w->StyleBoxPen());
     w->History().saveLabels = false;
-    EXPECT_EQ(w->DoAttachRegularPolygon("3", "CD"), 0);
+    EXPECT_EQ(w->CircleCommands().DoAttachRegularPolygon("3", "CD"), 0);
     EXPECT_EQ(w->Runs().back().step.refs[39], 1);
 
     // A failing polygon gives back its points and lines; fewer than three sides are refused.
     w->SetStubCode(149, 6);
     const TTables before = Tables(*w);
-    EXPECT_EQ(w->DoAttachRegularPolygon("6", "AB"), 6);
+    EXPECT_EQ(w->CircleCommands().DoAttachRegularPolygon("6", "AB"), 6);
     EXPECT_EQ(Tables(*w), before);
-    EXPECT_EQ(w->DoAttachRegularPolygon("2", "AB"), 17);
-    EXPECT_EQ(w->DoAttachRegularPolygon("x", "AB"), 17);
-    EXPECT_EQ(w->DoAttachRegularPolygon("4", "A"), 1);
+    EXPECT_EQ(w->CircleCommands().DoAttachRegularPolygon("2", "AB"), 17);
+    EXPECT_EQ(w->CircleCommands().DoAttachRegularPolygon("x", "AB"), 17);
+    EXPECT_EQ(w->CircleCommands().DoAttachRegularPolygon("4", "A"), 1);
     EXPECT_EQ(Tables(*w), before);
 }
 
@@ -1021,13 +1021,29 @@ public:
 // Pasted points in three dimensions: the window's typed-coordinates command, recorded.
 class TPastingSolidWin : public TSolidWin {
 public:
-    int16_t DoPointByXYZ(const std::string& x, const std::string& y, const std::string& z,
-                         const std::string& fourth, int mode) override {
+    TPastingSolidWin() { SetKind(PastingKind()); }
+    int16_t PointByXYZ(const std::string& x, const std::string& y, const std::string& z,
+                       const std::string& fourth, int mode) {
         calls.push_back(x + " " + y + " " + z + "|" + fourth + "|" + std::to_string(mode));
         return code;
     }
     std::vector<std::string> calls;
     int16_t code = 0;
+
+private:
+    // The engine's rows with the point by coordinates in space laid over them.
+    static const TConstructionKind& PastingKind() {
+        static const TConstructionKind kind = [] {
+            TConstructionKind k;
+            TFigr11Win::RegisterDialogs(k.dialogs);
+            k.dialogs.On(DialogPointByXYZ, [](TCommandTarget& t, const TDialogArgs& a) {
+                return static_cast<TPastingSolidWin&>(t).PointByXYZ(a.texts[0], a.texts[1], a.texts[2],
+                                                                    a.texts[3], a.option);
+            });
+            return k;
+        }();
+        return kind;
+    }
 };
 
 TEST(CircleCommandSolid, PastedNumbersMakeOnePointPerThreeAndFailuresDoNotStop) {
@@ -1054,7 +1070,7 @@ TEST(CircleCommandSolid, RelativeCoordinatesInASolidWindow) {
     ASSERT_TRUE(w.Command(794));
     EXPECT_EQ(w.RelativeDialog(1)->UndoStepType(), 401);
 
-    EXPECT_EQ(w.DoRelativeCoords(1, "AB CD", "1/2", "", ""), 0);
+    EXPECT_EQ(w.CircleCommands().DoRelativeCoords(1, "AB CD", "1/2", "", ""), 0);
     ASSERT_EQ(w.History().Count(), 2);
     const int16_t pairs[2][3] = {{1, 0, 1}, {1, 2, 3}};
     for (int k = 0; k < 2; ++k)
@@ -1062,7 +1078,7 @@ TEST(CircleCommandSolid, RelativeCoordinatesInASolidWindow) {
             EXPECT_EQ(w.History()[k].refs[r], pairs[k][r]);
     EXPECT_EQ(w.History()[0].FieldText(0), "1/2");
 
-    EXPECT_EQ(w.DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), 0);
+    EXPECT_EQ(w.CircleCommands().DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), 0);
     const TStep& s = *w.History().Last();
     EXPECT_EQ(s.type, 401);
     const int16_t refs[] = {2, 0, 1, 2, LabelListMark};
@@ -1070,9 +1086,10 @@ TEST(CircleCommandSolid, RelativeCoordinatesInASolidWindow) {
         EXPECT_EQ(s.refs[r], refs[r]) << r;
     EXPECT_EQ(s.FieldText(1), "1/3");
     const int steps = w.History().Count();
-    EXPECT_EQ(w.DoRelativeCoords(3, "ABC", "1", "1", "1"), 1) << "three labels for three coordinates";
-    EXPECT_EQ(w.DoRelativeCoords(1, "AA", "1/2", "", ""), 122);
-    EXPECT_EQ(w.DoRelativeCoords(1, "AZ", "1/2", "", ""), 2);
+    EXPECT_EQ(w.CircleCommands().DoRelativeCoords(3, "ABC", "1", "1", "1"), 1)
+        << "three labels for three coordinates";
+    EXPECT_EQ(w.CircleCommands().DoRelativeCoords(1, "AA", "1/2", "", ""), 122);
+    EXPECT_EQ(w.CircleCommands().DoRelativeCoords(1, "AZ", "1/2", "", ""), 2);
     EXPECT_EQ(w.History().Count(), steps);
 }
 

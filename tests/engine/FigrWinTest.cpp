@@ -590,19 +590,33 @@ TEST_P(EngineWindow, AStepThatFailsIsGivenBackAndOneThatRunsIsCommitted) {
 
 // --- the dialog commands --------------------------------------------------------------------------------
 
+// A kind whose rows record what they were handed: type 9 with two texts, type 49 with
+// a text and the radio choice, laid over the engine's rows.
 class TDialogProbeWin : public TEngineTestWin {
 public:
-    int16_t DoIntersection(const std::string& a, const std::string& b) override {
-        seen = a + "|" + b;
-        return answer;
-    }
-    int16_t DoRegularPrismPyramid(const std::string& a, const std::string&, const std::string&, int pyramid,
-                                  int option) override {
-        seen = a + "|" + std::to_string(pyramid) + "|" + std::to_string(option);
-        return answer;
-    }
+    TDialogProbeWin() { SetKind(ProbeKind()); }
     int16_t answer = 0;
     std::string seen;
+
+private:
+    static const TConstructionKind& ProbeKind() {
+        static const TConstructionKind kind = [] {
+            TConstructionKind k;
+            TFigr11Win::RegisterDialogs(k.dialogs);
+            k.dialogs.On(9, [](TCommandTarget& t, const TDialogArgs& a) {
+                auto& w = static_cast<TDialogProbeWin&>(t);
+                w.seen = a.texts[0] + "|" + a.texts[1];
+                return w.answer;
+            });
+            k.dialogs.On(49, [](TCommandTarget& t, const TDialogArgs& a) {
+                auto& w = static_cast<TDialogProbeWin&>(t);
+                w.seen = a.texts[0] + "|" + std::to_string(a.option);
+                return w.answer;
+            });
+            return k;
+        }();
+        return kind;
+    }
 };
 
 TEST(EngineWindowDialogs, CodesOfTheDialogCommands) {
@@ -622,15 +636,17 @@ TEST(EngineWindowDialogs, CodesOfTheDialogCommands) {
         EXPECT_EQ(w.ExecDialogCommand(9, args), c.result) << c.answer;
         EXPECT_EQ(w.seen, "AB|CD");
         EXPECT_EQ(kvtest::CountMessageBoxes(), c.messages) << c.answer;
+        // The code itself, without showing it.
+        kvtest::Script().Clear();
+        EXPECT_EQ(w.DialogCommand(9, args), c.answer);
+        EXPECT_EQ(kvtest::CountMessageBoxes(), 0);
     }
     w.answer = 0;
     EXPECT_TRUE(w.ExecDialogCommand(49, args));
-    EXPECT_EQ(w.seen, "AB|1|2");
-    EXPECT_TRUE(w.ExecDialogCommand(48, args));
-    EXPECT_EQ(w.seen, "AB|0|0");
+    EXPECT_EQ(w.seen, "AB|2");
     // Types without an operation do nothing and succeed.
     w.seen.clear();
-    for (int type : {10, 11, 17, 0, 54})
+    for (int type : {10, 11, 17, 0, 54, 48})
         EXPECT_TRUE(w.ExecDialogCommand(type, args)) << type;
     EXPECT_EQ(w.seen, "");
 }

@@ -209,29 +209,29 @@ TEST(LineCommandSteps, EachCommandBuildsItsStepsReferencesTextAndStyleSlot) {
          -1},
         {"perpendicular",
          joinAB,
-         [](TLineWin& w) { w.DoLineThroughPoint("AB", "C", 3); },
+         [](TLineWin& w) { w.LineCommands().DoLineThroughPoint("AB", "C", 3); },
          115,
          {F::C, F::A, F::B, 0, 3},
          "C",
          5},
         {"parallel",
          joinAB,
-         [](TLineWin& w) { w.DoLineThroughPoint("BA", "D", 2); },
+         [](TLineWin& w) { w.LineCommands().DoLineThroughPoint("BA", "D", 2); },
          115,
          {F::D, F::B, F::A, 0, 2},
          "D",
          5},
         {"altitude",
          joinAB,
-         [](TLineWin& w) { w.DoLineThroughPoint("AB", "C", 4); },
+         [](TLineWin& w) { w.LineCommands().DoLineThroughPoint("AB", "C", 4); },
          115,
          {F::C, F::A, F::B, 0, 4},
          "C",
          5},
-        {"angle", {}, [](TLineWin& w) { w.DoAngle("AB", "45.0"); }, 114, {F::A, F::B, -1}, "45.0", 3},
+        {"angle", {}, [](TLineWin& w) { w.LineCommands().DoAngle("AB", "45.0"); }, 114, {F::A, F::B, -1}, "45.0", 3},
         {"intersection",
          [](TLineFigure& t) { t.Join("AB CD"); },
-         [](TLineWin& w) { w.DoIntersection("BA", "CD"); },
+         [](TLineWin& w) { w.LineCommands().DoIntersection("BA", "CD"); },
          103,
          {F::A, F::B, F::C, F::D, 0, 1, -1},
          "",
@@ -272,13 +272,13 @@ TEST_F(LineCommands, AFailingStepOfEachFinishWayLeavesTheTablesAsBefore) {
     };
     const TCase cases[] = {
         // finish-and-roll-back: what the executor claimed is given back
-        {"perpendicular", 115, 6, [](TLineWin& w) { return w.DoLineThroughPoint("AB", "C", 3); }},
-        {"angle", 114, 6, [](TLineWin& w) { return w.DoAngle("AB", "30"); }},
+        {"perpendicular", 115, 6, [](TLineWin& w) { return w.LineCommands().DoLineThroughPoint("AB", "C", 3); }},
+        {"angle", 114, 6, [](TLineWin& w) { return w.LineCommands().DoAngle("AB", "30"); }},
         {"angle bisector", 113, 6, [](TLineWin& w) { return w.LineCommands().BisectAnglesFromText("BAC"); }},
         {"vector sum", 208, 2, [](TLineWin& w) { return w.LineCommands().VectorSumFromText("AB; C"); }},
         {"delete point", 141, 6, [](TLineWin& w) { return w.LineCommands().DeletePointsFromText("F"); }},
         // commit-and-redraw
-        {"intersection", 103, 6, [](TLineWin& w) { return w.DoIntersection("AB", "CD"); }},
+        {"intersection", 103, 6, [](TLineWin& w) { return w.LineCommands().DoIntersection("AB", "CD"); }},
         // always-commit, but never a refusal for lack of room
         {"mouse deletion out of room", 141, 116,
          [](TLineWin& w) {
@@ -557,26 +557,26 @@ TEST_F(LineCommands, DoLineThroughPointRefusals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " " + c.point);
         const int steps = w.History().Count();
-        EXPECT_EQ(w.DoLineThroughPoint(c.line, c.point, c.kind), c.code);
+        EXPECT_EQ(w.LineCommands().DoLineThroughPoint(c.line, c.point, c.kind), c.code);
         EXPECT_EQ(w.History().Count() - steps, c.code == 0 ? 1 : 0);
     }
-    EXPECT_EQ(w.DoAngle("A", "30"), 1);
-    EXPECT_EQ(w.DoIntersection("AB", "A"), 2);
-    EXPECT_EQ(w.DoIntersection("ABC", "AB"), 2);
-    EXPECT_EQ(w.DoIntersection("AB", "CD"), 2); // CD is not joined
+    EXPECT_EQ(w.LineCommands().DoAngle("A", "30"), 1);
+    EXPECT_EQ(w.LineCommands().DoIntersection("AB", "A"), 2);
+    EXPECT_EQ(w.LineCommands().DoIntersection("ABC", "AB"), 2);
+    EXPECT_EQ(w.LineCommands().DoIntersection("AB", "CD"), 2); // CD is not joined
 }
 
 TEST_F(LineCommands, IntersectionRunsTheExecutorForLinesThatShareAPoint) {
     Join("AB AC");
     const TTablesState before = State();
-    EXPECT_EQ(w.DoIntersection("AB", "AC"), 0);
+    EXPECT_EQ(w.LineCommands().DoIntersection("AB", "AC"), 0);
     EXPECT_EQ(w.RunsOf(103), 1);
     EXPECT_EQ(LastStep().refs[6], -1) << "only spherical windows name the shared point";
     EXPECT_EQ(w.History().Count(), before.steps + 1);
     // -1 and -2 count as success.
     w.QueueCodes(103, {-1, -2});
-    EXPECT_EQ(w.DoIntersection("BA", "CA"), 0);
-    EXPECT_EQ(w.DoIntersection("BA", "CA"), 0);
+    EXPECT_EQ(w.LineCommands().DoIntersection("BA", "CA"), 0);
+    EXPECT_EQ(w.LineCommands().DoIntersection("BA", "CA"), 0);
     EXPECT_EQ(w.History().Count(), before.steps + 3);
     EXPECT_EQ(LastStep().refs[0], A);
     EXPECT_EQ(LastStep().refs[1], B);
@@ -686,13 +686,13 @@ TEST(LineCommandSteps, SphericalIntersectionsNameTheSharedPointAndGiveBackTwoPoi
     ASSERT_EQ(f.AddSegment(2, 3), 2); // CD
     const int points = f.LastPoint();
     TSphereLineWin::code = 6;
-    EXPECT_EQ(w.DoIntersection("AB", "AC"), 6);
+    EXPECT_EQ(w.LineCommands().DoIntersection("AB", "AC"), 6);
     EXPECT_EQ(TSphereLineWin::last.refs[6], 0) << "the shared point A";
     EXPECT_EQ(TSphereLineWin::last.refs[2], 2) << "C comes first on its line";
     EXPECT_EQ(f.LastPoint(), points);
     EXPECT_FALSE(w.History().HasPending());
     TSphereLineWin::code = 0;
-    EXPECT_EQ(w.DoIntersection("AB", "CD"), 0);
+    EXPECT_EQ(w.LineCommands().DoIntersection("AB", "CD"), 0);
     EXPECT_EQ(TSphereLineWin::last.refs[6], -1);
     EXPECT_EQ(w.History().Count(), 1);
     EXPECT_EQ(f.LastPoint(), points + 2);

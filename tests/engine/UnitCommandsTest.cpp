@@ -366,7 +366,7 @@ TEST_F(UnitCommands, HyperbolicTransformationsReplayWithoutAllocating) {
     RotDil("BCD", "A", "30", "0.8");
     w.Command(CmRotate);
     w.Command(CmRepeat);
-    EXPECT_EQ(w.DoReflection("BC", "A-G"), 0);
+    EXPECT_EQ(w.UnitCommands().DoReflection("BC", "A-G"), 0);
     ASSERT_EQ(w.History().Count(), 7);
     ASSERT_EQ(w.Figure().LastPoint(), 11) << "B and C lie on the mirror and are their own images";
     std::vector<TVec2> built(&w.Figure().points[0], &w.Figure().points[0] + w.Figure().LastPoint() + 1);

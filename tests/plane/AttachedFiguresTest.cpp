@@ -186,7 +186,7 @@ TEST(AttachedRegularPolygon, TheEngineCommandBuildsItOnTheRealWindow) {
     TPlaneStepWin w;
     w.Point(0, 0), w.Point(2, 0);
     const int16_t ab = w.Line(0, 1);
-    EXPECT_EQ(w.DoAttachRegularPolygon("4", "AB"), 0);
+    EXPECT_EQ(w.CircleCommands().DoAttachRegularPolygon("4", "AB"), 0);
     const TFigureModel& f = w.Figure();
     ASSERT_EQ(w.History().Steps().size(), 1u);
     EXPECT_EQ(w.History().Steps()[0].type, 149);
@@ -198,13 +198,13 @@ TEST(AttachedRegularPolygon, TheEngineCommandBuildsItOnTheRealWindow) {
     EXPECT_NEAR(f.points[3].y, 2, 1e-15L);
     // Too many sides for the tables: refused, and the figure keeps every object it had.
     for (const char* sides : {"7877", "7878"}) {
-        EXPECT_NE(w.DoAttachRegularPolygon(sides, "AB"), 0) << sides;
+        EXPECT_NE(w.CircleCommands().DoAttachRegularPolygon(sides, "AB"), 0) << sides;
         EXPECT_EQ(f.LastPoint(), 3) << sides;
         EXPECT_EQ(f.LastSegment(), ab + 3) << sides;
         EXPECT_TRUE(f.defined[0] && f.defined[3]) << sides;
     }
     // A missing point: nothing committed, nothing left behind.
-    EXPECT_NE(w.DoAttachRegularPolygon("4", "AZ"), 0);
+    EXPECT_NE(w.CircleCommands().DoAttachRegularPolygon("4", "AZ"), 0);
     EXPECT_EQ(w.History().Steps().size(), 1u);
     EXPECT_EQ(f.LastPoint(), 3);
     EXPECT_EQ(f.LastSegment(), ab + 3);

@@ -994,7 +994,7 @@ TEST_F(PlaneDocument, AConicEccentricityASliderMovedIsSavedWithoutAPaint) {
     }
     const int16_t a = 0, b = 1, f = 2;
     ASSERT_EQ(w.RunStep(111, {a, b, 0, 0, 0}), 0);
-    ASSERT_EQ(w.DoPointByXY("#", "1.2"), 0);
+    ASSERT_EQ(w.Attachments().PointByXY("#", "1.2"), 0);
     const int16_t moved = w.Figure().LastPoint();
     TPlaneConic conic;
     conic.points = {a, b, f};

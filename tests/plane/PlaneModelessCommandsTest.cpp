@@ -352,7 +352,7 @@ TEST(PlaneAttach, CopiesGoOnConsecutiveDefinedPairsOfEachList) {
         // New points for every copy, none reused.
         w.History().saveLabels = false;
         const size_t before = w.View().StackSize();
-        EXPECT_EQ(w.DoAttach("AB", c.sides, nullptr, 1), c.code);
+        EXPECT_EQ(w.Attachments().Attach("AB", c.sides), c.code);
         ASSERT_EQ(w.History().Count(), static_cast<int>(c.copies.size()));
         EXPECT_FALSE(w.History().HasPending());
         for (size_t k = 0; k < c.copies.size(); ++k) {
@@ -378,7 +378,7 @@ TEST(PlaneAttach, TheCopyFollowsTheSideAndTheLabelOption) {
     w.Line(0, 1);
     for (const bool save : {false, true}) {
         w.History().saveLabels = save;
-        ASSERT_EQ(w.DoAttach("ABC", "DE", nullptr, 1), 0);
+        ASSERT_EQ(w.Attachments().Attach("ABC", "DE"), 0);
         EXPECT_EQ(w.LastStep().refs[39], save ? -1 : 1);
         EXPECT_EQ(w.LastStep().FieldText(0), "ABC");
     }
@@ -437,7 +437,7 @@ TEST(PlanePointByCoordinates, TheViewDoublesUntilThePointShows) {
         TModelessWin w;
         FourByThree(w);
         const size_t before = w.View().StackSize();
-        EXPECT_EQ(w.DoPointByXY(c.x, c.y), 0);
+        EXPECT_EQ(w.Attachments().PointByXY(c.x, c.y), 0);
         ASSERT_EQ(w.History().Count(), 1);
         EXPECT_EQ(w.LastStep().type, 122);
         EXPECT_EQ(w.ViewState().halfWidth, c.halfWidth);
@@ -460,7 +460,7 @@ TEST(PlanePointByCoordinates, AViewWithUnequalScalesKeepsThemAndShowsThePoint) {
     w.SyncView();
     // Corners -4..4 by -12..12: four times as many units upwards.
     ASSERT_EQ(w.SetViewBox(0, 0, 4, 12, true), 0);
-    EXPECT_EQ(w.DoPointByXY("0", "40"), 0);
+    EXPECT_EQ(w.Attachments().PointByXY("0", "40"), 0);
     EXPECT_EQ(w.ViewState().halfWidth, 16);
     EXPECT_EQ(w.ViewState().halfHeight, 48);
 }
@@ -469,7 +469,7 @@ TEST(PlanePointByCoordinates, AFarPointStopsTheZoomAtTheLargestView) {
     TModelessWin w;
     FourByThree(w);
     const size_t before = w.View().StackSize();
-    EXPECT_EQ(w.DoPointByXY("10^400", "0"), 0);
+    EXPECT_EQ(w.Attachments().PointByXY("10^400", "0"), 0);
     EXPECT_EQ(w.History().Count(), 1);
     EXPECT_LE(w.ViewState().halfWidth, ViewLimit);
     EXPECT_GT(w.ViewState().halfWidth, ViewLimit / 2);
@@ -490,7 +490,7 @@ TEST(PlanePointByCoordinates, AFailingCoordinateLeavesNothing) {
         w.Point(1, 1);
         FourByThree(w);
         const size_t views = w.View().StackSize();
-        EXPECT_GT(w.DoPointByXY(c.x, c.y), 0);
+        EXPECT_GT(w.Attachments().PointByXY(c.x, c.y), 0);
         EXPECT_EQ(w.Figure().LastPoint(), 0);
         EXPECT_EQ(w.History().Count(), 0);
         EXPECT_FALSE(w.History().HasPending());
@@ -504,7 +504,7 @@ TEST(PlanePointByCoordinates, AFullPointTableGives116) {
     w.Point(1, 1);
     w.ReserveObjects(MaxPoints, 0, 0, 0, 0);
     ASSERT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
-    EXPECT_EQ(w.DoPointByXY("0", "0"), 116);
+    EXPECT_EQ(w.Attachments().PointByXY("0", "0"), 116);
     EXPECT_EQ(w.History().Count(), 0);
     EXPECT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
     // Through the dialog the message is shown.

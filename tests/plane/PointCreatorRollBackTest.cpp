@@ -75,11 +75,15 @@ std::string Describe(const TEnds& e) {
 TEST(PointCreatorRollBack, AFailedStepLeavesEveryTableAsItWas) {
     using Fill = std::function<void(TNearlyFullWin&)>;
     using Run = std::function<int16_t(TNearlyFullWin&)>;
-    const Run parallel = [](TNearlyFullWin& w) { return w.DoHyperbolicParallel("AB", "C"); };
-    const Run hypercycle = [](TNearlyFullWin& w) { return w.DoEquidistantCurve("AB", "C"); };
-    const Run horocycle = [](TNearlyFullWin& w) { return w.DoHorocycle("AB", "B"); };
-    const Run perpendicular = [](TNearlyFullWin& w) { return w.DoCommonPerpendicular("AB", "EF"); };
-    const Run polygon = [](TNearlyFullWin& w) { return w.DoPointOnPolygon("ABCD", "0.5", 2); };
+    const Run parallel = [](TNearlyFullWin& w) { return w.PointCreators().DoHyperbolicParallel("AB", "C"); };
+    const Run hypercycle = [](TNearlyFullWin& w) { return w.PointCreators().DoEquidistantCurve("AB", "C"); };
+    const Run horocycle = [](TNearlyFullWin& w) { return w.PointCreators().DoHorocycle("AB", "B"); };
+    const Run perpendicular = [](TNearlyFullWin& w) {
+        return w.PointCreators().DoCommonPerpendicular("AB", "EF");
+    };
+    const Run polygon = [](TNearlyFullWin& w) {
+        return w.PointCreators().DoPointOnPolygon("ABCD", "0.5", 2);
+    };
     struct Case {
         const char* name;
         Fill fill;
@@ -122,13 +126,13 @@ TEST(PointCreatorRollBack, WithRoomTheSameStepsAreMade) {
         SCOPED_TRACE(halfPlane ? "half-plane" : "disk");
         TNearlyFullWin w(halfPlane);
         w.FillPointsTo(MaxPoints - 3);
-        EXPECT_EQ(w.DoHyperbolicParallel("AB", "C"), 0);
+        EXPECT_EQ(w.PointCreators().DoHyperbolicParallel("AB", "C"), 0);
         EXPECT_EQ(w.Figure().LastPoint(), MaxPoints - 1);
         TNearlyFullWin v(halfPlane);
         v.Figure().ReserveObjects(0, 0, 0, v.Figure().HypercycleCap(), v.Figure().HorocycleCap());
-        EXPECT_EQ(v.DoEquidistantCurve("AB", "C"), 0);
-        EXPECT_EQ(v.DoHorocycle("AB", "B"), 0);
-        EXPECT_EQ(v.DoCommonPerpendicular("AB", "EF"), 0);
+        EXPECT_EQ(v.PointCreators().DoEquidistantCurve("AB", "C"), 0);
+        EXPECT_EQ(v.PointCreators().DoHorocycle("AB", "B"), 0);
+        EXPECT_EQ(v.PointCreators().DoCommonPerpendicular("AB", "EF"), 0);
         EXPECT_EQ(v.Figure().LastHypercycle(), v.Figure().HypercycleCap());
         EXPECT_EQ(v.Figure().LastHorocycle(), v.Figure().HorocycleCap());
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/dialogs/SlideDlg.h"
@@ -340,7 +342,7 @@ TEST(PointCreators, APairThatNamesNoLineIsRefusedBeforeAnyStep) {
                           {"AA", "C", 122}, {"AC", "C", 135}, {"AB", "C", 0}};
     for (const Case& c : cases) {
         TCreatorWin w;
-        EXPECT_EQ(w.DoEquidistantCurve(c.pair, c.point), c.code) << c.pair << " " << c.point;
+        EXPECT_EQ(w.PointCreators().DoEquidistantCurve(c.pair, c.point), c.code) << c.pair << " " << c.point;
         EXPECT_EQ(w.History().Count(), c.code ? 0 : 1) << c.pair;
         EXPECT_EQ(w.Figure().LastHypercycle(), c.code ? -1 : 0) << c.pair;
     }
@@ -352,9 +354,9 @@ TEST(PointCreators, AFailedStepGivesBackWhatItsExecutorReserved) {
     w.Point(-0.5, 0), w.Point(0.5, 0), w.Point(0.1, 0.3);
     w.Line(0, 1);
     const int points = w.Figure().LastPoint(), lines = w.Figure().LastSegment();
-    EXPECT_EQ(w.DoEquidistantCurve("AB", "C"), 2);
-    EXPECT_EQ(w.DoHorocycle("AB", "B"), 2);
-    EXPECT_EQ(w.DoHyperbolicParallel("AB", "C"), 2);
+    EXPECT_EQ(w.PointCreators().DoEquidistantCurve("AB", "C"), 2);
+    EXPECT_EQ(w.PointCreators().DoHorocycle("AB", "B"), 2);
+    EXPECT_EQ(w.PointCreators().DoHyperbolicParallel("AB", "C"), 2);
     const TFigureModel& f = w.Figure();
     EXPECT_EQ(f.LastHypercycle(), -1);
     EXPECT_EQ(f.LastHorocycle(), -1);
@@ -365,7 +367,7 @@ TEST(PointCreators, AFailedStepGivesBackWhatItsExecutorReserved) {
 
 TEST(PointCreators, TheHyperbolicStepsAreBuiltFromTheTypedLabels) {
     TCreatorWin w;
-    ASSERT_EQ(w.DoHyperbolicParallel("AB ", "C"), 0);
+    ASSERT_EQ(w.PointCreators().DoHyperbolicParallel("AB ", "C"), 0);
     const TStep* s = w.History().Last();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->type, 119);
@@ -376,7 +378,7 @@ TEST(PointCreators, TheHyperbolicStepsAreBuiltFromTheTypedLabels) {
     EXPECT_EQ(s->FieldText(0), "AB");
     EXPECT_EQ(w.Figure().LastPoint(), 5);
 
-    ASSERT_EQ(w.DoHorocycle("AB", "B"), 0);
+    ASSERT_EQ(w.PointCreators().DoHorocycle("AB", "B"), 0);
     EXPECT_EQ(w.History().Last()->type, 138);
     EXPECT_EQ(w.Figure().LastHorocycle(), 0);
 
@@ -385,36 +387,160 @@ TEST(PointCreators, TheHyperbolicStepsAreBuiltFromTheTypedLabels) {
     v.Point(-0.5, 0.5), v.Point(0.5, 0.5);
     const int16_t second = v.Line(4, 5);
     v.Figure().segments[v.line].shown = 1;
-    ASSERT_EQ(v.DoCommonPerpendicular("AB", "EF"), 0);
+    ASSERT_EQ(v.PointCreators().DoCommonPerpendicular("AB", "EF"), 0);
     EXPECT_EQ(v.History().Last()->type, 139);
     EXPECT_EQ(v.History().Last()->refs[1], second);
     EXPECT_EQ(v.Figure().LastPoint(), 7);
-    EXPECT_EQ(v.DoCommonPerpendicular("AB", "E"), 2);
-    EXPECT_EQ(v.DoCommonPerpendicular("AA", "EF"), 122);
+    EXPECT_EQ(v.PointCreators().DoCommonPerpendicular("AB", "E"), 2);
+    EXPECT_EQ(v.PointCreators().DoCommonPerpendicular("AA", "EF"), 122);
 }
 
 TEST(PointCreators, APolygonPointTakesATypedOrADrawnParameter) {
     TPlaneTestWin w;
     w.Point(0, 0), w.Point(4, 0), w.Point(4, 2), w.Point(0, 2);
-    ASSERT_EQ(w.DoPointOnPolygon("ABCD", "1.75", 2), 0);
+    ASSERT_EQ(w.PointCreators().DoPointOnPolygon("ABCD", "1.75", 2), 0);
     const TFigureModel& f = w.Figure();
     EXPECT_NEAR(f.points[4].x, 1, 1e-15L);
     EXPECT_NEAR(f.points[4].y, 2, 1e-15L);
     EXPECT_EQ(w.History().Last()->variant, 1);
     // Drawn: an edge index plus a fraction in [0.2, 0.8).
     for (int k = 0; k < 20; ++k) {
-        ASSERT_EQ(w.DoPointOnPolygon("ABCD", "", 0), 0);
+        ASSERT_EQ(w.PointCreators().DoPointOnPolygon("ABCD", "", 0), 0);
         const Real t = f.defs[f.LastPoint()].parameter;
         EXPECT_GE(t - floorl(t), 0.2L);
         EXPECT_LT(t - floorl(t), 0.8L);
         EXPECT_LT(t, 4);
     }
     w.Figure().defined[3] = 0;
-    EXPECT_EQ(w.DoPointOnPolygon("ABCD", "0.5", 2), 2);
+    EXPECT_EQ(w.PointCreators().DoPointOnPolygon("ABCD", "0.5", 2), 2);
     std::string many;
     for (int k = 0; k < 25; ++k)
         many += "AB"[k % 2];
-    EXPECT_EQ(w.DoPointOnPolygon(many, "0.5", 2), 17);
+    EXPECT_EQ(w.PointCreators().DoPointOnPolygon(many, "0.5", 2), 17);
+}
+
+// The history and the tables as text, to compare two windows.
+std::string DialogRowFigureText(TPlaneTestWin& w) {
+    std::string out;
+    const auto put = [&out](const Real& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (int k = 0; k < 10; ++k)
+            out += std::to_string(b[k]) + ".";
+    };
+    for (int i = 0; i < w.History().Count(); ++i) {
+        const TStep& s = w.History()[i];
+        out += std::to_string(s.type) + "/" + std::to_string(s.variant) + ":";
+        for (int16_t r : s.refs)
+            out += std::to_string(r) + ",";
+        for (const Real& v : s.reals)
+            put(v);
+        out += "|" + s.GetText() + "\n";
+    }
+    const TFigureModel& f = w.Figure();
+    out += std::to_string(f.LastPoint()) + " " + std::to_string(f.LastSegment()) + " " +
+           std::to_string(f.LastCircle()) + " " + std::to_string(f.LastHypercycle()) + " " +
+           std::to_string(f.LastHorocycle()) + "\n";
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        out += std::to_string(f.defined[i]) + ":";
+        put(f.points[i].x);
+        put(f.points[i].y);
+        put(f.defs[i].parameter);
+    }
+    return out;
+}
+
+// A dialog's "desenhar" hands its texts and radio choice to its type's row: in the
+// plane windows each dialog type makes what the operation it names makes, called
+// directly on a twin window; the types of the 3-D windows' dialogs do nothing here.
+TEST(PointCreators, EachPlaneDialogTypeRunsTheOperationItNames) {
+    using W = TPlaneTestWin;
+    const struct {
+        bool hyperbolic;
+        int type;
+        std::array<std::string, 5> texts;
+        int option;
+        std::function<int16_t(W&)> direct;
+    } cases[] = {
+        {true,
+         18,
+         {"ADBC", "0.5", "", "", ""},
+         2,
+         [](W& w) { return w.PointCreators().DoPointOnPolygon("ADBC", "0.5", 2); }},
+        {true,
+         19,
+         {"AB", "C", "", "", ""},
+         0,
+         [](W& w) { return w.PointCreators().DoHyperbolicParallel("AB", "C"); }},
+        {true,
+         20,
+         {"AB", "C", "", "", ""},
+         0,
+         [](W& w) { return w.PointCreators().DoEquidistantCurve("AB", "C"); }},
+        {true, 21, {"AB", "B", "", "", ""}, 0, [](W& w) { return w.PointCreators().DoHorocycle("AB", "B"); }},
+        {true,
+         22,
+         {"AB", "EF", "", "", ""},
+         0,
+         [](W& w) { return w.PointCreators().DoCommonPerpendicular("AB", "EF"); }},
+        {false,
+         13,
+         {"0.1", "0.2", "", "", ""},
+         0,
+         [](W& w) { return w.Attachments().PointByXY("0.1", "0.2"); }},
+        {false, 15, {"ABC", "CD", "", "", ""}, 0, [](W& w) { return w.Attachments().Attach("ABC", "CD"); }},
+        {false, 34, {"ABC", "CD", "EF", "", ""}, 2, [](W& w) { return w.Attachments().Attach("ABC", "CD"); }},
+        // The engine's rows in a plane window.
+        {false, 1, {"AB", "30", "", "", ""}, 0, [](W& w) { return w.LineCommands().DoAngle("AB", "30"); }},
+        {false,
+         3,
+         {"AB", "C", "", "", ""},
+         0,
+         [](W& w) { return w.LineCommands().DoLineThroughPoint("AB", "C", 3); }},
+        {false,
+         9,
+         {"AB", "CD", "", "", ""},
+         0,
+         [](W& w) { return w.LineCommands().DoIntersection("AB", "CD"); }},
+        {false,
+         14,
+         {"4", "AB", "", "", ""},
+         0,
+         [](W& w) { return w.CircleCommands().DoAttachRegularPolygon("4", "AB"); }},
+        {false,
+         16,
+         {"AB", "C", "", "", ""},
+         0,
+         [](W& w) { return w.UnitCommands().DoReflection("AB", "C"); }},
+    };
+    const auto frame = [](W& w) {
+        w.SetRandomSeed(7);
+        w.Point(-0.5, 0), w.Point(0.5, 0), w.Point(0.1, 0.3), w.Point(0.2, -0.4);
+        w.Point(-0.5, 0.5), w.Point(0.5, 0.5);
+        w.Line(0, 1), w.Line(2, 3);
+        w.Figure().segments[w.Line(4, 5)].shown = 1;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        W byDialog(c.hyperbolic), direct(c.hyperbolic);
+        frame(byDialog);
+        frame(direct);
+        TDialogArgs args;
+        args.texts = c.texts;
+        args.option = c.option;
+        EXPECT_EQ(c.direct(direct), 0);
+        EXPECT_GT(direct.History().Count(), 0) << "the operation made a step";
+        EXPECT_EQ(byDialog.DialogCommand(c.type, args), 0);
+        EXPECT_EQ(DialogRowFigureText(byDialog), DialogRowFigureText(direct));
+    }
+    W w;
+    frame(w);
+    const std::string before = DialogRowFigureText(w);
+    TDialogArgs args;
+    args.texts = {"A", "B", "C", "10", "20"};
+    for (int type : {31, 32, 33, 35, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53}) {
+        EXPECT_EQ(w.DialogCommand(type, args), 0) << type;
+        EXPECT_EQ(DialogRowFigureText(w), before) << type;
+    }
 }
 
 // --- a copy of a point ("vértice em" of the variable sliders) -------------------------------

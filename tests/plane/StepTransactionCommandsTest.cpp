@@ -106,10 +106,13 @@ const std::vector<TTransactionCase>& Cases() {
          }},
         // --- dialogs ---
         {"parallel through a point", false,
-         [](TTransactionSampleWin& w) { w.DoLineThroughPoint("AB", "C", 1); }},
-        {"ring of circles", false, [](TTransactionSampleWin& w) { w.DoCircleRing("1", "2", 5, 0); }},
-        {"point by coordinates", false, [](TTransactionSampleWin& w) { w.DoPointByXY("0.5", "0.25"); }},
-        {"point on a polygon", false, [](TTransactionSampleWin& w) { w.DoPointOnPolygon("ABC", "0.4", 1); }},
+         [](TTransactionSampleWin& w) { w.LineCommands().DoLineThroughPoint("AB", "C", 1); }},
+        {"ring of circles", false,
+         [](TTransactionSampleWin& w) { w.CircleCommands().DoCircleRing("1", "2", 5, 0); }},
+        {"point by coordinates", false,
+         [](TTransactionSampleWin& w) { w.Attachments().PointByXY("0.5", "0.25"); }},
+        {"point on a polygon", false,
+         [](TTransactionSampleWin& w) { w.PointCreators().DoPointOnPolygon("ABC", "0.4", 1); }},
         {"circle by radius", false,
          [](TTransactionSampleWin& w) {
              TArcTexts texts;
@@ -117,9 +120,11 @@ const std::vector<TTransactionCase>& Cases() {
              texts.radius = "1";
              w.MakeCircleOrArc(2, texts, false);
          }},
-        {"hyperbolic parallel", true, [](TTransactionSampleWin& w) { w.DoHyperbolicParallel("AB", "C"); }},
-        {"hypercycle", true, [](TTransactionSampleWin& w) { w.DoEquidistantCurve("AB", "C"); }},
-        {"horocycle", true, [](TTransactionSampleWin& w) { w.DoHorocycle("AB", "C"); }},
+        {"hyperbolic parallel", true,
+         [](TTransactionSampleWin& w) { w.PointCreators().DoHyperbolicParallel("AB", "C"); }},
+        {"hypercycle", true,
+         [](TTransactionSampleWin& w) { w.PointCreators().DoEquidistantCurve("AB", "C"); }},
+        {"horocycle", true, [](TTransactionSampleWin& w) { w.PointCreators().DoHorocycle("AB", "C"); }},
         // --- mouse tools ---
         {"segment drawn with the mouse", false,
          [](TTransactionSampleWin& w) {

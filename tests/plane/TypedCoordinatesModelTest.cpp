@@ -90,7 +90,7 @@ const char* const MeasureFormulas[] = {"AB", "BC", "CA", "<BAC", "ABC"};
 // segments ABCA, and one measurement text per formula.
 void BuildTypedFigure(TPlaneTestWin& w, const TTypedFigure& fig) {
     for (const auto& t : fig.texts)
-        ASSERT_EQ(w.DoPointByXY(t[0], t[1]), 0) << t[0] << "," << t[1];
+        ASSERT_EQ(w.Attachments().PointByXY(t[0], t[1]), 0) << t[0] << "," << t[1];
     for (int16_t a : {0, 1, 2})
         ASSERT_EQ(w.RunStep(111, {a, int16_t((a + 1) % 3), 0, 0, 0}), 0);
     for (const char* f : MeasureFormulas)
@@ -171,7 +171,7 @@ TEST_P(TypedCoordinatesModel, TheStepKeepsTheModelItWasTypedIn) {
     }
     // A Euclidean window's step keeps nothing: its bytes are what they were.
     TPlaneTestWin plane;
-    ASSERT_EQ(plane.DoPointByXY("3", "4"), 0);
+    ASSERT_EQ(plane.Attachments().PointByXY("3", "4"), 0);
     for (int r = 0; r < StepRefCount; ++r)
         EXPECT_EQ(plane.History()[0].refs[r], -1) << r;
 }

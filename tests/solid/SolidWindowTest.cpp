@@ -192,7 +192,7 @@ TEST_P(SolidWindow, AltitudesMakeOneFootStepPerGroup) {
         for (int k = 0; k < 6; ++k) // A..F, none three on a line
             ASSERT_EQ(Point(k, k * k, k % 2), 0);
         const int steps = w->History().Count();
-        EXPECT_EQ(w->DoAltitude3D(c.kind, c.labels, "F"), c.code);
+        EXPECT_EQ(w->Altitudes().DoAltitude3D(c.kind, c.labels, "F"), c.code);
         ASSERT_EQ(w->History().Count(), steps + static_cast<int>(c.steps.size()));
         TFigureModel& m = w->Figure();
         EXPECT_EQ(m.LastPoint(), 5 + static_cast<int>(c.steps.size()));
@@ -210,7 +210,7 @@ TEST_P(SolidWindow, AltitudesMakeOneFootStepPerGroup) {
     ASSERT_EQ(Point(0, 0, 0), 0);
     ASSERT_EQ(Point(2, 0, 0), 0);
     ASSERT_EQ(Point(1, 3, 4), 0);
-    ASSERT_EQ(w->DoAltitude3D(1, "AB", "C"), 0);
+    ASSERT_EQ(w->Altitudes().DoAltitude3D(1, "AB", "C"), 0);
     kvtest::ExpectNear3(w->Figure().points3[3], TVec3(1, 0, 0), 1e-17L);
 }
 

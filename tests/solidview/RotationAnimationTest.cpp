@@ -303,7 +303,7 @@ TEST(RotationAnimationMenu, GreyedWithoutAGroupAboveZero) {
 TEST(RotationAnimationPrism, ARandomPrismKeepsItsGroupWhileItRuns) {
     kvtest::TSolidRigWin w;
     w.Cleared();
-    ASSERT_EQ(w.DoPrismPyramid("5", 1, 0), 0);
+    ASSERT_EQ(w.DialogCommands().DoPrismPyramid("5", 1, 0), 0);
     w.ReplayHistory(nullptr, 1);
     const TFigureModel& f = w.Figure();
     ASSERT_EQ(f.LastPoint(), 9);

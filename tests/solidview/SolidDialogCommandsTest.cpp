@@ -46,7 +46,7 @@ public:
     }
     // A point at (x, y, z) that stays where it was made (group 0).
     int16_t Point(Real x, Real y, Real z) {
-        return DoPointByXYZ(FormatReal(x), FormatReal(y), FormatReal(z), "", 1);
+        return DialogCommands().DoPointByXYZ(FormatReal(x), FormatReal(y), FormatReal(z), "", 1);
     }
     static std::string FormatReal(Real v) {
         char buf[64];
@@ -148,10 +148,11 @@ TEST(SolidDialogCommands, PolyhedraHaveTheirClosedFormCountsAndEulersCharacteris
             SCOPED_TRACE(std::string(c.what) + " " + std::to_string(n));
             TDialogsSolidWin w;
             const std::string sides = std::to_string(n);
-            const int16_t code =
-                std::string(c.what) == "prisma"     ? w.DoRegularPrismPyramid(sides, "1", "2", 0, 1)
-                : std::string(c.what) == "pirâmide" ? w.DoRegularPrismPyramid(sides, "1", "2", 1, 1)
-                                                    : w.DoAntiprism(sides, "1", "2");
+            const int16_t code = std::string(c.what) == "prisma"
+                                     ? w.DialogCommands().DoRegularPrismPyramid(sides, "1", "2", 0, 1)
+                                 : std::string(c.what) == "pirâmide"
+                                     ? w.DialogCommands().DoRegularPrismPyramid(sides, "1", "2", 1, 1)
+                                     : w.DialogCommands().DoAntiprism(sides, "1", "2");
             ASSERT_EQ(code, 0);
             const TFigureModel& f = w.Figure();
             const int v = f.LastPoint() + 1, e = CountEdges(f, 0), faces = f.LastFace() + 1;
@@ -165,7 +166,7 @@ TEST(SolidDialogCommands, PolyhedraHaveTheirClosedFormCountsAndEulersCharacteris
 
 TEST(SolidDialogCommands, PolarTilingOfTwelveLevelsAndTwentySectors) {
     TDialogsSolidWin w;
-    ASSERT_EQ(w.DoPolarTiling("12", "20", "1.0", 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoPolarTiling("12", "20", "1.0", 1), 0);
     const TFigureModel& f = w.Figure();
     EXPECT_EQ(f.LastPoint() + 1, 222);
     EXPECT_EQ(f.LastFace() + 1, 240);
@@ -190,7 +191,7 @@ TEST(SolidDialogCommands, PolarTilingOfTwelveLevelsAndTwentySectors) {
 
 TEST(SolidDialogCommands, RefusalsComeBeforeAnyStepAndChangeNothing) {
     TDialogsSolidWin w;
-    ASSERT_EQ(w.DoRegularPrismPyramid("3", "1", "1", 0, 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("3", "1", "1", 0, 1), 0);
     const TState before = StateOf(w);
     const std::string longFormula(41, '1');
     const struct {
@@ -198,26 +199,35 @@ TEST(SolidDialogCommands, RefusalsComeBeforeAnyStepAndChangeNothing) {
         int16_t code;
         std::function<int16_t()> run;
     } cases[] = {
-        {"prisma de 25 lados", 4, [&] { return w.DoRegularPrismPyramid("25", "1", "2", 0, 1); }},
-        {"prisma de 2 lados", 4, [&] { return w.DoRegularPrismPyramid("2", "1", "2", 0, 1); }},
-        {"pirâmide de 25 lados", 4, [&] { return w.DoRegularPrismPyramid("25", "1", "2", 1, 1); }},
-        {"antiprisma de 25 lados", 4, [&] { return w.DoAntiprism("25", "1", "2"); }},
-        {"prisma aleatório de 25 lados", 4, [&] { return w.DoPrismPyramid("25", 1, 0); }},
-        {"lados em texto", 4, [&] { return w.DoRegularPrismPyramid("sete", "1", "2", 0, 1); }},
-        {"mosaico de 1 nível", 17, [&] { return w.DoPolarTiling("1", "20", "1", 1); }},
-        {"mosaico de 2 setores", 17, [&] { return w.DoPolarTiling("12", "2", "1", 1); }},
-        {"mosaico sem espaço", 17, [&] { return w.DoPolarTiling("100", "100", "1", 1); }},
-        {"mosaico enorme", 17, [&] { return w.DoPolarTiling("2000000000", "2000000000", "1", 1); }},
-        {"aresta longa demais", 17, [&] { return w.DoRegularPrismPyramid("4", longFormula, "2", 0, 1); }},
-        {"coordenada longa demais", 17, [&] { return w.DoPointByXYZ(longFormula, "0", "0", "", 1); }},
-        {"latitude longa demais", 17, [&] { return w.DoLatitudeCircle("A", "B", longFormula); }},
-        {"diedro de 2 lados", 17, [&] { return w.DoHinge("2", "ABC", "90"); }},
-        {"diedro sem plano", 2, [&] { return w.DoHinge("4", "AB", "90"); }},
+        {"prisma de 25 lados", 4,
+         [&] { return w.DialogCommands().DoRegularPrismPyramid("25", "1", "2", 0, 1); }},
+        {"prisma de 2 lados", 4,
+         [&] { return w.DialogCommands().DoRegularPrismPyramid("2", "1", "2", 0, 1); }},
+        {"pirâmide de 25 lados", 4,
+         [&] { return w.DialogCommands().DoRegularPrismPyramid("25", "1", "2", 1, 1); }},
+        {"antiprisma de 25 lados", 4, [&] { return w.DialogCommands().DoAntiprism("25", "1", "2"); }},
+        {"prisma aleatório de 25 lados", 4, [&] { return w.DialogCommands().DoPrismPyramid("25", 1, 0); }},
+        {"lados em texto", 4,
+         [&] { return w.DialogCommands().DoRegularPrismPyramid("sete", "1", "2", 0, 1); }},
+        {"mosaico de 1 nível", 17, [&] { return w.DialogCommands().DoPolarTiling("1", "20", "1", 1); }},
+        {"mosaico de 2 setores", 17, [&] { return w.DialogCommands().DoPolarTiling("12", "2", "1", 1); }},
+        {"mosaico sem espaço", 17, [&] { return w.DialogCommands().DoPolarTiling("100", "100", "1", 1); }},
+        {"mosaico enorme", 17,
+         [&] { return w.DialogCommands().DoPolarTiling("2000000000", "2000000000", "1", 1); }},
+        {"aresta longa demais", 17,
+         [&] { return w.DialogCommands().DoRegularPrismPyramid("4", longFormula, "2", 0, 1); }},
+        {"coordenada longa demais", 17,
+         [&] { return w.DialogCommands().DoPointByXYZ(longFormula, "0", "0", "", 1); }},
+        {"latitude longa demais", 17,
+         [&] { return w.DialogCommands().DoLatitudeCircle("A", "B", longFormula); }},
+        {"diedro de 2 lados", 17, [&] { return w.DialogCommands().DoHinge("2", "ABC", "90"); }},
+        {"diedro sem plano", 2, [&] { return w.DialogCommands().DoHinge("4", "AB", "90"); }},
         {"anexar sem destino", 2, [&] { return w.DialogCommands().DoAttach("A-F", "ABC", "AB", 1); }},
         // Failures of the step itself are given back with what it reserved.
-        {"aresta que não se entende", 1, [&] { return w.DoRegularPrismPyramid("5", "1+", "2", 0, 1); }},
-        {"aresta nula", 14, [&] { return w.DoAntiprism("5", "0", "2"); }},
-        {"meridiano sem centro", 2, [&] { return w.DoMeridian("Z_9", "B", "C", "10"); }},
+        {"aresta que não se entende", 1,
+         [&] { return w.DialogCommands().DoRegularPrismPyramid("5", "1+", "2", 0, 1); }},
+        {"aresta nula", 14, [&] { return w.DialogCommands().DoAntiprism("5", "0", "2"); }},
+        {"meridiano sem centro", 2, [&] { return w.DialogCommands().DoMeridian("Z_9", "B", "C", "10"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +252,7 @@ TEST(SolidDialogCommands, APrismOfTwentyFourSidesBuildsAtTheFaceLimitAndOneMoreF
     const TState before = StateOf(w);
     f.AddFace(tri); // one face too many
     const TState full = StateOf(w);
-    EXPECT_EQ(w.DoRegularPrismPyramid("24", "1", "2", 0, 1), 4);
+    EXPECT_EQ(w.DialogCommands().DoRegularPrismPyramid("24", "1", "2", 0, 1), 4);
     EXPECT_EQ(StateOf(w), full);
     // Back to exactly the room it needs.
     f.GiveBackTo([&] {
@@ -250,7 +260,7 @@ TEST(SolidDialogCommands, APrismOfTwentyFourSidesBuildsAtTheFaceLimitAndOneMoreF
         ends.last[static_cast<size_t>(TFigureModel::TTable::Faces)] = before.lastFace;
         return ends;
     }());
-    ASSERT_EQ(w.DoRegularPrismPyramid("24", "1", "2", 0, 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("24", "1", "2", 0, 1), 0);
     EXPECT_EQ(f.LastFace(), 1000);
     EXPECT_EQ(f.LastPoint(), 2 + 48);
 }
@@ -261,10 +271,10 @@ TEST(SolidDialogCommands, APointByCoordinatesIntoAFullPointTableGives116) {
     while (f.LastPoint() < MaxPoints - 2)
         ASSERT_GE(f.AddPoint3D(0, 0, 0, 0, -1), 0);
     // The last slot takes one more point.
-    ASSERT_EQ(w.DoPointByXYZ("1", "2", "3", "", 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("1", "2", "3", "", 1), 0);
     EXPECT_EQ(f.LastPoint(), MaxPoints - 1);
     const TState full = StateOf(w);
-    EXPECT_EQ(w.DoPointByXYZ("1", "2", "3", "", 1), 116);
+    EXPECT_EQ(w.DialogCommands().DoPointByXYZ("1", "2", "3", "", 1), 116);
     EXPECT_EQ(StateOf(w), full);
 }
 
@@ -278,29 +288,49 @@ TEST(SolidDialogCommands, EveryCommandsStepReplaysToTheSameTables) {
         const char* what;
         std::function<int16_t(TDialogsSolidWin&)> run;
     } cases[] = {
-        {"ponto livre", [](TDialogsSolidWin& w) { return w.DoPointByXYZ("1/3", "2", "3", "", 1); }},
-        {"ponto definido", [](TDialogsSolidWin& w) { return w.DoPointByXYZ("1/3", "2", "#", "", 2); }},
-        {"ponto na unidade de A", [](TDialogsSolidWin& w) { return w.DoPointByXYZ("1", "2", "3", "A", 3); }},
+        {"ponto livre",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoPointByXYZ("1/3", "2", "3", "", 1); }},
+        {"ponto definido",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoPointByXYZ("1/3", "2", "#", "", 2); }},
+        {"ponto na unidade de A",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoPointByXYZ("1", "2", "3", "A", 3); }},
         {"latitude-longitude",
          [](TDialogsSolidWin& w) {
-             return w.DoPointOnSphere({"A", "B", "C", "43.0", "-71.0"});
+             return w.DialogCommands().DoPointOnSphere({"A", "B", "C", "43.0", "-71.0"});
          }},
-        {"meridiano", [](TDialogsSolidWin& w) { return w.DoMeridian("A", "B", "C", "-71.0"); }},
-        {"círculo latitudinal", [](TDialogsSolidWin& w) { return w.DoLatitudeCircle("A", "B", "43.0"); }},
-        {"círculo máximo menor", [](TDialogsSolidWin& w) { return w.DoGreatCircle("A", "C", "D", 1); }},
-        {"círculo máximo completo", [](TDialogsSolidWin& w) { return w.DoGreatCircle("A", "C", "D", 3); }},
-        {"mosaico polar", [](TDialogsSolidWin& w) { return w.DoPolarTiling("5", "7", "1.5", 1); }},
-        {"prisma", [](TDialogsSolidWin& w) { return w.DoRegularPrismPyramid("7", "1.00", "2.00", 0, 1); }},
+        {"meridiano",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoMeridian("A", "B", "C", "-71.0"); }},
+        {"círculo latitudinal",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoLatitudeCircle("A", "B", "43.0"); }},
+        {"círculo máximo menor",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoGreatCircle("A", "C", "D", 1); }},
+        {"círculo máximo completo",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoGreatCircle("A", "C", "D", 3); }},
+        {"mosaico polar",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoPolarTiling("5", "7", "1.5", 1); }},
+        {"prisma",
+         [](TDialogsSolidWin& w) {
+             return w.DialogCommands().DoRegularPrismPyramid("7", "1.00", "2.00", 0, 1);
+         }},
         {"pirâmide pela altura",
-         [](TDialogsSolidWin& w) { return w.DoRegularPrismPyramid("5", "1.00", "2.00", 1, 1); }},
+         [](TDialogsSolidWin& w) {
+             return w.DialogCommands().DoRegularPrismPyramid("5", "1.00", "2.00", 1, 1);
+         }},
         {"pirâmide pela aresta lateral",
-         [](TDialogsSolidWin& w) { return w.DoRegularPrismPyramid("5", "1.00", "2.00", 1, 2); }},
+         [](TDialogsSolidWin& w) {
+             return w.DialogCommands().DoRegularPrismPyramid("5", "1.00", "2.00", 1, 2);
+         }},
         {"pirâmide pela altura da face",
-         [](TDialogsSolidWin& w) { return w.DoRegularPrismPyramid("5", "1.00", "2.00", 1, 3); }},
-        {"antiprisma", [](TDialogsSolidWin& w) { return w.DoAntiprism("7", "1.00", "2.00"); }},
-        {"prisma aleatório convexo", [](TDialogsSolidWin& w) { return w.DoPrismPyramid("7", 3, 0); }},
-        {"pirâmide aleatória inscrita", [](TDialogsSolidWin& w) { return w.DoPrismPyramid("6", 2, 1); }},
-        {"ângulo diedral", [](TDialogsSolidWin& w) { return w.DoHinge("5", "ACD", "60"); }},
+         [](TDialogsSolidWin& w) {
+             return w.DialogCommands().DoRegularPrismPyramid("5", "1.00", "2.00", 1, 3);
+         }},
+        {"antiprisma",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoAntiprism("7", "1.00", "2.00"); }},
+        {"prisma aleatório convexo",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoPrismPyramid("7", 3, 0); }},
+        {"pirâmide aleatória inscrita",
+         [](TDialogsSolidWin& w) { return w.DialogCommands().DoPrismPyramid("6", 2, 1); }},
+        {"ângulo diedral", [](TDialogsSolidWin& w) { return w.DialogCommands().DoHinge("5", "ACD", "60"); }},
         {"esfera pelo raio", [](TDialogsSolidWin& w) { return w.AddSphereByCentre("B", "1.5", "", true); }},
         {"esfera pelo pólo", [](TDialogsSolidWin& w) { return w.AddSphereByCentre("A", "", "D", false); }},
     };
@@ -318,29 +348,137 @@ TEST(SolidDialogCommands, EveryCommandsStepReplaysToTheSameTables) {
     }
 }
 
+// The history as text: each step's type, references, variant, reals' bytes and texts.
+std::string DialogRowHistoryText(const THistory& h) {
+    std::string out;
+    for (int i = 0; i < h.Count(); ++i) {
+        const TStep& s = h[i];
+        out += std::to_string(s.type) + "/" + std::to_string(s.variant) + ":";
+        for (int16_t r : s.refs)
+            out += std::to_string(r) + ",";
+        for (const Real& v : s.reals) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&v);
+            for (int k = 0; k < 10; ++k)
+                out += std::to_string(b[k]) + ".";
+        }
+        out += "|" + s.GetText() + "\n";
+    }
+    return out;
+}
+
+// A dialog's "desenhar" hands its texts and radio choice to its type's row: in the solid
+// window each dialog type makes what the operation it names makes, called directly on a
+// twin window, with the texts in their places and the pyramid's and prism's flags.
+TEST(SolidDialogCommands, EachDialogTypeRunsTheOperationItNames) {
+    using W = TDialogsSolidWin;
+    const struct {
+        int type;
+        std::array<std::string, 5> texts;
+        int option;
+        std::function<int16_t(W&)> direct;
+    } cases[] = {
+        {31,
+         {"1/3", "2", "3", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoPointByXYZ("1/3", "2", "3", "", 2); }},
+        {31,
+         {"1", "2", "3", "A", ""},
+         3,
+         [](W& w) { return w.DialogCommands().DoPointByXYZ("1", "2", "3", "A", 3); }},
+        {32, {"AC/CD", "B", "", "", ""}, 0, [](W& w) { return w.Altitudes().DoAltitude3D(1, "AC/CD", "B"); }},
+        {33, {"ACD", "B", "", "", ""}, 0, [](W& w) { return w.Altitudes().DoAltitude3D(2, "ACD", "B"); }},
+        {35,
+         {"5", "ACD", "60", "", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoHinge("5", "ACD", "60"); }},
+        {44,
+         {"A", "C", "D", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoGreatCircle("A", "C", "D", 2); }},
+        {45,
+         {"A", "B", "C", "-71.0", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoMeridian("A", "B", "C", "-71.0"); }},
+        {46,
+         {"A", "B", "43.0", "", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoLatitudeCircle("A", "B", "43.0"); }},
+        {47,
+         {"A", "B", "C", "43.0", "-71.0"},
+         0,
+         [](W& w) {
+             return w.DialogCommands().DoPointOnSphere({"A", "B", "C", "43.0", "-71.0"});
+         }},
+        // The prism's dialog has no radio choice: whatever it hands over, the prism takes none.
+        {48,
+         {"7", "1.00", "2.00", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoRegularPrismPyramid("7", "1.00", "2.00", 0, 0); }},
+        {49,
+         {"5", "1.00", "2.00", "", ""},
+         2,
+         [](W& w) { return w.DialogCommands().DoRegularPrismPyramid("5", "1.00", "2.00", 1, 2); }},
+        {50, {"7", "", "", "", ""}, 3, [](W& w) { return w.DialogCommands().DoPrismPyramid("7", 3, 0); }},
+        {51, {"6", "", "", "", ""}, 2, [](W& w) { return w.DialogCommands().DoPrismPyramid("6", 2, 1); }},
+        {52,
+         {"7", "1.00", "2.00", "", ""},
+         0,
+         [](W& w) { return w.DialogCommands().DoAntiprism("7", "1.00", "2.00"); }},
+        {53,
+         {"5", "7", "1.5", "", ""},
+         1,
+         [](W& w) { return w.DialogCommands().DoPolarTiling("5", "7", "1.5", 1); }},
+        // The solid window's own: a segment's line meets a plane; the reflection in a plane.
+        {9, {"AB", "BCD", "", "", ""}, 0, [](W& w) { return w.Linear().IntersectLinePlane("AB", "BCD"); }},
+        {16, {"BCD", "A", "", "", ""}, 0, [](W& w) { return w.Transforms().Reflect("BCD", "A"); }},
+        {43, {"BCD", "A", "", "", ""}, 0, [](W& w) { return w.Transforms().Reflect("BCD", "A"); }},
+        // The engine's rows in a 3-D window.
+        {6,
+         {"ABC", "1/3", "1/3", "", ""},
+         0,
+         [](W& w) { return w.CircleCommands().DoRelativeCoords(2, "ABC", "1/3", "1/3", ""); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        W byDialog, direct;
+        SphereFrame(byDialog);
+        SphereFrame(direct);
+        TDialogArgs args;
+        args.texts = c.texts;
+        args.option = c.option;
+        const int16_t code = c.direct(direct);
+        const int frame = byDialog.History().Count();
+        EXPECT_EQ(byDialog.DialogCommand(c.type, args), code);
+        EXPECT_EQ(code, 0);
+        EXPECT_GT(direct.History().Count(), frame) << "the operation made a step";
+        EXPECT_EQ(DialogRowHistoryText(byDialog.History()), DialogRowHistoryText(direct.History()));
+        EXPECT_TRUE(TTablesSnapshot(byDialog.Figure()) == TTablesSnapshot(direct.Figure()));
+    }
+}
+
 TEST(SolidDialogCommands, StepsStoreWhatTheDialogsChose) {
     TDialogsSolidWin w;
     SphereFrame(w);
     // Great circles: "menor", "maior", "completo" in reference 3.
     for (const int b : {1, 2, 3}) {
-        ASSERT_EQ(w.DoGreatCircle("A", "C", "D", b), 0);
+        ASSERT_EQ(w.DialogCommands().DoGreatCircle("A", "C", "D", b), 0);
         EXPECT_EQ(w.History()[w.History().Count() - 1].refs[3], b - 2);
     }
     // The pyramid's third measure.
-    ASSERT_EQ(w.DoRegularPrismPyramid("4", "1", "3", 1, 2), 0);
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("4", "1", "3", 1, 2), 0);
     EXPECT_EQ(w.History()[w.History().Count() - 1].variant, 1);
-    ASSERT_EQ(w.DoRegularPrismPyramid("4", "1", "3", 1, 3), 0);
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("4", "1", "3", 1, 3), 0);
     EXPECT_EQ(w.History()[w.History().Count() - 1].refs[1], 1);
     // The point's group: -1 follows its formulas, b = 3 the group of the named point.
-    ASSERT_EQ(w.DoPointByXYZ("1", "1", "1", "", 2), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("1", "1", "1", "", 2), 0);
     EXPECT_EQ(w.History()[w.History().Count() - 1].refs[0], -1);
     const int16_t prismPoint = static_cast<int16_t>(w.Figure().LastPoint());
-    ASSERT_EQ(w.DoRegularPrismPyramid("3", "1", "1", 0, 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("3", "1", "1", 0, 1), 0);
     std::string label;
     w.Figure().LabelOf(w.Figure().LastPoint(), label);
     const int16_t group = w.Figure().defs[w.Figure().LastPoint()].group;
     ASSERT_GT(group, 0);
-    ASSERT_EQ(w.DoPointByXYZ("1", "1", "1", label, 3), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("1", "1", "1", label, 3), 0);
     EXPECT_EQ(w.History()[w.History().Count() - 1].refs[0], group);
     EXPECT_EQ(w.Figure().defs[w.Figure().LastPoint()].group, group);
     (void)prismPoint;
@@ -378,9 +516,9 @@ TEST(SolidDialogCommands, AttachCopiesOntoEveryTargetTriangle) {
 
 TEST(SolidDialogCommands, MovePointGroupMovesThePointItsGroupOrTheFigure) {
     TDialogsSolidWin w;
-    ASSERT_EQ(w.Point(0, 0, 0), 0);                             // A, group 0
-    ASSERT_EQ(w.DoRegularPrismPyramid("3", "1", "1", 0, 1), 0); // B.. : one group
-    ASSERT_EQ(w.DoPointByXYZ("7", "7", "7", "", 2), 0);         // follows its formulas: group -1
+    ASSERT_EQ(w.Point(0, 0, 0), 0);                                              // A, group 0
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("3", "1", "1", 0, 1), 0); // B.. : one group
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("7", "7", "7", "", 2), 0); // follows its formulas: group -1
     const TFigureModel& f = w.Figure();
     const int prism = 1, loose = f.LastPoint();
     ASSERT_GT(f.defs[prism].group, 0);
@@ -741,7 +879,7 @@ TEST(SolidDialogCommands, EnablersFollowTheFigure) {
     EXPECT_TRUE(enabled(629));
     EXPECT_TRUE(enabled(630));
     EXPECT_FALSE(enabled(838));
-    ASSERT_EQ(w.DoRegularPrismPyramid("3", "1", "1", 0, 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoRegularPrismPyramid("3", "1", "1", 0, 1), 0);
     EXPECT_TRUE(enabled(838));
     EXPECT_TRUE(enabled(809));
 }

@@ -67,7 +67,7 @@ TEST(SolidEditingWindow, EachDialogIsOfferedOnceTheFigureHoldsWhatItWorksOn) {
     };
     check(0);
     for (const char* x : {"0", "1", "0"}) {
-        ASSERT_EQ(w.DoPointByXYZ(x, w.Figure().LastPoint() == 1 ? "1" : "0", "0", "", 1), 0);
+        ASSERT_EQ(w.DialogCommands().DoPointByXYZ(x, w.Figure().LastPoint() == 1 ? "1" : "0", "0", "", 1), 0);
         check(w.Figure().LastPoint() + 1);
     }
     ASSERT_EQ(w.Linear().SegmentsFromText("ABC"), 0);

@@ -204,7 +204,7 @@ TEST(SolidLibraryDialog, UndoIsEnabledExactlyWhenItTakesASolidBack) {
             ASSERT_EQ(w.History().Count(), 2);
             break;
         case TAfter::OtherStep:
-            ASSERT_EQ(w.DoPointByXYZ("1", "2", "3", "", 1), 0);
+            ASSERT_EQ(w.DialogCommands().DoPointByXYZ("1", "2", "3", "", 1), 0);
             ASSERT_EQ(w.History().Count(), 4);
             break;
         }

@@ -270,7 +270,7 @@ protected:
 TEST_F(SolidMenuFaults, APointByTwoRelativeCoordinatesIsSavedAndOpensAgain) {
     TSolidShapeWin w;
     ThreeFreePoints(w);
-    ASSERT_EQ(w.DoRelativeCoords(2, "ABC", "1/3", "2/3", ""), 0);
+    ASSERT_EQ(w.CircleCommands().DoRelativeCoords(2, "ABC", "1/3", "2/3", ""), 0);
     ASSERT_EQ(w.History().Count(), 4);
     const TStep& step = w.History().Steps().back();
     EXPECT_EQ(step.refs[0], 2);

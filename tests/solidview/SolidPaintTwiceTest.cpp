@@ -47,9 +47,9 @@ TEST(SolidPaintTwice, APendingCoordinateScrollWaitsForItsTimer) {
     w.SetWriteSettings(false);
     w.MoveWindow({0, 0, 300, 200});
     w.SyncView();
-    ASSERT_EQ(w.DoPointByXYZ("0", "0", "0", "", 1), 0);
-    ASSERT_EQ(w.DoPointByXYZ("4", "2", "1", "", 1), 0);
-    ASSERT_EQ(w.DoPointByXYZ("1", "1", "1", "", 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("0", "0", "0", "", 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("4", "2", "1", "", 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("1", "1", "1", "", 1), 0);
     w.ShowCoordDialog(2);
     TCoordDlg* dlg = w.CoordDialog();
     ASSERT_NE(dlg, nullptr);
@@ -77,7 +77,7 @@ TEST(SolidPaintTwice, ADragByTheCoordinatesDialogLeavesWhatARedrawOfTheSceneGive
     w.SyncView();
     // A rhombicosidodecahedron of edge 2 and a point above it, dragged across it.
     ASSERT_EQ(w.AddLibrarySolidStep(325, "2", -1, false), 0);
-    ASSERT_EQ(w.DoPointByXYZ("0", "0", "6", "", 1), 0);
+    ASSERT_EQ(w.DialogCommands().DoPointByXYZ("0", "0", "6", "", 1), 0);
     const int point = w.Figure().LastPoint();
     w.ShowCoordDialog(point);
     TCoordDlg* dlg = w.CoordDialog();

@@ -196,8 +196,8 @@ TEST(HypTilingFigure, ADocumentSavedInTheHalfPlaneOpensInTheDisk) {
         TFigrEWin writer(nullptr, "semi.kvh", true, true, false);
         writer.SetReadSettings(false);
         writer.SetWriteSettings(false);
-        ASSERT_EQ(writer.DoPointByXY("0", "1"), 0);
-        ASSERT_EQ(writer.DoPointByXY("0", "3"), 0);
+        ASSERT_EQ(writer.Attachments().PointByXY("0", "1"), 0);
+        ASSERT_EQ(writer.Attachments().PointByXY("0", "3"), 0);
         writer.SetFileName(path);
         ASSERT_TRUE(writer.WriteBody());
     }

@@ -43,7 +43,7 @@ TEST(SpherePointInTriangle, TheCommandIsRefusedWithItsMessageAndTheDocumentStays
 
     // The "do" of the coordinates dialog, as a dialog left open would call it.
     kvtest::Script().Clear();
-    EXPECT_EQ(w.DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), CodeNoTrianglePointOnSphere);
+    EXPECT_EQ(w.CircleCommands().DoRelativeCoords(2, "ABC", "1/3", "1/3", ""), CodeNoTrianglePointOnSphere);
     EXPECT_EQ(kvtest::HistoryBytes(w), history);
     EXPECT_EQ(w.Figure().LastPoint(), points);
     EXPECT_FALSE(w.IsModified());

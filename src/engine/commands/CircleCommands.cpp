@@ -139,6 +139,17 @@ constexpr std::pair<int, TCircleDialog> CircleDialogCommands[] = {
 
 } // namespace
 
+void TCircleCommands::RegisterDialogs(TDialogCommandTable& table, TModuleOf<TCircleCommands> of) {
+    TModuleDialogs<TCircleCommands> d(table, of);
+    // clang-format off
+    for (int k = 1; k <= 3; ++k)
+        d.On(4 + k, [k](TCircleCommands& m, const TDialogArgs& a) { return m.DoRelativeCoords(k, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); });
+    d.On(8, [](TCircleCommands& m, const TDialogArgs& a) { return m.DoDivideCircle(a.texts[0], a.texts[1]); });
+    d.On(14, [](TCircleCommands& m, const TDialogArgs& a) { return m.DoAttachRegularPolygon(a.texts[0], a.texts[1]); });
+    d.On(23, [](TCircleCommands& m, const TDialogArgs& a) { return m.DoCircleRing(a.texts[0], a.texts[1], a.option, a.extra); });
+    // clang-format on
+}
+
 void TCircleCommands::Register(TCommandTable& table, TModuleOf<TCircleCommands> of) {
     TModuleCommands<TCircleCommands> m(table, of);
     for (int id : {CmTriangleAAAId, CmTriangleASAId, CmTriangleSASId, CmTriangleSSSId, CmTriangleHLId})

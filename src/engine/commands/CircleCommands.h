@@ -17,6 +17,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 
 namespace kv {
 
@@ -60,6 +61,8 @@ public:
     explicit TCircleCommands(TCircleHost& host) : host_(host) {}
 
     static void Register(TCommandTable& table, TModuleOf<TCircleCommands> of);
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TCircleCommands> of);
 
     // Triangle from typed data: kind 0 AAA, 1 ALA, 2 LAL, 3 LLL, 4 HC.
     void ConstructTriangleFromData(int kind);

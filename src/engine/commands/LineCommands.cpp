@@ -105,6 +105,17 @@ bool TwoLabels(TFigureModel& figure, std::string_view text, int16_t& a, int16_t&
 
 } // namespace
 
+void TLineCommands::RegisterDialogs(TDialogCommandTable& table, TModuleOf<TLineCommands> of) {
+    TModuleDialogs<TLineCommands> d(table, of);
+    // clang-format off
+    d.On(DialogAngle, [](TLineCommands& m, const TDialogArgs& a) { return m.DoAngle(a.texts[0], a.texts[1]); });
+    d.On(2, [](TLineCommands& m, const TDialogArgs& a) { return m.DoLineThroughPoint(a.texts[0], a.texts[1], KindParallel); });
+    d.On(DialogPerpendicular, [](TLineCommands& m, const TDialogArgs& a) { return m.DoLineThroughPoint(a.texts[0], a.texts[1], KindPerpendicular); });
+    d.On(DialogAltitude, [](TLineCommands& m, const TDialogArgs& a) { return m.DoLineThroughPoint(a.texts[0], a.texts[1], KindAltitude); });
+    d.On(DialogIntersection, [](TLineCommands& m, const TDialogArgs& a) { return m.DoIntersection(a.texts[0], a.texts[1]); });
+    // clang-format on
+}
+
 void TLineCommands::Register(TCommandTable& table, TModuleOf<TLineCommands> of) {
     TModuleCommands<TLineCommands> m(table, of);
     m.On(CmLinesId, &TLineCommands::CmLines);

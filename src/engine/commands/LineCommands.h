@@ -10,6 +10,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 
 namespace kv {
 
@@ -30,6 +31,8 @@ public:
     explicit TLineCommands(TLineHost& host) : host_(host) {}
 
     static void Register(TCommandTable& table, TModuleOf<TLineCommands> of);
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TLineCommands> of);
 
     // Each operation builds, runs and finishes its steps and returns the code to show
     // (the last one of a loop; 0 when nothing is to be shown).

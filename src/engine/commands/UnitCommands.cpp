@@ -104,6 +104,15 @@ protected:
 
 } // namespace
 
+void TUnitCommands::RegisterDialogs(TDialogCommandTable& table, TModuleOf<TUnitCommands> of) {
+    TModuleDialogs<TUnitCommands> d(table, of);
+    // clang-format off
+    // The mirror dialog of the plane and of the sphere.
+    for (int type : {16, 43})
+        d.On(type, [](TUnitCommands& m, const TDialogArgs& a) { return m.DoReflection(a.texts[0], a.texts[1]); });
+    // clang-format on
+}
+
 void TUnitCommands::Register(TCommandTable& table, TModuleOf<TUnitCommands> of) {
     TModuleCommands<TUnitCommands> m(table, of);
     m.On(CmSegmentByLengthId, &TUnitCommands::CmSegmentByLength);

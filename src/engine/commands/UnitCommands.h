@@ -12,6 +12,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 #include "kernel/Records.h"
 #include "kernel/Vec2.h"
 #include "platform/DcTypes.h"
@@ -65,6 +66,8 @@ public:
     explicit TUnitCommands(TUnitHost& host) : host_(host) {}
 
     static void Register(TCommandTable& table, TModuleOf<TUnitCommands> of);
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TUnitCommands> of);
 
     // REGPOLY: the regular polygon of the plane windows.
     void NewRegularPolygon();

@@ -33,6 +33,18 @@ constexpr int SlowReplayStatusKind = 10; // string 610
 constexpr int HistoryFeature = 2;        // the protection mask of the history
 } // namespace
 
+namespace {
+// A construction window of no kind (the engine's own windows and tests): the common rows.
+const TConstructionKind& EngineKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigr11Win::RegisterDialogs(k.dialogs);
+        return k;
+    }();
+    return kind;
+}
+} // namespace
+
 // The window as its command modules and dialogs see it.
 struct TFigr11Win::THosts {
     template <class Host> using TBase = TWindowCommandHost<TFigr11Win, Host>;
@@ -53,11 +65,18 @@ struct TFigr11Win::THosts {
         using TWindowCommandHost::TWindowCommandHost;
         TRandom& Random() override { return w_.Random(); }
         std::optional<std::string> ClipboardText() override { return Clipboard::Text(); }
+        // The kind's point from typed coordinates.
         int16_t PointByXY(const std::string& x, const std::string& y) override {
-            return w_.DoPointByXY(x, y);
+            TDialogArgs args;
+            args.texts[0] = x;
+            args.texts[1] = y;
+            return w_.DialogCommand(DialogPointByXY, args);
         }
         int16_t PointByXYZ(const std::string& x, const std::string& y, const std::string& z) override {
-            return w_.DoPointByXYZ(x, y, z, "", 2);
+            TDialogArgs args;
+            args.texts = {x, y, z, "", ""};
+            args.option = 2;
+            return w_.DialogCommand(DialogPointByXYZ, args);
         }
         void ProjectPoints(int from) override { w_.ProjectPoints(from); }
         void ShowCircleDialog(TCircleDialog which) override { THosts::ShowCircleDialog(w_, which); }
@@ -230,7 +249,7 @@ struct TFigr11Win::THosts {
             return w_.CopySubfigure(points, factor, rotate);
         }
         int16_t DoCircleRing(std::string_view inner, std::string_view outer, int count, int mode) override {
-            return w_.DoCircleRing(std::string(inner), std::string(outer), count, mode);
+            return w_.CircleCommands().DoCircleRing(std::string(inner), std::string(outer), count, mode);
         }
         int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
         int16_t ConstructSoddyCircles(int a, int b, int c) override {
@@ -350,6 +369,7 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
       hosts_(std::make_unique<THosts>(*this)), lines_(hosts_->lines), circles_(hosts_->circles),
       options_(hosts_->options), lists_(hosts_->lists), units_(hosts_->units),
       replayCommands_(hosts_->replay) {
+    SetKind(EngineKind());
     // A step changes what the circle dialogs list and what the ring dialog can undo.
     for (const char* resource : {"TANBOX", "TANCC", "DELCIRC", "INTLC", "INTCC", "SODDY"})
         Dialogs().OnRefresh(resource, [](TDlg& dlg) {
@@ -410,6 +430,16 @@ TCopyDlg* TFigr11Win::CopyDialog() const {
 }
 TDoUndoDlg* TFigr11Win::MirrorDialog() const {
     return Dialogs().Find<TDoUndoDlg>("MIRRA");
+}
+
+void TFigr11Win::RegisterDialogs(TDialogCommandTable& table) {
+    TFigrWin::RegisterDialogs(table);
+    TLineCommands::RegisterDialogs(
+        table, [](TCommandTarget& t) -> TLineCommands& { return static_cast<TFigr11Win&>(t).lines_; });
+    TCircleCommands::RegisterDialogs(
+        table, [](TCommandTarget& t) -> TCircleCommands& { return static_cast<TFigr11Win&>(t).circles_; });
+    TUnitCommands::RegisterDialogs(
+        table, [](TCommandTarget& t) -> TUnitCommands& { return static_cast<TFigr11Win&>(t).units_; });
 }
 
 void TFigr11Win::SetupCommands(TCommandTable& table) {

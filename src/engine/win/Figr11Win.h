@@ -73,6 +73,9 @@ public:
     TOptionCommands& OptionCommands() { return options_; }
     TListCommands& ListCommands() { return lists_; }
     TUnitCommands& UnitCommands() { return units_; }
+    // The dialog commands of this level's modules over the base's: the rows every
+    // kind's table starts with (engine/kind/ConstructionKind.h).
+    static void RegisterDialogs(TDialogCommandTable& table);
 
     // Lines.
     void ConstructLinesFromLabels(int16_t type) { lines_.ConstructLinesFromLabels(type); }
@@ -82,15 +85,6 @@ public:
     void SetMouseDeleteAllowed(bool on) { CommandState().allowMouseDelete = on; }
     void EnterSegments() override { lines_.CmSegments(); }
     void ShowLineIntersectionDialog() override { lines_.ShowIntersectionDialog(); }
-    int16_t DoLineThroughPoint(const std::string& line, const std::string& point, int kind) override {
-        return lines_.DoLineThroughPoint(line, point, kind);
-    }
-    int16_t DoAngle(const std::string& line, const std::string& angle) override {
-        return lines_.DoAngle(line, angle);
-    }
-    int16_t DoIntersection(const std::string& first, const std::string& second) override {
-        return lines_.DoIntersection(first, second);
-    }
 
     // Triangles, points and circles.
     void ConstructTriangleCentres(int16_t stepType, int captionString, int variant) {
@@ -136,19 +130,6 @@ public:
                                int16_t width, int16_t style, int16_t colour) {
         return circles_.ApplyPenAttributes(target, text, objects, width, style, colour);
     }
-    int16_t DoDivideCircle(const std::string& labels, const std::string& angle) override {
-        return circles_.DoDivideCircle(labels, angle);
-    }
-    int16_t DoRelativeCoords(int count, const std::string& labels, const std::string& text1,
-                             const std::string& text2, const std::string& text3) override {
-        return circles_.DoRelativeCoords(count, labels, text1, text2, text3);
-    }
-    int16_t DoAttachRegularPolygon(const std::string& sides, const std::string& labels) override {
-        return circles_.DoAttachRegularPolygon(sides, labels);
-    }
-    int16_t DoCircleRing(const std::string& inner, const std::string& outer, int count, int mode) override {
-        return circles_.DoCircleRing(inner, outer, count, mode);
-    }
     // The window as the construction dialogs see it.
     TConstructionDlgHost& ConstructionDlgHost();
     // The dialogs of the circle commands, null until first opened.
@@ -186,9 +167,6 @@ public:
     virtual void NewRegularPolygon() { units_.NewRegularPolygon(); }
     virtual void AddFillPointAt(TPoint pixel) { units_.AddFillPointAt(pixel); }
     void CopyFillToImages() override { units_.CopyFillToImages(); }
-    int16_t DoReflection(const std::string& mirror, const std::string& selection) override {
-        return units_.DoReflection(mirror, selection);
-    }
     bool OfferClickToFillDialog(TPoint pixel) { return units_.OfferClickToFillDialog(pixel); }
     // The left button of the drawing kinds first ends a tool still held (its release
     // was lost) and offers the click to an open fill dialog: true when the dialog took

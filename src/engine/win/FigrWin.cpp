@@ -62,11 +62,21 @@ bool Hits(TPoint p, int left, int top, int width, int height) {
     return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
 }
 
+// The window of no kind: the swap of two labels only.
+const TConstructionKind& BaseKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrWin::RegisterDialogs(k.dialogs);
+        return k;
+    }();
+    return kind;
+}
 } // namespace
 
 TFigrWin::TFigrWin(TWindow* owner, std::string title, const TFigureCapacities& capacities,
                    std::unique_ptr<TEngineModel> model)
-    : TFuncWin(owner, std::move(title), capacities, std::move(model)), random_(ClockSeed()) {
+    : TFuncWin(owner, std::move(title), capacities, std::move(model)), random_(ClockSeed()),
+      kind_(&BaseKind()) {
     SetInvalidateLevel(2);
     SetDocumentKind(DocumentKind(), CurrentFormatVersion);
     SetMouseMode(MouseModeSegments);
@@ -750,144 +760,21 @@ void TFigrWin::DrawCoordsAtMouse(TDeviceContext& dc, int16_t point, TPoint pixel
 
 // --- dialog commands -------------------------------------------------------------------------------
 
-namespace {
-using TDialogCall = int16_t (*)(TFigrWin&, const TDialogArgs&);
-struct TDialogRow {
-    int type;
-    TDialogCall call;
-};
-// clang-format off
-constexpr TDialogRow DialogRows[] = {
-    {1, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAngle(a.texts[0], a.texts[1]); }},
-    {2, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLineThroughPoint(a.texts[0], a.texts[1], 2); }},
-    {3, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLineThroughPoint(a.texts[0], a.texts[1], 3); }},
-    {4, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLineThroughPoint(a.texts[0], a.texts[1], 4); }},
-    {5, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRelativeCoords(1, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
-    {6, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRelativeCoords(2, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
-    {7, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRelativeCoords(3, a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
-    {8, [](TFigrWin& w, const TDialogArgs& a) { return w.DoDivideCircle(a.texts[0], a.texts[1]); }},
-    {9, [](TFigrWin& w, const TDialogArgs& a) { return w.DoIntersection(a.texts[0], a.texts[1]); }},
-    {12, [](TFigrWin& w, const TDialogArgs& a) { return w.SwapLabels(a.texts[0], a.texts[1]); }},
-    {13, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointByXY(a.texts[0], a.texts[1]); }},
-    {14, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAttachRegularPolygon(a.texts[0], a.texts[1]); }},
-    {15, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAttach(a.texts[0], a.texts[1], nullptr, 1); }},
-    {16, [](TFigrWin& w, const TDialogArgs& a) { return w.DoReflection(a.texts[0], a.texts[1]); }},
-    {18, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointOnPolygon(a.texts[0], a.texts[1], a.option); }},
-    {19, [](TFigrWin& w, const TDialogArgs& a) { return w.DoHyperbolicParallel(a.texts[0], a.texts[1]); }},
-    {20, [](TFigrWin& w, const TDialogArgs& a) { return w.DoEquidistantCurve(a.texts[0], a.texts[1]); }},
-    {21, [](TFigrWin& w, const TDialogArgs& a) { return w.DoHorocycle(a.texts[0], a.texts[1]); }},
-    {22, [](TFigrWin& w, const TDialogArgs& a) { return w.DoCommonPerpendicular(a.texts[0], a.texts[1]); }},
-    {23, [](TFigrWin& w, const TDialogArgs& a) { return w.DoCircleRing(a.texts[0], a.texts[1], a.option, a.extra); }},
-    {31, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointByXYZ(a.texts[0], a.texts[1], a.texts[2], a.texts[3], a.option); }},
-    {32, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAltitude3D(1, a.texts[0], a.texts[1]); }},
-    {33, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAltitude3D(2, a.texts[0], a.texts[1]); }},
-    {34, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAttach(a.texts[0], a.texts[1], &a.texts[2], a.option); }},
-    {35, [](TFigrWin& w, const TDialogArgs& a) { return w.DoHinge(a.texts[0], a.texts[1], a.texts[2]); }},
-    {43, [](TFigrWin& w, const TDialogArgs& a) { return w.DoReflection(a.texts[0], a.texts[1]); }},
-    {44, [](TFigrWin& w, const TDialogArgs& a) { return w.DoGreatCircle(a.texts[0], a.texts[1], a.texts[2], a.option); }},
-    {45, [](TFigrWin& w, const TDialogArgs& a) { return w.DoMeridian(a.texts[0], a.texts[1], a.texts[2], a.texts[3]); }},
-    {46, [](TFigrWin& w, const TDialogArgs& a) { return w.DoLatitudeCircle(a.texts[0], a.texts[1], a.texts[2]); }},
-    {47, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPointOnSphere(a.texts); }},
-    {48, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRegularPrismPyramid(a.texts[0], a.texts[1], a.texts[2], 0, 0); }},
-    {49, [](TFigrWin& w, const TDialogArgs& a) { return w.DoRegularPrismPyramid(a.texts[0], a.texts[1], a.texts[2], 1, a.option); }},
-    {50, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPrismPyramid(a.texts[0], a.option, 0); }},
-    {51, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPrismPyramid(a.texts[0], a.option, 1); }},
-    {52, [](TFigrWin& w, const TDialogArgs& a) { return w.DoAntiprism(a.texts[0], a.texts[1], a.texts[2]); }},
-    {53, [](TFigrWin& w, const TDialogArgs& a) { return w.DoPolarTiling(a.texts[0], a.texts[1], a.texts[2], a.option); }},
-};
-// clang-format on
-} // namespace
+void TFigrWin::RegisterDialogs(TDialogCommandTable& table) {
+    table.On(12, [](TCommandTarget& t, const TDialogArgs& a) -> int16_t {
+        return static_cast<TFigrWin&>(t).SwapLabels(a.texts[0], a.texts[1]);
+    });
+}
+
+int16_t TFigrWin::DialogCommand(int type, const TDialogArgs& args) {
+    const TDialogCommandTable::TRun* run = kind_->dialogs.Find(type);
+    return run ? (*run)(*this, args) : int16_t{0};
+}
 
 bool TFigrWin::ExecDialogCommand(int type, const TDialogArgs& args) {
-    for (const TDialogRow& row : DialogRows) {
-        if (row.type != type) continue;
-        const int16_t code = row.call(*this, args);
-        if (code > 0) ShowCode(code);
-        return code == 0;
-    }
-    return true;
-}
-
-int16_t TFigrWin::DoPointByXYZ(const std::string&, const std::string&, const std::string&, const std::string&,
-                               int) {
-    return 0;
-}
-int16_t TFigrWin::DoAltitude3D(int, const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoHinge(const std::string&, const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoAttach(const std::string&, const std::string&, const std::string*, int) {
-    return 0;
-}
-int16_t TFigrWin::DoAttachRegularPolygon(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoIntersection(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoReflection(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoPointByXY(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoAngle(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoLineThroughPoint(const std::string&, const std::string&, int) {
-    return 0;
-}
-int16_t TFigrWin::DoDivideCircle(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoHyperbolicParallel(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoEquidistantCurve(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoHorocycle(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoCircleRing(const std::string&, const std::string&, int, int) {
-    return 0;
-}
-int16_t TFigrWin::DoCommonPerpendicular(const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoGreatCircle(const std::string&, const std::string&, const std::string&, int) {
-    return 0;
-}
-int16_t TFigrWin::DoMeridian(const std::string&, const std::string&, const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoLatitudeCircle(const std::string&, const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoPointOnSphere(const std::array<std::string, 5>&) {
-    return 0;
-}
-int16_t TFigrWin::DoPolarTiling(const std::string&, const std::string&, const std::string&, int) {
-    return 0;
-}
-int16_t TFigrWin::DoRegularPrismPyramid(const std::string&, const std::string&, const std::string&, int,
-                                        int) {
-    return 0;
-}
-int16_t TFigrWin::DoPrismPyramid(const std::string&, int, int) {
-    return 0;
-}
-int16_t TFigrWin::DoAntiprism(const std::string&, const std::string&, const std::string&) {
-    return 0;
-}
-int16_t TFigrWin::DoPointOnPolygon(const std::string&, const std::string&, int) {
-    return 0;
-}
-int16_t TFigrWin::DoRelativeCoords(int, const std::string&, const std::string&, const std::string&,
-                                   const std::string&) {
-    return 0;
+    const int16_t code = DialogCommand(type, args);
+    if (code > 0) ShowCode(code);
+    return code == 0;
 }
 
 // --- history ---------------------------------------------------------------------------------------

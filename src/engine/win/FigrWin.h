@@ -19,6 +19,7 @@
 #include "engine/commands/OptionIds.h"
 #include "engine/doc/ConstructionDocument.h"
 #include "engine/exec/LabelSteps.h"
+#include "engine/kind/ConstructionKind.h"
 #include "engine/tools/FigureTools.h"
 #include "engine/win/FuncWin.h"
 #include "framework/DialogTable.h"
@@ -35,13 +36,6 @@ inline constexpr int16_t RenameUnchanged = -2;
 inline constexpr int ToggleLabelPixels = 3;
 // Pixels within which ShowCoordsAtMouse finds a point.
 inline constexpr int CoordsAtMousePixels = 5;
-
-// The texts and options a dialog command hands over.
-struct TDialogArgs {
-    std::array<std::string, 5> texts;
-    int option = 0; // the radio choice
-    int extra = 0;  // a number of the dialog
-};
 
 class TFigrWin : public TFuncWin {
 public:
@@ -214,9 +208,16 @@ public:
     const TDialogTable& Dialogs() const { return dialogs_; }
 
     // --- dialog commands ---
+    // The kind the window is: the engine calls its rows where a kind's answer differs.
+    const TConstructionKind& Kind() const { return *kind_; }
+    // Runs the window kind's row of the dialog type: 0 or its code; a type without a
+    // row does nothing and gives 0.
+    int16_t DialogCommand(int type, const TDialogArgs& args);
     // Calls the operation of the dialog type; a positive code is shown, a negative
     // one fails silently; true only for 0. Unknown types do nothing and succeed.
     bool ExecDialogCommand(int type, const TDialogArgs& args);
+    // This level's row (the swap of two labels), which every kind's table starts with.
+    static void RegisterDialogs(TDialogCommandTable& table);
 
     // --- history ---
     // The pending step into the document: 0, or 4 when the history is full (the step
@@ -267,37 +268,6 @@ public:
     // 118 label in use (shown); 142 shown when a measurement text is too long.
     int16_t RenamePointAt(TPoint pixel);
     virtual void ResetMeasurePositions();
-    // The dialog commands; each returns 0 or a code. Base: nothing, 0.
-    virtual int16_t DoPointByXYZ(const std::string&, const std::string&, const std::string&,
-                                 const std::string&, int);
-    virtual int16_t DoAltitude3D(int kind, const std::string&, const std::string&);
-    virtual int16_t DoHinge(const std::string&, const std::string&, const std::string&);
-    virtual int16_t DoAttach(const std::string&, const std::string&, const std::string*, int);
-    virtual int16_t DoAttachRegularPolygon(const std::string&, const std::string&);
-    virtual int16_t DoIntersection(const std::string&, const std::string&);
-    virtual int16_t DoReflection(const std::string&, const std::string&);
-    virtual int16_t DoPointByXY(const std::string&, const std::string&);
-    virtual int16_t DoAngle(const std::string&, const std::string&);
-    virtual int16_t DoLineThroughPoint(const std::string&, const std::string&, int kind);
-    virtual int16_t DoDivideCircle(const std::string&, const std::string&);
-    virtual int16_t DoHyperbolicParallel(const std::string&, const std::string&);
-    virtual int16_t DoEquidistantCurve(const std::string&, const std::string&);
-    virtual int16_t DoHorocycle(const std::string&, const std::string&);
-    virtual int16_t DoCircleRing(const std::string&, const std::string&, int option, int extra);
-    virtual int16_t DoCommonPerpendicular(const std::string&, const std::string&);
-    virtual int16_t DoGreatCircle(const std::string&, const std::string&, const std::string&, int);
-    virtual int16_t DoMeridian(const std::string&, const std::string&, const std::string&,
-                               const std::string&);
-    virtual int16_t DoLatitudeCircle(const std::string&, const std::string&, const std::string&);
-    virtual int16_t DoPointOnSphere(const std::array<std::string, 5>& texts);
-    virtual int16_t DoPolarTiling(const std::string&, const std::string&, const std::string&, int);
-    virtual int16_t DoRegularPrismPyramid(const std::string&, const std::string&, const std::string&,
-                                          int pyramid, int option);
-    virtual int16_t DoPrismPyramid(const std::string&, int option, int pyramid);
-    virtual int16_t DoAntiprism(const std::string&, const std::string&, const std::string&);
-    virtual int16_t DoPointOnPolygon(const std::string&, const std::string&, int option);
-    virtual int16_t DoRelativeCoords(int count, const std::string&, const std::string&, const std::string&,
-                                     const std::string&);
     virtual void DrawTraces(TDeviceContext& dc);
 
     // --- overrides ---
@@ -329,6 +299,9 @@ public:
 
 protected:
     void SetupWindow() override;
+    // The window's kind (a value that lives as long as the program); the level that
+    // makes a window a kind sets it in its constructor.
+    void SetKind(const TConstructionKind& kind) { kind_ = &kind; }
     // The kind's tool for the mode; `found` false when the kind has no row for it.
     virtual std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found);
     // What the engine's tools reach the window through (the level with the step
@@ -377,6 +350,7 @@ private:
     void DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int halfSize);
 
     TRandom random_;
+    const TConstructionKind* kind_;
     // The window's open document, put in place of the framework's plain one.
     TConstructionDocument& document_{
         InstallDocument<TConstructionDocument>([this](std::unique_ptr<TDocumentModel> model) {

@@ -123,4 +123,14 @@ int16_t TAttachCommands::PointByXY(const std::string& x, const std::string& y) {
     return 0;
 }
 
+void TAttachCommands::RegisterDialogs(TDialogCommandTable& table, TModuleOf<TAttachCommands> of) {
+    TModuleDialogs<TAttachCommands> d(table, of);
+    // clang-format off
+    d.On(DialogPointByXY, [](TAttachCommands& m, const TDialogArgs& a) { return m.PointByXY(a.texts[0], a.texts[1]); });
+    // The plane attaches along the sides; the space dialog's third text and choice are not its.
+    for (int type : {int{DialogAttachFigure}, 34})
+        d.On(type, [](TAttachCommands& m, const TDialogArgs& a) { return m.Attach(a.texts[0], a.texts[1]); });
+    // clang-format on
+}
+
 } // namespace kv

@@ -1,17 +1,20 @@
 #pragma once
-// The two dialog commands the plane window answers itself: attaching copies of a
-// figure along sides ("GLUE2") and a point from two coordinate expressions
-// ("XYINPUT"). Their dialogs are the engine's do/undo dialogs; the window's versions
-// of the engine's operations forward here.
+// Two dialog commands of the plane kind: attaching copies of a figure along sides
+// ("GLUE2") and a point from two coordinate expressions ("XYINPUT"). Their dialogs are
+// the engine's do/undo dialogs; their rows are in the plane kind's table.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 #include "kernel/Vec2.h"
 
 namespace kv {
+
+// The dialog type of "GLUE2" (the point's is DialogPointByXY).
+inline constexpr int16_t DialogAttachFigure = 15;
 
 class TAttachHost : public virtual TCommandHost {
 public:
@@ -26,6 +29,8 @@ public:
 class TAttachCommands {
 public:
     explicit TAttachCommands(TAttachHost& host) : host_(host) {}
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TAttachCommands> of);
 
     // For each pair of consecutive defined points C, D of the sides lists ("/"
     // separates lists), a copy of the selection carried so that its first two points

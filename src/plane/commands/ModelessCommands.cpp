@@ -4,21 +4,16 @@
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
 #include "framework/CommandIds.h"
+#include "plane/commands/AttachCommands.h"
+#include "plane/commands/PointCreatorCommands.h"
 #include "platform/CommandTable.h"
 
 namespace kv {
 
 namespace {
 
-// Dialog commands of the dialogs opened here.
-constexpr int16_t DialogPointByXY = 13;
+// Dialog commands of the dialogs opened here (the others are named beside their rows).
 constexpr int16_t DialogParallels = 2;
-constexpr int16_t DialogHypParallels = 19;
-constexpr int16_t DialogCommonPerpendicular = 22;
-constexpr int16_t DialogAttachFigure = 15;
-constexpr int16_t DialogPointOnPolygon = 18;
-constexpr int16_t DialogHypercycle = 20;
-constexpr int16_t DialogHorocycle = 21;
 
 void OpenDoUndo(TCommandHost& host, const char* resource, int16_t command, int16_t undoType,
                 std::string text1, std::string text2) {

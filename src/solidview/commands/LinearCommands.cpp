@@ -107,6 +107,14 @@ int16_t TLinearCommands::SegmentsFromText(std::string_view text) {
     return added > 0 ? int16_t{0} : CodeNotFound;
 }
 
+void TLinearCommands::RegisterDialogs(TDialogCommandTable& table, TModuleOf<TLinearCommands> of) {
+    TModuleDialogs<TLinearCommands> d(table, of);
+    // clang-format off
+    // The line-intersection dialog's "desenhar" meets a segment's line with a plane here.
+    d.On(9, [](TLinearCommands& m, const TDialogArgs& a) { return m.IntersectLinePlane(a.texts[0], a.texts[1]); });
+    // clang-format on
+}
+
 void TLinearCommands::Register(TCommandTable& table, TModuleOf<TLinearCommands> of) {
     using C = TLinearCommands;
     TModuleCommands<C> m(table, of);

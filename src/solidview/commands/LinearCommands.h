@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 #include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
@@ -44,6 +45,8 @@ public:
     int16_t IntersectLinePlane(const std::string& segment, const std::string& plane);
     // The enablers of the two: a segment needs two points, a plane of the figure a face.
     static void Register(TCommandTable& table, TModuleOf<TLinearCommands> of);
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TLinearCommands> of);
 
 private:
     TConstructionHost& host_;

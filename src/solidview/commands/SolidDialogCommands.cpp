@@ -513,6 +513,29 @@ int16_t TSolidDialogCommands::CmRandomTetrahedron() {
     return code;
 }
 
+void TSolidDialogCommands::RegisterDialogs(TDialogCommandTable& table, TModuleOf<TSolidDialogCommands> of) {
+    TModuleDialogs<TSolidDialogCommands> d(table, of);
+    // clang-format off
+    using M = TSolidDialogCommands;
+    using A = TDialogArgs;
+    d.On(DialogPointByXYZ, [](M& m, const A& a) { return m.DoPointByXYZ(a.texts[0], a.texts[1], a.texts[2], a.texts[3], a.option); });
+    // The plane's attach dialog, where a 3-D window answers it, copies onto no target.
+    d.On(15, [](M& m, const A& a) { return m.DoAttach(a.texts[0], a.texts[1], std::string(), 1); });
+    d.On(DialogAttach3D, [](M& m, const A& a) { return m.DoAttach(a.texts[0], a.texts[1], a.texts[2], a.option); });
+    d.On(DialogHinge, [](M& m, const A& a) { return m.DoHinge(a.texts[0], a.texts[1], a.texts[2]); });
+    d.On(DialogGreatCircle, [](M& m, const A& a) { return m.DoGreatCircle(a.texts[0], a.texts[1], a.texts[2], a.option); });
+    d.On(DialogMeridian, [](M& m, const A& a) { return m.DoMeridian(a.texts[0], a.texts[1], a.texts[2], a.texts[3]); });
+    d.On(DialogLatitudeCircle, [](M& m, const A& a) { return m.DoLatitudeCircle(a.texts[0], a.texts[1], a.texts[2]); });
+    d.On(DialogPointOnSphere, [](M& m, const A& a) { return m.DoPointOnSphere(a.texts); });
+    d.On(DialogRegularPrism, [](M& m, const A& a) { return m.DoRegularPrismPyramid(a.texts[0], a.texts[1], a.texts[2], 0, 0); });
+    d.On(DialogRegularPyramid, [](M& m, const A& a) { return m.DoRegularPrismPyramid(a.texts[0], a.texts[1], a.texts[2], 1, a.option); });
+    d.On(DialogRandomPrism, [](M& m, const A& a) { return m.DoPrismPyramid(a.texts[0], a.option, 0); });
+    d.On(DialogRandomPyramid, [](M& m, const A& a) { return m.DoPrismPyramid(a.texts[0], a.option, 1); });
+    d.On(DialogAntiprism, [](M& m, const A& a) { return m.DoAntiprism(a.texts[0], a.texts[1], a.texts[2]); });
+    d.On(DialogPolarTiling, [](M& m, const A& a) { return m.DoPolarTiling(a.texts[0], a.texts[1], a.texts[2], a.option); });
+    // clang-format on
+}
+
 void TSolidDialogCommands::Register(TCommandTable& table, TModuleOf<TSolidDialogCommands> of) {
     TModuleCommands<TSolidDialogCommands> m(table, of);
     m.On(SolidCommandId::Prism, &TSolidDialogCommands::CmPrism);

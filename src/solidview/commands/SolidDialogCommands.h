@@ -16,6 +16,7 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 #include "kernel/MessageCodes.h"
 #include "kernel/Vec3.h"
 
@@ -29,7 +30,7 @@ class TCommandEnabler;
 class TCommandTable;
 class TCommandTarget;
 
-// The dialog commands (TFigrWin::ExecDialogCommand) of the solid window's dialogs.
+// The dialog types of the 3-D windows' dialogs (the rows of RegisterDialogs).
 inline constexpr int16_t DialogAttach3D = 34;
 inline constexpr int16_t DialogHinge = 35;
 inline constexpr int16_t DialogGreatCircle = 44;
@@ -92,6 +93,8 @@ public:
 
     // The solid window's menu commands that open the dialogs, with their enablers.
     static void Register(TCommandTable& table, TModuleOf<TSolidDialogCommands> of);
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TSolidDialogCommands> of);
 
     // --- the dialog commands (texts t1..t5 in field order, b the radio button 1..3) ---
     // XYZINPUT: 116 with the point table full; b = 2 re-evaluates the formulas at every

@@ -174,6 +174,16 @@ int16_t TSpaceTransformCommands::RepeatLast() {
     return Run();
 }
 
+void TSpaceTransformCommands::RegisterDialogs(TDialogCommandTable& table,
+                                              TModuleOf<TSpaceTransformCommands> of) {
+    TModuleDialogs<TSpaceTransformCommands> d(table, of);
+    // clang-format off
+    // The mirror dialogs reflect in the plane of three points here.
+    for (int type : {16, 43})
+        d.On(type, [](TSpaceTransformCommands& m, const TDialogArgs& a) { return m.Reflect(a.texts[0], a.texts[1]); });
+    // clang-format on
+}
+
 void TSpaceTransformCommands::Register(TCommandTable& table, TModuleOf<TSpaceTransformCommands> of) {
     using C = TSpaceTransformCommands;
     TModuleCommands<C> m(table, of);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 #include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include "solidview/commands/ConstructionCommands.h"
@@ -64,6 +65,8 @@ public:
     // "&Transf", the plane normal and "Repetir último", each greyed below the points
     // it asks for; the dilation and the rotation need a face.
     static void Register(TCommandTable& table, TModuleOf<TSpaceTransformCommands> of);
+    // The dialog commands it answers, as rows of its kind's table.
+    static void RegisterDialogs(TDialogCommandTable& table, TModuleOf<TSpaceTransformCommands> of);
 
 private:
     // Runs the pending step: 0 committed, else its code (a positive one shown).

@@ -12,9 +12,11 @@
 
 #include "engine/commands/CommandHost.h"
 #include "engine/commands/CommandModule.h"
+#include "engine/commands/DialogCommands.h"
 #include "framework/CommandIds.h"
 #include "kernel/MessageCodes.h"
 #include "platform/DcTypes.h"
+#include "solid/commands/AltitudeCommands.h"
 
 namespace kv {
 
@@ -23,9 +25,6 @@ class THistory;
 class TStepTransaction;
 struct TStep;
 
-// The dialog commands of the altitude dialogs (TFigrWin::ExecDialogCommand).
-inline constexpr int16_t DialogAltitudeOnLine = 32;
-inline constexpr int16_t DialogAltitudeOnPlane = 33;
 // A face holds at most this many vertices.
 inline constexpr int RegularFaceMaxSides = 24;
 
@@ -37,8 +36,6 @@ inline constexpr int CmAltitudePlanesId = 671;
 inline constexpr int CmPolyLibId = 859;
 // "&Unidades > P&olígono regular ...": the engine's command, which calls the window's
 // NewRegularPolygon.
-// The dialog command of the coordinates dialog.
-inline constexpr int16_t DialogPointByXYZ = 31;
 
 class TSolidViewHost : public virtual TCommandHost {
 public:

@@ -7,7 +7,8 @@
 // the Soddy circles (127), which claim nothing when their first execution fails; the
 // regular polygon on a segment (149), which claims n - 2 points and n lines (n - 1
 // when reference 3 names the existing side); the polar triangle (170).
-// DoPointByXY records its two texts and adds a point from them as plain numbers.
+// The point by typed coordinates (the kind's row of DialogPointByXY, which the paste
+// of points runs) records its two texts and adds a point from them as plain numbers.
 
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,7 @@ inline constexpr TStubRow CircleStubRows[] = {
 class TCircleStubWin : public TStubPlaneWin {
 public:
     explicit TCircleStubWin(bool hyperbolic = false) : TStubPlaneWin(CircleStubRows, hyperbolic) {
+        SetKind(StubKind());
         SetAction(92, [this](kv::TExecContext& ctx) {
             kv::TFigureModel& m = ctx.model;
             const int16_t centre = ctx.DefinedPointRef(0);
@@ -70,13 +72,25 @@ public:
     std::vector<std::pair<std::string, std::string>> xyCalls;
     int16_t xyCode = 0;
 
-    int16_t DoPointByXY(const std::string& x, const std::string& y) override {
+    int16_t PointByXY(const std::string& x, const std::string& y) {
         xyCalls.emplace_back(x, y);
         if (xyCode) return xyCode;
         return AddPointStep(std::strtold(x.c_str(), nullptr), std::strtold(y.c_str(), nullptr));
     }
 
 private:
+    // The engine's rows with the point by coordinates laid over them.
+    static const kv::TConstructionKind& StubKind() {
+        static const kv::TConstructionKind kind = [] {
+            kv::TConstructionKind k;
+            kv::TFigr11Win::RegisterDialogs(k.dialogs);
+            k.dialogs.On(kv::DialogPointByXY, [](kv::TCommandTarget& t, const kv::TDialogArgs& a) {
+                return static_cast<TCircleStubWin&>(t).PointByXY(a.texts[0], a.texts[1]);
+            });
+            return k;
+        }();
+        return kind;
+    }
     int16_t CodeOf(int16_t type) const {
         auto it = codes_.find(type);
         return it == codes_.end() ? int16_t{0} : it->second;

@@ -1,0 +1,15 @@
+#pragma once
+// The plane kind's value, which the plane window level hands to the engine's base. It
+// is built with the kind's registration (PlaneKinds.cpp); this header names it alone, so
+// that the window levels reach it without including the registration, which includes them.
+
+namespace kv {
+
+struct TConstructionKind;
+
+// The plane kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
+// the dialog commands of the plane's modules over the engine's. The Euclidean and
+// hyperbolic windows and the special windows built on them share it.
+const TConstructionKind& PlaneKind();
+
+} // namespace kv

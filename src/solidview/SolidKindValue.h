@@ -1,0 +1,15 @@
+#pragma once
+// The solid kind's value, which the solid window level hands to the engine's base. It
+// is built with the kind's registration (SolidKinds.cpp); this header names it alone, so
+// that the window levels reach it without including the registration, which includes them.
+
+namespace kv {
+
+struct TConstructionKind;
+
+// The solid kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
+// the 3-D view level's dialog commands with the solid window's own over them (the line
+// meeting a plane, the reflection in a plane).
+const TConstructionKind& SolidKind();
+
+} // namespace kv
