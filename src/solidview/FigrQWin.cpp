@@ -212,12 +212,7 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 namespace {
 // A 3-D view window that is neither kind (tests build them): the view level's rows.
 const TConstructionKind& ViewKind() {
-    static const TConstructionKind kind = [] {
-        TConstructionKind k;
-        TFigrQWin::RegisterDialogs(k.dialogs);
-        return k;
-    }();
-    return kind;
+    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
 }
 } // namespace
 

@@ -8,12 +8,7 @@
 namespace kv {
 
 const TConstructionKind& SphereKind() {
-    static const TConstructionKind kind = [] {
-        TConstructionKind k;
-        TFigrQWin::RegisterDialogs(k.dialogs);
-        return k;
-    }();
-    return kind;
+    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
 }
 
 void RegisterSphereWindowKinds(TWindowFactory& factory) {

@@ -27,4 +27,15 @@ struct TConstructionKind {
     TDialogCommandTable dialogs;
 };
 
+// The value of a kind whose rows are all those one level lists (registerDialogs, a
+// level's static RegisterDialogs), built once.
+template <auto registerDialogs> const TConstructionKind& KindOfLevelRows() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        registerDialogs(k.dialogs);
+        return k;
+    }();
+    return kind;
+}
+
 } // namespace kv

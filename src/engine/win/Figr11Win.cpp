@@ -36,12 +36,7 @@ constexpr int HistoryFeature = 2;        // the protection mask of the history
 namespace {
 // A construction window of no kind (the engine's own windows and tests): the common rows.
 const TConstructionKind& EngineKind() {
-    static const TConstructionKind kind = [] {
-        TConstructionKind k;
-        TFigr11Win::RegisterDialogs(k.dialogs);
-        return k;
-    }();
-    return kind;
+    return KindOfLevelRows<&TFigr11Win::RegisterDialogs>();
 }
 } // namespace
 

@@ -64,12 +64,7 @@ bool Hits(TPoint p, int left, int top, int width, int height) {
 
 // The window of no kind: the swap of two labels only.
 const TConstructionKind& BaseKind() {
-    static const TConstructionKind kind = [] {
-        TConstructionKind k;
-        TFigrWin::RegisterDialogs(k.dialogs);
-        return k;
-    }();
-    return kind;
+    return KindOfLevelRows<&TFigrWin::RegisterDialogs>();
 }
 } // namespace
 
