@@ -1,6 +1,8 @@
 #include "engine/commands/TraceCommands.h"
 
+#include <array>
 #include <cmath>
+#include <tuple>
 
 #include "engine/ExprEngine.h"
 #include "engine/model/FigureModel.h"
@@ -51,12 +53,16 @@ void TTraceCommands::FollowBasis() {
     const int steps = history.Count();
     const int redo = static_cast<int>(history.RedoSteps().size());
     bool whole = !b.taken || steps != b.steps || redo != b.redo || static_cast<int>(b.parameters.size()) != n;
+    // Each variable is looked up in the document once a check (the paint asks every time).
+    std::array<Real, std::tuple_size_v<decltype(b.variables)>> variables;
+    for (size_t v = 0; v < variables.size(); ++v)
+        variables[v] = expr.AnimVar(static_cast<int>(v)).value;
     int moved = 0;
     bool movedVariable = false;
     int16_t movedControl = -1;
     if (!whole) {
         for (int v = 0; v < static_cast<int>(b.variables.size()); ++v)
-            if (!SameTraceValue(expr.AnimVar(v).value, b.variables[static_cast<size_t>(v)])) {
+            if (!SameTraceValue(variables[static_cast<size_t>(v)], b.variables[static_cast<size_t>(v)])) {
                 ++moved;
                 movedVariable = true;
                 movedControl = static_cast<int16_t>(v);
@@ -76,8 +82,7 @@ void TTraceCommands::FollowBasis() {
     b.taken = true;
     b.steps = steps;
     b.redo = redo;
-    for (int v = 0; v < static_cast<int>(b.variables.size()); ++v)
-        b.variables[static_cast<size_t>(v)] = expr.AnimVar(v).value;
+    b.variables = variables;
     b.parameters.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         b.parameters[static_cast<size_t>(i)] = f.defs[i].parameter;
