@@ -358,12 +358,15 @@ int16_t TFigrDWin::EditPointCoordinates(int point) {
     }
     if (code != 0) return code;
     if (x == oldX && y == oldY) return 0;
+    // The step keeps its place in the history (undo and redo go on over the same
+    // steps); the new texts and the figure made again from them are committed as a
+    // change without a step.
+    TStepTransaction txn = BeginSteps();
     const std::string third(step.FieldText(2));
     step.SetTexts(x, y, third);
-    SetModified(true);
     ReplayHistory(nullptr, 0);
     InvalidateBuffer(LayerBackground);
-    Invalidate();
+    txn.CommitChange(TCommitPolicy::Redraw);
     return 0;
 }
 

@@ -313,6 +313,12 @@ void TOLMWinm::EvLButtonUp(const TMouseInfo& mouse) {
 }
 
 bool TOLMWinm::MovePictureTo(int32_t sequenceId, TPoint topLeft) {
+    if (!PlacePictureAt(sequenceId, topLeft)) return false;
+    SetModified(true);
+    return true;
+}
+
+bool TOLMWinm::PlacePictureAt(int32_t sequenceId, TPoint topLeft) {
     std::vector<TPictureNode>& pictures = Pictures();
     auto it = std::find_if(pictures.begin(), pictures.end(),
                            [sequenceId](const TPictureNode& p) { return p.sequenceId == sequenceId; });
@@ -326,7 +332,8 @@ bool TOLMWinm::MovePictureTo(int32_t sequenceId, TPoint topLeft) {
     p.xRight = p.xLeft + width;
     p.yBottom = p.yTop - height;
     p.ToAttached(at);
-    PicturesChanged();
+    InvalidateBuffer(InvalidateLevel());
+    Invalidate();
     return true;
 }
 

@@ -89,6 +89,8 @@ public:
     // The picture with this sequence id gets its top-left corner at the pixel; the
     // document is modified. False when there is no such picture.
     bool MovePictureTo(int32_t sequenceId, TPoint topLeft);
+    // The same without marking the document, for a drag that commits the change itself.
+    bool PlacePictureAt(int32_t sequenceId, TPoint topLeft);
     // Index of the first picture whose pixel rectangle holds the point, with the
     // point's offset in it and the rectangle's size; -1 for none.
     int HitTestPictures(TPoint pixel, TPoint* offset, TSize* size) const;

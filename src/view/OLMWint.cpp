@@ -275,14 +275,20 @@ bool TOLMWint::DragLabel(TPoint pixel) {
 }
 
 void TOLMWint::MoveLabelTo(size_t index, TPoint topLeft) {
+    if (PlaceLabelAt(index, topLeft)) SetModified();
+}
+
+bool TOLMWint::PlaceLabelAt(size_t index, TPoint topLeft) {
     TLabelList& list = Labels();
-    if (index >= list.size()) return;
+    if (index >= list.size()) return false;
     TTextLabel& l = list[index];
     LabelToWorld(l);
     l.xLeft = PixelToWorldX(topLeft.x);
     l.yTop = PixelToWorldY(topLeft.y);
     LabelToAttached(l);
-    LabelsChanged();
+    InvalidateBuffer(2);
+    Invalidate();
+    return true;
 }
 
 bool TOLMWint::DragBoxLands(TPoint topLeft) const {

@@ -119,6 +119,9 @@ public:
     // Label `index` (nothing when there is none) gets its box's top-left corner at
     // the pixel; the document is modified.
     void MoveLabelTo(size_t index, TPoint topLeft);
+    // The same without marking the document, for a drag that commits the change
+    // itself; false when there is no label `index`.
+    bool PlaceLabelAt(size_t index, TPoint topLeft);
     // Whether a box dragged to this top-left corner stays there: a corner outside
     // the drawing area sends it back to where it started.
     bool DragBoxLands(TPoint topLeft) const;

@@ -42,6 +42,8 @@ public:
     bool Modified() const override { return modified; }
     void SetModified(bool on) override { modified = on; }
     int16_t Execute(TStep&, bool) override { return 0; }
+    void Committed(TCommitPolicy policy) override { commits.push_back(policy); }
+    std::vector<TCommitPolicy> commits;
 
     TLabelHit TextLabelAt(TPoint) const override { return {}; }
     int16_t PointLabelAt(TPoint) const override { return labelUnder; }
@@ -57,9 +59,12 @@ public:
     bool LabelBoxLands(TPoint p) const override { return InDrawingArea(p); }
     TLabelList& Measures() override { return measures; }
     const TTextLabel& TextLabel(int) const override { return text; }
-    void MoveTextLabel(int, TPoint) override {}
-    void MoveMeasure(int, TPoint) override {}
-    void MovePicture(int32_t, TPoint topLeft) override { picturesMoved.push_back(topLeft); }
+    bool MoveTextLabel(int, TPoint) override { return true; }
+    bool MoveMeasure(int, TPoint) override { return true; }
+    bool MovePicture(int32_t, TPoint topLeft) override {
+        picturesMoved.push_back(topLeft);
+        return true;
+    }
     void EditPicture(TPoint pixel) override { pastes.push_back(pixel); }
     void DrawPointCoordinates(TDeviceContext&, int16_t, TPoint) override {}
     bool RenamePointAt(TPoint) override {
@@ -91,11 +96,23 @@ TEST(EngineMouseTools, APointLabelFollowsTheMouseAndACancelPutsItBack) {
     tool->Move(At(130, 90));
     EXPECT_EQ(host.figure.attrs[0].offsetX, 33);
     EXPECT_EQ(host.figure.attrs[0].offsetY, -10);
-    EXPECT_TRUE(host.modified);
+    // The offset is the document's once the button is let go: the moves mark nothing.
+    EXPECT_FALSE(host.modified);
     tool->Cancel();
     EXPECT_EQ(host.figure.attrs[0].offsetX, 3);
     EXPECT_EQ(host.figure.attrs[0].offsetY, 0);
     EXPECT_FALSE(host.modified);
+    EXPECT_TRUE(host.commits.empty());
+    // Released, the drag is committed once, as a mouse step, and marks the document.
+    tool = MakeTextModeTool(host, MouseModeText);
+    ASSERT_TRUE(tool->Press(At(100, 100)));
+    tool->Move(At(104, 100));
+    tool->Release(At(104, 100));
+    EXPECT_EQ(host.figure.attrs[0].offsetX, 7);
+    EXPECT_TRUE(host.modified);
+    EXPECT_EQ(host.commits, std::vector<TCommitPolicy>{TCommitPolicy::RedrawAtOnce});
+    host.modified = false;
+    host.commits.clear();
     // Offsets stop at the ends of their 16 bits.
     tool = MakeTextModeTool(host, MouseModeText);
     ASSERT_TRUE(tool->Press(At(0, 0)));
@@ -128,6 +145,11 @@ TEST(EngineMouseTools, APictureLandsWhereTheButtonIsReleasedInsideTheArea) {
         EXPECT_TRUE(host.picturesMoved.empty()) << "nothing moves before the release";
         tool->Release(At(c.release.x, c.release.y));
         EXPECT_EQ(host.picturesMoved, c.moved);
+        // A picture that moved is committed once; one that stays commits nothing.
+        EXPECT_EQ(host.commits.size(), c.moved.size());
+        EXPECT_EQ(host.modified, !c.moved.empty());
+        host.commits.clear();
+        host.modified = false;
     }
     // Beside every picture the press pastes there and holds nothing.
     host.pictureUnder = -1;

@@ -20,6 +20,9 @@ TPoint TopLeftOf(TPoint a, TPoint b) {
 // Mode 123: what is under the press decides what moves, in this order: a free text
 // label (its box follows the mouse and the label lands at the release), a point's
 // label (its offset follows every move) or a measurement text (it follows every move).
+// What moved is the document's (labels and texts are stored with it, not in a step):
+// the release commits it once as a change without a step, so that undo and redo go
+// on over the same steps; a cancel puts everything back and commits nothing.
 // The right press renames the point whose label is under the mouse, else attaches
 // the measurement text there, else edits or writes a free text label.
 class TTextModeTool : public TMouseTool {
@@ -27,7 +30,6 @@ public:
     explicit TTextModeTool(TFigureToolHost& host) : host_(host) {}
 
     bool Press(const TToolInput& in) override {
-        modified_ = host_.Modified();
         if (const TLabelHit hit = host_.TextLabelAt(in.pixel); hit.index >= 0) {
             subject_ = TToolSubject::TextLabel;
             index_ = static_cast<int>(hit.index);
@@ -71,12 +73,13 @@ public:
             a.offsetX = ClampedOffset(a.offsetX + in.pixel.x - last_.x);
             a.offsetY = ClampedOffset(a.offsetY + in.pixel.y - last_.y);
             last_ = in.pixel;
-            host_.SetModified(true);
+            moved_ = true;
             host_.InvalidateLayer(ToolLayerTop);
             return;
         }
         case TToolSubject::Measure:
-            if (static_cast<size_t>(index_) < host_.Measures().size()) host_.MoveMeasure(index_, in.pixel);
+            if (static_cast<size_t>(index_) < host_.Measures().size() && host_.MoveMeasure(index_, in.pixel))
+                moved_ = true;
             return;
         default:
             return;
@@ -86,9 +89,10 @@ public:
     void Release(const TToolInput& in) override {
         if (subject_ == TToolSubject::TextLabel) {
             const TPoint end = TopLeftOf(in.pixel, grab_);
-            if (end != start_ && host_.LabelBoxLands(end)) host_.MoveTextLabel(index_, end);
+            if (end != start_ && host_.LabelBoxLands(end) && host_.MoveTextLabel(index_, end)) moved_ = true;
         }
         host_.InvalidateLayer(ToolLayerTop);
+        if (moved_) host_.BeginSteps().CommitChange(TCommitPolicy::RedrawAtOnce);
     }
 
     void Cancel() override {
@@ -100,7 +104,6 @@ public:
                    static_cast<size_t>(index_) < host_.Measures().size()) {
             host_.Measures()[static_cast<size_t>(index_)] = pressMeasure_;
         }
-        host_.SetModified(modified_);
         host_.InvalidateLayer(ToolLayerTop);
     }
 
@@ -123,12 +126,14 @@ private:
     TPoint last_, pressOffset_;
     // The measurement text as it was at the press.
     TTextLabel pressMeasure_;
-    bool modified_ = false;
+    // Whether the drag changed the document so far.
+    bool moved_ = false;
 };
 
 // Mode 124: the picture under the press follows the mouse as a dotted box and lands
-// where the button is released inside the drawing area. The right press edits the
-// picture under the mouse, or pastes one, as a left press on none does.
+// where the button is released inside the drawing area, committed there as a change
+// without a step. The right press edits the picture under the mouse, or pastes one,
+// as a left press on none does.
 class TPictureTool : public TMouseTool {
 public:
     explicit TPictureTool(TFigureToolHost& host) : host_(host) {}
@@ -158,7 +163,8 @@ public:
         host_.InvalidateLayer(ToolLayerTop);
         // Let go outside the drawing area, the picture stays where it was.
         const TPoint end = TopLeftOf(in.pixel, grab_);
-        if (end != start_ && host_.InDrawingArea(in.pixel)) host_.MovePicture(id_, end);
+        if (end != start_ && host_.InDrawingArea(in.pixel) && host_.MovePicture(id_, end))
+            host_.BeginSteps().CommitChange(TCommitPolicy::RedrawAtOnce);
     }
 
     void Cancel() override { host_.InvalidateLayer(ToolLayerTop); }

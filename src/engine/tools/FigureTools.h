@@ -35,15 +35,17 @@ public:
     virtual bool LabelBoxLands(TPoint topLeft) const = 0;
 
     // --- what the tools change ---
+    // The moves below leave the document's modified mark alone and answer whether
+    // anything moved: the drag commits its change once, at the release.
     virtual TLabelList& Measures() = 0;
     virtual const TTextLabel& TextLabel(int index) const = 0;
     // Free text label `index` gets its box's top-left corner at the pixel.
-    virtual void MoveTextLabel(int index, TPoint topLeft) = 0;
+    virtual bool MoveTextLabel(int index, TPoint topLeft) = 0;
     // Measurement text `index` gets its top-left corner at the pixel; one attached
     // to the frame becomes fixed in the figure.
-    virtual void MoveMeasure(int index, TPoint topLeft) = 0;
+    virtual bool MoveMeasure(int index, TPoint topLeft) = 0;
     // The picture with this sequence id gets its top-left corner at the pixel.
-    virtual void MovePicture(int32_t sequenceId, TPoint topLeft) = 0;
+    virtual bool MovePicture(int32_t sequenceId, TPoint topLeft) = 0;
     // The paste mode's own click: the picture dialog, or the clipboard's picture.
     virtual void EditPicture(TPoint pixel) = 0;
     // The text mode's right press: renames the point whose label holds the pixel

@@ -243,12 +243,12 @@ struct TFigr10Win::THosts {
         const TTextLabel& TextLabel(int index) const override {
             return w_.Labels()[static_cast<size_t>(index)];
         }
-        void MoveTextLabel(int index, TPoint topLeft) override {
-            w_.MoveLabelTo(static_cast<size_t>(index), topLeft);
+        bool MoveTextLabel(int index, TPoint topLeft) override {
+            return w_.PlaceLabelAt(static_cast<size_t>(index), topLeft);
         }
-        void MoveMeasure(int index, TPoint topLeft) override { w_.MoveMeasureAt(index, topLeft); }
-        void MovePicture(int32_t sequenceId, TPoint topLeft) override {
-            w_.MovePictureTo(sequenceId, topLeft);
+        bool MoveMeasure(int index, TPoint topLeft) override { return w_.MoveMeasureAt(index, topLeft); }
+        bool MovePicture(int32_t sequenceId, TPoint topLeft) override {
+            return w_.PlacePictureAt(sequenceId, topLeft);
         }
         void EditPicture(TPoint pixel) override { w_.EditPicture(pixel); }
         void DrawPointCoordinates(TDeviceContext& dc, int16_t point, TPoint pixel) override {

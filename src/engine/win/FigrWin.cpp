@@ -597,12 +597,6 @@ int TFigrWin::MeasureAtPixel(TPoint pixel) const {
     return -1;
 }
 
-bool TFigrWin::MoveMeasureTo(TPoint pixel) {
-    // A text being dragged stays the one that moves, whatever passes under the mouse.
-    const int held = HeldBy(TToolSubject::Measure);
-    return MoveMeasureAt(held >= 0 ? held : MeasureAtPixel(pixel), pixel);
-}
-
 bool TFigrWin::MoveMeasureAt(int index, TPoint pixel) {
     PlaceFrameMeasures(false);
     TFigureModel& f = Figure();
@@ -615,7 +609,7 @@ bool TFigrWin::MoveMeasureAt(int index, TPoint pixel) {
     m.yTop = PixelToWorldY(pixel.y) - o.y;
     m.xRight = m.xLeft + width;
     m.yBottom = m.yTop + height;
-    TopLayerChanged(true);
+    TopLayerChanged(false);
     return true;
 }
 

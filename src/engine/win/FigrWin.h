@@ -174,10 +174,9 @@ public:
 
     // --- measurement texts ---
     TTextLabel& AddMeasure(std::string_view formula, int16_t kind, bool shown);
-    // The text under the pixel moves there (one attached to the frame becomes fixed
-    // in the figure); false when none is there.
-    bool MoveMeasureTo(TPoint pixel);
-    // Measurement text `index` moves to the pixel; false when there is none.
+    // Measurement text `index` moves to the pixel (one attached to the frame becomes
+    // fixed in the figure); false when there is none. The document is not marked: the
+    // drag that moves it commits the change at its release.
     bool MoveMeasureAt(int index, TPoint pixel);
     // What a measurement text's position is relative to: the view's centre for the
     // frame (-2), the point of the label code it keeps, or the origin.
