@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/DeviceContext.h"
-#include "platform/PaintDc.h"
 
 namespace kv {
 
@@ -58,12 +57,6 @@ void TColWin::DrawLayer(int level, TDeviceContext& dc) {
     if (const int16_t* edited = EditedIndex()) FillSwatch(dc, 3 * cw, ch, 5 * cw, 2 * ch, *edited, true);
 }
 
-void TColWin::Paint(TDeviceContext& dc) {
-    bool redrawn = !IsLayerValid(0);
-    TPreWin::Paint(dc);
-    if (redrawn) SetCaption(Colors().titles[0]);
-}
-
 int TColWin::ColorAt(int x, int y) const {
     // A window too small to show its cells picks nothing.
     if (cellWidth_ <= 0 || cellHeight_ <= 0 || x < 0 || y < 0) return -1;
@@ -80,6 +73,8 @@ void TColWin::EvLButtonDown(const TMouseInfo& mouse) {
     int16_t* edited = EditedIndex();
     if (color < 0 || !edited) return;
     *edited = static_cast<int16_t>(color);
+    // The choice shows under the title of the slot it went to.
+    SetCaption(Colors().titles[0]);
     InvalidateBuffer(0);
     Invalidate();
     if (colorOwner_) colorOwner_->ColorChanged(callbackCode_);

@@ -36,7 +36,6 @@ public:
 
     // Layer 0: the swatches over the background.
     void DrawLayer(int level, TDeviceContext& dc) override;
-    void Paint(TDeviceContext& dc) override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     // The title bar's close hides the picker.
     void EvClose() override { HideWindow(); }

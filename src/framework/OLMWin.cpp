@@ -308,8 +308,8 @@ void TOLMWin::ColorChanged(int32_t code) {
     TPreWin::ColorChanged(code);
 }
 
-void TOLMWin::Paint(TDeviceContext& dc) {
-    TPreWin::Paint(dc);
+void TOLMWin::EvFirstShown() {
+    TPreWin::EvFirstShown();
     options_.firstPaint = false;
 }
 

@@ -108,7 +108,7 @@ struct TWindowOptions {
     int32_t animationDelay = 0; // milliseconds
     int16_t mouseMode = 0;
     bool macroDefaults = true;
-    bool firstPaint = true;
+    bool firstPaint = true; // until the window first shows on the screen
     bool animationRunning = false;
     bool eraseOnRead = true;
     bool redrawMenuOnRead = false;
@@ -348,7 +348,7 @@ public:
     bool Save() override;
     void UpdateMenu(int redraw) override;
     void ColorChanged(int32_t code) override;
-    void Paint(TDeviceContext& dc) override;
+    void EvFirstShown() override;
 
     // --- printing helpers ---
     // Device character-height ratio and vertical pixels per inch of a device, and the

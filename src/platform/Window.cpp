@@ -245,6 +245,7 @@ bool TWindow::HasTimer(int id) const {
 
 void TWindow::EvTimer(int) {}
 void TWindow::EvPaint() {}
+void TWindow::EvFirstShown() {}
 void TWindow::EvSize(int, int) {}
 void TWindow::EvLButtonDown(const TMouseInfo&) {}
 void TWindow::EvLButtonUp(const TMouseInfo&) {}
@@ -405,7 +406,12 @@ TMouseInfo MouseInfo(const QMouseEvent* event) {
 } // namespace
 
 void TWidgetBridge::paintEvent(QPaintEvent*) {
-    if (target_) target_->EvPaint();
+    if (!target_) return;
+    if (!shown_) {
+        shown_ = true;
+        target_->EvFirstShown();
+    }
+    target_->EvPaint();
 }
 
 void TWidgetBridge::resizeEvent(QResizeEvent* event) {

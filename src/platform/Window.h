@@ -98,6 +98,9 @@ public:
     // --- hooks ---
     virtual void EvTimer(int id);
     virtual void EvPaint(); // inside the native paint event
+    // The native window is on the screen for the first time, at the size it shows in:
+    // delivered once per native window, just before its first paint event.
+    virtual void EvFirstShown();
     virtual void EvSize(int width, int height);
     virtual void EvLButtonDown(const TMouseInfo& mouse);
     virtual void EvLButtonUp(const TMouseInfo& mouse);

@@ -101,21 +101,21 @@ void TPenrWin::SetupWindow() {
     TFillWin::SetupWindow();
     LoadPattern(10 + static_cast<int>(random_.Next31() % 2));
     SetModified(false);
-    // The window gets its final size only after set-up: the first paint fits again,
+    // The window gets its final size only after set-up: its first show fits again,
     // unless a document brought its own view.
-    fitOnFirstPaint_ = true;
-    if (OpenStartupDocument() == 0) fitOnFirstPaint_ = false;
+    fitOnFirstShow_ = true;
+    if (OpenStartupDocument() == 0) fitOnFirstShow_ = false;
 }
 
-void TPenrWin::Paint(TDeviceContext& dc) {
-    if (fitOnFirstPaint_ && !IsPrinting()) {
-        fitOnFirstPaint_ = false;
+void TPenrWin::EvFirstShown() {
+    TFillWin::EvFirstShown();
+    if (fitOnFirstShow_ && !IsPrinting()) {
+        fitOnFirstShow_ = false;
         // Fitting the new window's view changes nothing of the document.
         const bool modified = IsModified();
         CentreView(false);
         SetModified(modified);
     }
-    TFillWin::Paint(dc);
 }
 
 void TPenrWin::StoreKindSettings() {
@@ -137,7 +137,7 @@ void TPenrWin::TakeKindSettings() {
 
 bool TPenrWin::LoadPattern(int number) {
     if (PenrosePattern(kind_, number).moves.empty()) return false;
-    fitOnFirstPaint_ = false;
+    fitOnFirstShow_ = false;
     ClearDocument();
     SyncRules();
     if (!LoadPenrosePattern(Tiling(), number)) return false;
@@ -206,7 +206,7 @@ void TPenrWin::RecentreAt(TPoint pixel) {
 }
 
 int16_t TPenrWin::AttachTileAtClick(int button, TPoint pixel) {
-    fitOnFirstPaint_ = false;
+    fitOnFirstShow_ = false;
     TVec2 w;
     PixelToWorld(pixel, &w);
     const TViewState& v = ViewState();
@@ -474,7 +474,7 @@ int TPenrWin::CompleteModel(TDocumentModel& model) {
 int TPenrWin::ReadDocument() {
     if (const int code = TFillWin::ReadDocument(); code != 0) return code;
     // The document brought its view.
-    fitOnFirstPaint_ = false;
+    fitOnFirstShow_ = false;
     TPenroseModel& m = PenroseModel();
     SetDecimals(m.words.decimals);
     SetPrintLineThickness(m.words.printThickness);

@@ -110,7 +110,8 @@ public:
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     void EvLButtonDown(const TMouseInfo& mouse) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
-    void Paint(TDeviceContext& dc) override;
+    // The window first on the screen fits the tiling again, to the area it really has.
+    void EvFirstShown() override;
 
 protected:
     void SetupWindow() override;
@@ -142,7 +143,7 @@ private:
     std::vector<TScreenCorner> screenCorners_;
     std::vector<TPoint> vertexPixels_;
     std::vector<uint8_t> vertexInView_;
-    bool fitOnFirstPaint_ = false;
+    bool fitOnFirstShow_ = false;
 };
 
 } // namespace kv

@@ -139,7 +139,7 @@ void TFigrSWin::SetupWindow() {
     AvoidBackgroundColor(MeasureColorSlot);
     if (ToolbarWanted()) ShowToolbar();
     FitViewToScene();
-    fitAtFirstPaint_ = true;
+    fitAtFirstShow_ = true;
     UpdateMenu(1);
 }
 
@@ -154,15 +154,15 @@ void TFigrSWin::FitViewToFigure(bool extend) {
     TFigrQWin::FitViewToFigure(extend);
 }
 
-void TFigrSWin::Paint(TDeviceContext& dc) {
+void TFigrSWin::EvFirstShown() {
+    TFigrQWin::EvFirstShown();
     // The set-up fitted the sphere to the area the window had before it took its
     // place on the screen; keeping that view at the real size would leave the sphere
-    // small in a corner of the aspect. The first paint knows the real area.
-    if (fitAtFirstPaint_ && !IsPrinting() && AreaWidth() > 0 && AreaHeight() > 0) {
-        fitAtFirstPaint_ = false;
+    // small in a corner of the aspect.
+    if (fitAtFirstShow_ && !IsPrinting() && AreaWidth() > 0 && AreaHeight() > 0) {
+        fitAtFirstShow_ = false;
         FitViewToScene();
     }
-    TFigrQWin::Paint(dc);
 }
 
 void TFigrSWin::StoreKindSettings() {

@@ -85,14 +85,14 @@ public:
 
     // The limb's and the sphere's slots repaint the figure layer too.
     void ColorChanged(int32_t code) override;
+    // The window first on the screen fits the sphere again, to the area it really has.
+    void EvFirstShown() override;
 
     // --- painting (SphereWinPaint.cpp) ---
     // What the sphere's painters read for a target of this window now.
     TSpherePaint PaintContext() const;
     // The background colour of the palette (no read-back), then the sphere's outline.
     void PaintBackground(TDeviceContext& dc) override;
-    // The first paint fits the sphere again, to the area the window really has.
-    void Paint(TDeviceContext& dc) override;
     void DrawFigureLayer(TDeviceContext& dc) override;
     void DrawTopLayer(TDeviceContext& dc, int point) override;
     // The whole picture in one pass: metafile, clipboard and PiCTeX.
@@ -218,7 +218,7 @@ private:
     };
 
     TSphereSettings kept_;
-    bool fitAtFirstPaint_ = false;
+    bool fitAtFirstShow_ = false;
     bool pointDragging_ = false;
     TWindowHooks sphereHooks_;
     TSphereKindDocument kindDocument_;

@@ -108,6 +108,20 @@ TEST(ColWin, ClickPicksTheSwatchUnderIt) {
     }
 }
 
+// The title follows the binding and the colour choice; a paint only draws.
+TEST(ColWin, APaintLeavesTheTitleAndAChoiceShowsTheSlots) {
+    TPicker p(160, 160);
+    EXPECT_EQ(p.picker.Caption(), "cor das retas");
+    p.picker.SetCaption("outro");
+    for (int i = 0; i < 2; ++i) {
+        p.picker.InvalidateBuffer(0);
+        p.picker.Paint(*MakeBitmapDc(p.screen));
+        EXPECT_EQ(p.picker.Caption(), "outro");
+    }
+    p.Click(135, 125);
+    EXPECT_EQ(p.picker.Caption(), "cor das retas");
+}
+
 TEST(ColWin, RepaintShowsThePickedColour) {
     TPicker p(160, 160);
     p.Click(135, 125); // colour 24

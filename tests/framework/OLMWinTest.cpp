@@ -24,6 +24,7 @@
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
 #include "platform/KeyPoll.h"
+#include "platform/PaintDc.h"
 #include "platform/Resources.h"
 #include "platform/SettingsDirectory.h"
 #include "platform/SystemMetrics.h"
@@ -959,3 +960,18 @@ TEST(OLMWinPollKey, AcceleratorEndsTheLoopAndRunsAfterwards) {
 }
 
 } // namespace
+
+// The first-paint mark lasts until the window first shows on the screen; painting,
+// into a picture or anywhere, leaves it as it is.
+TEST(OLMWinFirstShow, OnlyTheFirstShowEndsTheFirstPaintMark) {
+    TTestKindWin w("");
+    w.MoveWindow({0, 0, 200, 150});
+    TBitmap screen(200, 150);
+    for (int i = 0; i < 2; ++i) {
+        w.InvalidateBuffer(0);
+        w.Paint(*MakeBitmapDc(screen));
+        EXPECT_TRUE(w.FirstPaint());
+    }
+    w.EvFirstShown();
+    EXPECT_FALSE(w.FirstPaint());
+}

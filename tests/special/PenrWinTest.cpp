@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <QWidget>
 
 #include "framework/CommandIds.h"
 #include "platform/CommandTable.h"
 #include "platform/Interaction.h"
+#include "platform/PaintDc.h"
 #include "special/PenrWin.h"
 #include "special/support/PenroseAudit.h"
 #include "support/ScriptedMessages.h"
@@ -43,6 +47,37 @@ TEST(PenrWin, ANewWindowShowsOneTileFittedToTheView) {
         EXPECT_EQ(f.w.PlanePoints().data(), f.w.Tiling().Vertices());
         EXPECT_TRUE(f.w.IsDefined(MaxPenrosePoints - 1));
     }
+}
+
+// The set-up fits the tiling to the area the window has then; the window centres it
+// again when it first shows on the screen, in the area it really has. Paints before
+// that draw the view as it stands and change nothing.
+TEST(PenrWin, TheFirstShowCentresTheTilingAndAPaintDoesNot) {
+    TWinFixture f(TPenroseKind::Kites);
+    f.w.ClientWidget()->resize(700, 400);
+    f.w.EvSize(700, 400);
+    const auto view = [&f] {
+        const TViewState& v = f.w.ViewState();
+        return std::vector<Real>{v.centre.x, v.centre.y, v.halfWidth, v.halfHeight};
+    };
+    const std::vector<Real> before = view();
+    TBitmap first(700, 400), second(700, 400);
+    f.w.InvalidateBuffer(0);
+    f.w.Paint(*MakeBitmapDc(first));
+    EXPECT_EQ(view(), before);
+    f.w.InvalidateBuffer(0);
+    f.w.Paint(*MakeBitmapDc(second));
+    EXPECT_EQ(view(), before);
+    EXPECT_TRUE(first.Image() == second.Image());
+    f.w.EvFirstShown();
+    EXPECT_NE(view(), before);
+    EXPECT_FALSE(f.w.IsModified());
+    for (int v = 0; v <= f.w.Tiling().LastVertex(); ++v)
+        EXPECT_TRUE(f.w.IsInView(f.w.Tiling().Vertex(v)));
+    // Once: a later size keeps the view as resizing does.
+    const std::vector<Real> shown = view();
+    f.w.EvFirstShown();
+    EXPECT_EQ(view(), shown);
 }
 
 TEST(PenrWin, ClicksOnFreeEdgesAttachKitesAndDarts) {

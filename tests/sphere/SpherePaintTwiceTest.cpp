@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "kernel/Vec3.h"
 #include "sphere/support/SphereTestWin.h"
 #include "support/PaintTwice.h"
@@ -25,6 +27,35 @@ TEST(SpherePaintTwice, PaintingTwiceDrawsTheSamePictureAndChangesNothing) {
     EXPECT_TRUE(t.samePicture);
     EXPECT_EQ(t.between, t.before);
     EXPECT_EQ(t.after, t.before);
+}
+
+// The set-up fits the sphere to the area the window has then; the window fits it
+// again when it first shows on the screen, in the area it really has. A paint before
+// that draws the view as it stands and changes nothing.
+TEST(SpherePaintTwice, TheFirstShowFitsTheSphereAndAPaintDoesNot) {
+    kvtest::TSphereTestWin w;
+    ASSERT_TRUE(w.Create());
+    // The native window not yet shown: its client area takes the size it will show in.
+    w.ClientWidget()->resize(700, 400);
+    const TWindowRect client = w.ClientRect();
+    w.EvSize(client.width, client.height);
+    const kvtest::TTwoPaints t = kvtest::PaintTwice(w);
+    EXPECT_TRUE(t.drawn);
+    EXPECT_TRUE(t.samePicture);
+    EXPECT_EQ(t.between, t.before);
+    EXPECT_EQ(t.after, t.before);
+    w.EvFirstShown();
+    const std::string shown = kvtest::PaintStateDigest(w);
+    EXPECT_NE(shown, t.before);
+    // What it shows is the sphere fitted to that area; a later show fits nothing.
+    w.FitViewToScene();
+    EXPECT_EQ(kvtest::PaintStateDigest(w), shown);
+    w.ClientWidget()->resize(500, 500);
+    w.EvSize(500, 500);
+    const std::string resized = kvtest::PaintStateDigest(w);
+    w.EvFirstShown();
+    EXPECT_EQ(kvtest::PaintStateDigest(w), resized);
+    w.Destroy();
 }
 
 // A slider's change leaves a data sample due; the spherical window takes it once the

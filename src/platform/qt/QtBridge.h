@@ -41,6 +41,7 @@ protected:
 
 private:
     TWindow* target_;
+    bool shown_ = false;
 };
 
 class TFrameBridge : public QMainWindow {
