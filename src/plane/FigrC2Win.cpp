@@ -21,12 +21,13 @@ bool TFigrC2Win::PointWithinArc(int circle, TVec2 x) const {
     return kv::PointWithinArc(Figure(), circle, x);
 }
 
-std::span<const TExecutorRow> TFigrC2Win::KindExecutorRows() const {
-    return PlaneExecutorRows();
-}
-
-std::span<const TStepShape> TFigrC2Win::KindStepShapes() const {
-    return PlaneStepShapes();
+void TFigrC2Win::RegisterSteps(TConstructionKind& kind) {
+    kind.executorRows = PlaneExecutorRows();
+    kind.stepShapes = PlaneStepShapes();
+    kind.stepHooks = [](TCommandTarget& t) -> TConstructionKind::TStepHooks {
+        THooks& hooks = static_cast<TFigrC2Win&>(t).hooks_;
+        return {hooks, hooks};
+    };
 }
 
 TViewBox TFigrC2Win::THooks::ViewBox() const {

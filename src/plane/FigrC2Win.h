@@ -15,9 +15,10 @@ public:
     TFigrC2Win(TWindow* owner, std::string title, bool hyperbolic);
     ~TFigrC2Win() override;
 
-    // The placements see the window's view and options as they are now.
-    TGeometryHooks& GeometryHooks() override { return hooks_; }
-    TPlacementHooks& PlacementHooks() override { return hooks_; }
+    // The plane's steps in the kind's value: the plane rows laid over the engine's, the
+    // shapes of its stored steps and the window's hooks, whose placements see the
+    // window's view and options as they are now.
+    static void RegisterSteps(TConstructionKind& kind);
 
     // Whether x, a point of the carrier (the whole line or the full circle), lies on
     // the drawn part of line record `line` or circle record `circle`.
@@ -25,13 +26,6 @@ public:
     bool PointWithinArc(int circle, TVec2 x) const;
 
 protected:
-    // The plane rows laid over the engine's.
-    std::span<const TExecutorRow> KindExecutorRows() const override;
-
-public:
-    std::span<const TStepShape> KindStepShapes() const override;
-
-private:
     class THooks : public TPlaneHooks {
     public:
         explicit THooks(TFigrC2Win& window) : window_(window) {}
@@ -41,15 +35,12 @@ private:
         void FillRegionsChanged() override;
         // The hypercycle's point with the window's pixel checks.
         int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
-        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
-                                          std::string* description) override {
-            return window_.BuildPolyhedronFromTables(ctx, call, description);
-        }
 
     private:
         TFigrC2Win& window_;
     };
 
+private:
     THooks hooks_{*this};
 };
 

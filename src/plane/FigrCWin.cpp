@@ -58,10 +58,6 @@ void TFigrCWin::RoundPoints(int i) {
 
 // --- tables ----------------------------------------------------------------------------
 
-void TFigrCWin::ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) {
-    ReserveAll(points, segments, circles, hypercycles, horocycles);
-}
-
 bool TFigrCWin::ReserveAll(int points, int segments, int circles, int hypercycles, int horocycles) {
     return Figure().ReserveObjects(points, segments, circles, hypercycles, horocycles);
 }

@@ -51,9 +51,8 @@ public:
     void RoundPoints(int i);
 
     // --- tables ---
-    // Claims or releases entries; a claim never touches an existing entry.
-    void ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) override;
-    // The same, reporting whether every claimed entry was got.
+    // Claims or releases entries as ReserveObjects does (a claim never touches an
+    // existing entry), reporting whether every claimed entry was got.
     bool ReserveAll(int points, int segments, int circles, int hypercycles, int horocycles);
     // Whether the tables and the labels have room for so many new entries.
     bool HasRoomFor(int points, int segments, int circles, int hypercycles = 0, int horocycles = 0) const;

@@ -8,8 +8,9 @@ namespace kv {
 struct TConstructionKind;
 
 // The plane kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
-// the dialog commands of the plane's modules over the engine's. The Euclidean and
-// hyperbolic windows and the special windows built on them share it.
+// the dialog commands of the plane's modules over the engine's, and the plane's steps
+// (TFigrC2Win::RegisterSteps). The Euclidean and hyperbolic windows and the special
+// windows built on them share it.
 const TConstructionKind& PlaneKind();
 
 } // namespace kv

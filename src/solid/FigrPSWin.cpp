@@ -21,13 +21,20 @@ public:
 
 TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model)
     : TFigrPWin(owner, std::move(title), std::move(model)), hosts_(std::make_unique<THosts>(*this)),
-      altitudes_(*hosts_) {}
+      altitudes_(*hosts_) {
+    // A window of this level (the tests' solid window) runs the solid's steps.
+    SetKind(KindOfLevelRows<&TFigr11Win::RegisterDialogs, &TFigrPSWin::RegisterSteps>());
+}
 
 TFigrPSWin::~TFigrPSWin() = default;
 
-int16_t TFigrPSWin::BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
-                                              std::string* description) {
-    return BuildLibraryPolyhedron(ctx, call, description);
+void TFigrPSWin::RegisterSteps(TConstructionKind& kind) {
+    kind.executorRows = SolidExecutorRows();
+    kind.stepShapes = SolidStepShapes();
+    kind.stepHooks = [](TCommandTarget& t) -> TConstructionKind::TStepHooks {
+        THooks& hooks = static_cast<TFigrPSWin&>(t).hooks_;
+        return {hooks, hooks};
+    };
 }
 
 TVec3 TFigrPSWin::PlaceNewSolid(TVec3 lo, TVec3 hi) const {
@@ -58,14 +65,6 @@ int16_t TFigrPSWin::ComputeDandelinSphere(TVec3 (&q)[5], Real& radius, Real& cir
 
 void TFigrPSWin::DescribeSurface(int i, std::string& text, int limit) const {
     kv::DescribeSurface(Figure(), i, text, limit, TStepNumberFormat{FieldWidth(), Decimals()});
-}
-
-std::span<const TStepShape> TFigrPSWin::KindStepShapes() const {
-    return SolidStepShapes();
-}
-
-std::span<const TExecutorRow> TFigrPSWin::KindExecutorRows() const {
-    return SolidExecutorRows();
 }
 
 } // namespace kv

@@ -32,15 +32,12 @@ public:
     // format; a limit n > 0 gives "sem mais espaço" for a text of n characters or more.
     void DescribeSurface(int i, std::string& text, int limit) const;
 
-    std::span<const TStepShape> KindStepShapes() const override;
     // The feet of perpendiculars from the altitude dialogs (rows of the 3-D kinds' tables).
     TAltitudeCommands& Altitudes() { return altitudes_; }
-    // The library solids: this level builds them (BuildLibraryPolyhedron).
-    int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
-                                      std::string* description) override;
-
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override;
+    // The solid's steps in the kind's value: the solid rows laid over the engine's, the
+    // shapes of its stored steps and the window's solid hooks (which build the library
+    // solids).
+    static void RegisterSteps(TConstructionKind& kind);
 
 private:
     // The window's side of the module's host.

@@ -69,9 +69,6 @@ public:
     // 134 when a curved object in use has the point among its defining points, 133
     // when a shown face has it as a vertex, else 0.
     int16_t PointNeeded(int point) override;
-    TGeometryHooks& GeometryHooks() override { return hooks_; }
-    TPlacementHooks& PlacementHooks() override { return hooks_; }
-    // The hooks follow a document model that replaced the window's.
     // SLICE: the section areas, on scratch of the window's own (the selection, side
     // marks and planes of a running step stay as they are).
     int16_t EvalSectionTokens(TExprEngine& engine) override;
@@ -87,10 +84,6 @@ protected:
         explicit THooks(TFigrPWin& window) : window_(window) {}
         TSolidModel& Model() override { return window_.SolidModel(); }
         const TWorldView* View() const override { return &window_.View(); }
-        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
-                                          std::string* description) override {
-            return window_.BuildPolyhedronFromTables(ctx, call, description);
-        }
 
     private:
         TFigrPWin& window_;

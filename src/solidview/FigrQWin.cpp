@@ -212,7 +212,7 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 namespace {
 // A 3-D view window that is neither kind (tests build them): the view level's rows.
 const TConstructionKind& ViewKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+    return KindOfLevelRows<&TFigrQWin::RegisterDialogs, &TFigrPSWin::RegisterSteps>();
 }
 } // namespace
 

@@ -21,6 +21,7 @@ const TConstructionKind& SolidKind() {
                                                  [](TCommandTarget& t) -> TSpaceTransformCommands& {
                                                      return static_cast<TFigrRWin&>(t).Transforms();
                                                  });
+        TFigrPSWin::RegisterSteps(k);
         return k;
     }();
     return kind;

@@ -190,8 +190,13 @@ TGeometryHooks::TFillTarget TFigrSWin::TWindowHooks::FillTarget() {
 
 // --- the document ---------------------------------------------------------------------------
 
-std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
-    return SphereStepShapes();
+void TFigrSWin::RegisterSteps(TConstructionKind& kind) {
+    kind.executorRows = SphereKindExecutorRows();
+    kind.stepShapes = SphereStepShapes();
+    kind.stepHooks = [](TCommandTarget& t) -> TConstructionKind::TStepHooks {
+        TWindowHooks& hooks = static_cast<TFigrSWin&>(t).sphereHooks_;
+        return {hooks, hooks};
+    };
 }
 
 void TFigrSWin::EngineDocumentTaken() {

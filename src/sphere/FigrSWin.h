@@ -59,10 +59,9 @@ public:
     bool ToolbarWanted() const { return kept_.toolbarOpen; }
 
     // --- the geometry of the steps ---
-    // The 3-D level's rows with the sphere's over them.
-    std::span<const TExecutorRow> KindExecutorRows() const override { return SphereKindExecutorRows(); }
-    TGeometryHooks& GeometryHooks() override { return sphereHooks_; }
-    TPlacementHooks& PlacementHooks() override { return sphereHooks_; }
+    // The sphere's steps in the kind's value: the 3-D level's rows with the sphere's
+    // over them, the shapes of its stored steps and the window's sphere hooks.
+    static void RegisterSteps(TConstructionKind& kind);
 
     // --- measurements, lists and placement (SphereWinMeasure.cpp) ---
     // The measurements of formulas on the sphere (EvalSphereMeasureTokens) with the
@@ -132,10 +131,6 @@ public:
     // The left button hands the click to the fill dialog when it wants clicks;
     // otherwise the mode's tool takes it (the sphere's rows, then the engine's).
     void EvLButtonDown(const TMouseInfo& mouse) override;
-
-    // --- the document (SphereWinDocument.cpp) ---
-    // Before a save: which dialogs are open, whether graph settings and notes go with it.
-    std::span<const TStepShape> KindStepShapes() const override;
 
 protected:
     void EngineDocumentTaken() override;

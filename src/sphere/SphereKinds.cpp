@@ -8,7 +8,7 @@
 namespace kv {
 
 const TConstructionKind& SphereKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+    return KindOfLevelRows<&TFigrQWin::RegisterDialogs, &TFigrSWin::RegisterSteps>();
 }
 
 void RegisterSphereWindowKinds(TWindowFactory& factory) {

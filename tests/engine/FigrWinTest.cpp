@@ -594,28 +594,23 @@ TEST_P(EngineWindow, AStepThatFailsIsGivenBackAndOneThatRunsIsCommitted) {
 // a text and the radio choice, laid over the engine's rows.
 class TDialogProbeWin : public TEngineTestWin {
 public:
-    TDialogProbeWin() { SetKind(ProbeKind()); }
+    TDialogProbeWin() { LayProbeDialogs(TestKind().dialogs); }
     int16_t answer = 0;
     std::string seen;
 
 private:
-    static const TConstructionKind& ProbeKind() {
-        static const TConstructionKind kind = [] {
-            TConstructionKind k;
-            TFigr11Win::RegisterDialogs(k.dialogs);
-            k.dialogs.On(9, [](TCommandTarget& t, const TDialogArgs& a) {
-                auto& w = static_cast<TDialogProbeWin&>(t);
-                w.seen = a.texts[0] + "|" + a.texts[1];
-                return w.answer;
-            });
-            k.dialogs.On(49, [](TCommandTarget& t, const TDialogArgs& a) {
-                auto& w = static_cast<TDialogProbeWin&>(t);
-                w.seen = a.texts[0] + "|" + std::to_string(a.option);
-                return w.answer;
-            });
-            return k;
-        }();
-        return kind;
+    // Laid over the engine's rows in the test window's value.
+    static void LayProbeDialogs(TDialogCommandTable& dialogs) {
+        dialogs.On(9, [](TCommandTarget& t, const TDialogArgs& a) {
+            auto& w = static_cast<TDialogProbeWin&>(t);
+            w.seen = a.texts[0] + "|" + a.texts[1];
+            return w.answer;
+        });
+        dialogs.On(49, [](TCommandTarget& t, const TDialogArgs& a) {
+            auto& w = static_cast<TDialogProbeWin&>(t);
+            w.seen = a.texts[0] + "|" + std::to_string(a.option);
+            return w.answer;
+        });
     }
 };
 

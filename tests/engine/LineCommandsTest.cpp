@@ -15,6 +15,7 @@
 #include "kernel/LabelCode.h"
 #include "platform/Resources.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestKind.h"
 
 namespace {
 
@@ -658,15 +659,11 @@ TEST_F(LineCommands, PerpendicularsAndAnglesNeedRoomForAPoint) {
 // lines already share and a failure gives back two points.
 class TSphereLineWin : public TMacWin {
 public:
-    TSphereLineWin() : TMacWin(nullptr, "esfera de teste", TFigureCapacities::Spherical()) {}
+    TSphereLineWin() : TMacWin(nullptr, "esfera de teste", TFigureCapacities::Spherical()) {
+        SetKind(testKind_);
+    }
     static inline int16_t code = 0;
     static inline TStep last;
-
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
-        static constexpr TExecutorRow Rows[] = {{103, ExecLevelFigrSWin, &Intersect}};
-        return Rows;
-    }
 
 private:
     static int16_t Intersect(TExecContext& ctx, std::string*) {
@@ -674,6 +671,9 @@ private:
         last.CopyFrom(ctx.step);
         return code;
     }
+    static constexpr TExecutorRow TestRows[] = {{103, ExecLevelFigrSWin, &Intersect}};
+
+    TConstructionKind testKind_ = kvtest::TestKindOf(Kind(), TestRows);
 };
 
 TEST(LineCommandSteps, SphericalIntersectionsNameTheSharedPointAndGiveBackTwoPoints) {

@@ -21,6 +21,7 @@
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestKind.h"
 #include "view/Pictex.h"
 
 using namespace kv;
@@ -32,7 +33,10 @@ namespace {
 // A window whose free points are steps, so that undo and replay rebuild them.
 class TMarkWin : public TPlaneTestWin {
 public:
-    TMarkWin() { Script().Clear(); }
+    TMarkWin() {
+        SetKind(testKind_);
+        Script().Clear();
+    }
     int16_t FreePoint(Real x, Real y) {
         TFigureModel& f = Figure();
         const int16_t i = static_cast<int16_t>(f.LastPoint() + 1);
@@ -60,17 +64,19 @@ public:
     }
     Real Pixel() const { return ViewState().unitsPerPixelX; }
 
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const TExecutorRow> TestRows() {
         static constexpr TExecutorRow Rows[] = {{121, ExecLevelFigrC2Win, &FreePointStep}};
         return Rows;
     }
 
-private:
     static int16_t FreePointStep(TExecContext& ctx, std::string*) {
         const TVec2 at = ctx.model.points[ctx.model.LastPoint() + 1];
         return ctx.model.AddPoint(at.x, at.y, 0, ctx.Ref(0)) < 0 ? 4 : 0;
     }
+
+    TConstructionKind testKind_ = kvtest::TestKindOf(Kind(), TestRows());
 };
 
 struct TDrawn {

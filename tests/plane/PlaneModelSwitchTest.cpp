@@ -9,6 +9,7 @@
 
 #include "engine/exec/Dispatch.h"
 #include "plane/support/PlaneTestWin.h"
+#include "support/TestKind.h"
 
 using namespace kv;
 using kvtest::TPlaneTestWin;
@@ -19,24 +20,26 @@ namespace {
 // already holds at the next slot, so a replay puts them back where they are.
 class TFreePointWin : public TPlaneTestWin {
 public:
-    explicit TFreePointWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) {}
+    explicit TFreePointWin(bool hyperbolic) : TPlaneTestWin(hyperbolic) { SetKind(testKind_); }
     int16_t FreePoint(Real x, Real y) {
         TFigureModel& f = Figure();
         f.points[f.LastPoint() + 1] = {x, y};
         return RunStep(121, {-1});
     }
 
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const TExecutorRow> TestRows() {
         static constexpr TExecutorRow Rows[] = {{121, ExecLevelFigrC2Win, &FreePointStep}};
         return Rows;
     }
 
-private:
     static int16_t FreePointStep(TExecContext& ctx, std::string*) {
         const TVec2 at = ctx.model.points[ctx.model.LastPoint() + 1];
         return ctx.model.AddPoint(at.x, at.y, 0, ctx.Ref(0)) < 0 ? 4 : 0;
     }
+
+    TConstructionKind testKind_ = kvtest::TestKindOf(Kind(), TestRows());
 };
 
 Real DiskDistance(TVec2 p, TVec2 q) {

@@ -19,6 +19,7 @@
 #include "plane/support/HypReference.h"
 #include "plane/support/PlaneStepWin.h"
 #include "plane/support/PlaneTestWin.h"
+#include "support/TestKind.h"
 
 using namespace kv;
 using kvtest::Dist;
@@ -30,7 +31,9 @@ namespace {
 class TCentresWin : public kvtest::TPlaneTestWin {
 public:
     explicit TCentresWin(bool hyperbolic = false, bool halfPlane = false)
-        : TPlaneTestWin(hyperbolic, halfPlane) {}
+        : TPlaneTestWin(hyperbolic, halfPlane) {
+        SetKind(testKind_);
+    }
 
     int16_t Free(Real x, Real y) {
         TFigureModel& f = Figure();
@@ -67,8 +70,9 @@ public:
     }
     TVec2 P(int i) const { return Figure().points[i]; }
 
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const TExecutorRow> TestRows() {
         static const std::vector<TExecutorRow> rows = [] {
             std::vector<TExecutorRow> all(PlaneExecutorRows().begin(), PlaneExecutorRows().end());
             all.push_back({121, ExecLevelFigrC2Win, &FreePointStep});
@@ -77,11 +81,12 @@ protected:
         return rows;
     }
 
-private:
     static int16_t FreePointStep(TExecContext& ctx, std::string*) {
         const TVec2 at = ctx.model.points[ctx.model.LastPoint() + 1];
         return ctx.model.AddPoint(at.x, at.y, 0, ctx.Ref(0)) < 0 ? 4 : 0;
     }
+
+    TConstructionKind testKind_ = kvtest::TestKindOf(Kind(), TestRows());
 };
 
 // A step with every reference given (the rest -1) and a variant.

@@ -20,6 +20,7 @@
 #include "solid/exec/SolidExec.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidWinRig.h"
+#include "support/TestKind.h"
 
 using namespace kv;
 using kvtest::Script;
@@ -360,8 +361,12 @@ int16_t SolidListsFailingTransparency(TExecContext&, std::string*) {
 // The solid window whose transparency step fails: condensing a figure with a
 // transparent face cannot finish.
 class TSolidListsFailingWin : public TSolidRigWin {
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
+public:
+    TSolidListsFailingWin() { SetKind(testKind_); }
+
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const TExecutorRow> TestRows() {
         static const std::vector<TExecutorRow> rows = [] {
             std::vector<TExecutorRow> all(SolidExecutorRows().begin(), SolidExecutorRows().end());
             all.push_back({384, ExecLevelFigrPSWin, &SolidListsFailingTransparency});
@@ -369,6 +374,8 @@ protected:
         }();
         return rows;
     }
+
+    TConstructionKind testKind_ = kvtest::TestKindOf(Kind(), TestRows());
 };
 
 // What the document holds, to compare.

@@ -232,7 +232,7 @@ namespace {
 class TSolidShapeWin : public TSolidRigWin {
 public:
     bool StoredStepFitsHere(const TStep& s) {
-        return StoredStepFits(s, Executors(), KindStepShapes(), Figure().Capacities());
+        return StoredStepFits(s, Executors(), Kind().stepShapes, Figure().Capacities());
     }
 };
 

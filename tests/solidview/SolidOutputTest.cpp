@@ -35,6 +35,7 @@
 #include "support/NativeDialog.h"
 #include "support/PrintedPdfPage.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestKind.h"
 
 using namespace kv;
 using kvtest::CountMessages;
@@ -463,10 +464,11 @@ int16_t OutputFailingColourStep(TExecContext&, std::string*) {
 // The solid window whose colour steps fail as an executor may: the step must not stay.
 class TFailingColourWin : public TFigrRWin {
 public:
-    TFailingColourWin() : TFigrRWin(nullptr, "sem nome1.kv3") {}
+    TFailingColourWin() : TFigrRWin(nullptr, "sem nome1.kv3") { SetKind(testKind_); }
 
-protected:
-    std::span<const TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const TExecutorRow> TestRows() {
         static const std::vector<TExecutorRow> rows = [] {
             std::vector<TExecutorRow> all(SolidExecutorRows().begin(), SolidExecutorRows().end());
             for (int16_t type : {381, 382, 385})
@@ -475,6 +477,8 @@ protected:
         }();
         return rows;
     }
+
+    TConstructionKind testKind_ = kvtest::TestKindOf(Kind(), TestRows());
 };
 
 TColourSourceDlg& OpenColourSource(TFigrRWin& w, const char* key) {

@@ -68,9 +68,6 @@ int16_t TPlacementHooks::AddFullCircle(TExecContext&, int, int16_t, int16_t, int
     return -1;
 }
 
-int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
-    return ctx.model.AddPoint3D(x, y, z, group, code);
-}
 Real TGeometryHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
     if (a < 0 || a >= MaxPoints || b < 0 || b >= MaxPoints) return 0;
     TVec2 p = model.points[a], q = model.points[b];

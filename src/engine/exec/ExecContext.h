@@ -56,6 +56,7 @@ struct TSoddyWork;
 // faces and curved objects) reaches its own hooks type from these (SolidHooksOf).
 class TGeometryHooks : public TPolyhedronBuilder {
 public:
+    TGeometryHooks() = default;
     // Where random figures are put; the default is the unit box about the origin.
     virtual TViewBox ViewBox() const { return {}; }
     // Distance of two points in the window's metric; the default is the Euclidean
@@ -105,7 +106,15 @@ public:
     // shows the new ones.
     virtual void FillRegionsChanged() {}
 
+    // Which kind's own hooks type these are, for the executors of a kind that reach it
+    // (SolidHooksOf): the address its hooks give, null for the others. Steps ask it at
+    // every run, so it is a compare rather than a cast through the hierarchy.
+    const void* KindTag() const { return kindTag_; }
+
 protected:
+    // The hooks of a kind whose executors reach them by KindTag.
+    explicit TGeometryHooks(const void* kindTag) : kindTag_(kindTag) {}
+
     // --- the geometry's side of AddImagePoint ---------------------------------------------
     // An existing point standing at the copy of `source` that may serve as its image,
     // -1 when none (the default).
@@ -120,6 +129,7 @@ protected:
 
 private:
     TImageWork images_;
+    const void* kindTag_ = nullptr;
 };
 
 // Where the engine's triangle, quadrilateral and point-on-object steps put their
@@ -236,6 +246,13 @@ struct TExecContext {
     // lies outside the 40 or names no defined point (out is then partly written).
     int16_t DefinedPointRefs(int first, int n, int16_t* out) const;
 };
+
+// Inline: a geometry that adds its points its own way calls it for every point a
+// replay makes.
+inline int16_t TGeometryHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group,
+                                          int16_t code) {
+    return ctx.model.AddPoint3D(x, y, z, group, code);
+}
 
 // Renders the step's description from a template through the figure model (`step`:
 // another step's, as a note of it); nothing when out is null.

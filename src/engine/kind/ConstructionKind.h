@@ -17,7 +17,13 @@
 // This file sits on the floor of the command modules, tools and painters: it may name
 // everything a kind gives, and only the window levels and the registration files use it.
 
+#include <span>
+#include <type_traits>
+
 #include "engine/commands/DialogCommands.h"
+#include "engine/exec/Dispatch.h"
+#include "engine/exec/ExecContext.h"
+#include "engine/exec/StepChecks.h"
 
 namespace kv {
 
@@ -25,14 +31,29 @@ struct TConstructionKind {
     // Dialog type -> the module function its "desenhar" runs; a type without a row
     // does nothing and succeeds.
     TDialogCommandTable dialogs;
+
+    // The steps: the kind's executor rows laid over the engine's common ones, what the
+    // kind's own steps hold (for the checks of stored steps), and the window's geometry
+    // and placement hooks they run with. The hooks are objects of the kind's level,
+    // which reach its view and options; the engine asks for them once, when the
+    // document's environment is made. Without a row the engine's own defaults serve.
+    struct TStepHooks {
+        TGeometryHooks& geometry;
+        TPlacementHooks& placements;
+    };
+    std::span<const TExecutorRow> executorRows;
+    std::span<const TStepShape> stepShapes;
+    TStepHooks (*stepHooks)(TCommandTarget& window) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a
-// level's static RegisterDialogs), built once.
-template <auto registerDialogs> const TConstructionKind& KindOfLevelRows() {
+// level's static RegisterDialogs), built once; registerSteps, when given, lays a
+// level's step rows (its static RegisterSteps) on it.
+template <auto registerDialogs, auto registerSteps = nullptr> const TConstructionKind& KindOfLevelRows() {
     static const TConstructionKind kind = [] {
         TConstructionKind k;
         registerDialogs(k.dialogs);
+        if constexpr (!std::is_null_pointer_v<decltype(registerSteps)>) registerSteps(k);
         return k;
     }();
     return kind;

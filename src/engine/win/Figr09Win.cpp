@@ -114,16 +114,16 @@ const std::string& TFigr09Win::LineStyleName(int style) const {
     return style >= 0 && style < 6 ? lineStyleNames_[static_cast<size_t>(style)] : none;
 }
 
-void TFigr09Win::ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) {
-    Figure().ReserveObjects(points, segments, circles, hypercycles, horocycles);
+std::span<const TExecutorRow> TFigr09Win::TWindowExecutors::KindRows() {
+    return window_.Kind().executorRows;
 }
 
-int16_t TFigr09Win::AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t code) {
-    return Figure().AddPoint3D(x, y, z, group, code);
-}
-
-int16_t TFigr09Win::BuildPolyhedronFromTables(TExecContext&, const TPolyhedronCall&, std::string*) {
-    return 0;
+TExecEnvironment TFigr09Win::TWindowExecutors::Environment() {
+    const TConstructionKind& kind = window_.Kind();
+    if (!kind.stepHooks)
+        return TExecEnvironment{window_.Expr(), window_.Random(), window_.geometry_, window_.placements_};
+    const TConstructionKind::TStepHooks hooks = kind.stepHooks(window_);
+    return TExecEnvironment{window_.Expr(), window_.Random(), hooks.geometry, hooks.placements};
 }
 
 } // namespace kv

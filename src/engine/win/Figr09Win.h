@@ -5,8 +5,8 @@
 // The tables live in the figure model, allocated once by the window kind with its
 // capacities. Executors are rows of the document's executor table (the engine's
 // rows with the kind's laid over them, built once on first use) and run over an
-// execution context made from the document's model and the window's generator and
-// geometry hooks, which this level supplies.
+// execution context made from the document's model, the window's generator and the
+// geometry hooks the kind's value hands over, which this level supplies.
 
 #include <array>
 #include <cstdint>
@@ -63,11 +63,12 @@ public:
 
     // --- tables ---
     // Claims (positive) or gives back (negative) slots; never fails.
-    virtual void ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles);
+    void ReserveObjects(int points, int segments, int circles, int hypercycles, int horocycles) {
+        Figure().ReserveObjects(points, segments, circles, hypercycles, horocycles);
+    }
     int16_t AddPoint(Real x, Real y, int16_t group, int16_t code) {
         return Figure().AddPoint(x, y, group, code);
     }
-    virtual int16_t AddPoint3D(Real x, Real y, Real z, int16_t group, int16_t code);
     // n points and n segments; 0 and nothing reserved when they do not fit.
     int AddPolygon(int n, int16_t group, int stride) { return Figure().AddPolygon(n, group, stride); }
     void HyperbolicSegmentCurve(int segment, int16_t a, int16_t b) {
@@ -104,58 +105,34 @@ public:
     int16_t ExecuteStepOf(TStep& step, std::string* description, TListingSink* listing = nullptr) {
         return Document().ExecuteStep(step, description, listing);
     }
-    // The geometry of the window kind. Base: the defaults, with library polyhedra
-    // handed to BuildPolyhedronFromTables.
-    virtual TGeometryHooks& GeometryHooks() { return geometry_; }
-    // Where the kind's triangle, quadrilateral and point-on-object steps put their
-    // points. Base: nowhere.
-    virtual TPlacementHooks& PlacementHooks() { return placements_; }
     // The window's evaluator, generator, geometry and placements, which its steps run
-    // with (built on first use, when the kind's hooks are in place).
+    // with (built on first use, when the kind's value is in place).
     TExecEnvironment& Environment() { return Document().Environment(); }
-    // Builds a library solid (the solid window's work). Base: nothing, 0.
-    virtual int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
-                                              std::string* description);
+    // The geometry of the window kind and where its triangle, quadrilateral and
+    // point-on-object steps put their points: the kind's hooks, or the defaults.
+    TGeometryHooks& GeometryHooks() { return Environment().geometry; }
+    TPlacementHooks& PlacementHooks() { return Environment().placements; }
 
 protected:
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
     void CleanupWindow() override;
-    // The kind's rows laid over the engine's. Base: none.
-    virtual std::span<const TExecutorRow> KindExecutorRows() const { return {}; }
-
-public:
-    // What the kind's own steps hold, for the checks of stored steps. Base: none.
-    virtual std::span<const TStepShape> KindStepShapes() const { return {}; }
 
 private:
-    class TWindowGeometry : public TGeometryHooks {
-    public:
-        explicit TWindowGeometry(TFigr09Win& window) : window_(window) {}
-        int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
-                                          std::string* description) override {
-            return window_.BuildPolyhedronFromTables(ctx, call, description);
-        }
-
-    private:
-        TFigr09Win& window_;
-    };
-
-    // What the document's executor table and environment are made from.
+    // What the document's executor table and environment are made from: the kind's
+    // value.
     class TWindowExecutors : public TExecutorSupply {
     public:
         explicit TWindowExecutors(TFigr09Win& window) : window_(window) {}
-        std::span<const TExecutorRow> KindRows() override { return window_.KindExecutorRows(); }
-        TExecEnvironment Environment() override {
-            return TExecEnvironment{window_.Expr(), window_.Random(), window_.GeometryHooks(),
-                                    window_.PlacementHooks()};
-        }
+        std::span<const TExecutorRow> KindRows() override;
+        TExecEnvironment Environment() override;
 
     private:
         TFigr09Win& window_;
     };
 
-    TWindowGeometry geometry_{*this};
+    // A window of no kind's steps: hooks that place nothing and build no solid.
+    TGeometryHooks geometry_;
     TPlacementHooks placements_;
     TWindowExecutors executorSupply_{*this};
     std::array<std::string, 6> lineStyleNames_;

@@ -88,7 +88,7 @@ int TFigr10Win::ReadHistory(TEngineModel& into) {
     std::vector<TStep> steps;
     if (ReadHistoryBlock(*r, &steps) != 0) return CodeCannotOpen;
     // Every step is one this kind can take before anything of the file is.
-    if (FirstUnfitStep(steps, Executors(), KindStepShapes(), into.figure->Capacities()) >= 0)
+    if (FirstUnfitStep(steps, Executors(), Kind().stepShapes, into.figure->Capacities()) >= 0)
         return CodeCannotOpen;
     // More steps than a history holds cannot come from a sound document.
     THistory history;
@@ -229,8 +229,8 @@ int TFigr10Win::ReadKindBody(TBinaryReader& r, TEngineModel& m, int32_t version,
     if (kind->ReadBody(r, m, version, skipped) != 0) return CodeCannotOpen;
     // Every stored step is one this kind can take before any of them runs.
     const TFigureCapacities caps = m.figure->Capacities();
-    if (FirstUnfitStep(m.history.Steps(), Executors(), KindStepShapes(), caps) >= 0 ||
-        FirstUnfitStep(m.history.RedoSteps(), Executors(), KindStepShapes(), caps) >= 0)
+    if (FirstUnfitStep(m.history.Steps(), Executors(), Kind().stepShapes, caps) >= 0 ||
+        FirstUnfitStep(m.history.RedoSteps(), Executors(), Kind().stepShapes, caps) >= 0)
         return CodeCannotOpen;
     return 0;
 }
@@ -248,7 +248,7 @@ int TFigr10Win::ReplayReadModel(TEngineModel& m, std::vector<TReplayFailure>* fa
     kind->PrepareReplay(m);
     const std::unique_ptr<TModelHooks> hooks = kind->Hooks(m);
     // A step that names an object its figure never made before it refuses the file.
-    if (ReplayModel(m, Executors(), *hooks, failures, KindStepShapes()) < 0) return CodeCannotOpen;
+    if (ReplayModel(m, Executors(), *hooks, failures, Kind().stepShapes) < 0) return CodeCannotOpen;
     // Lists beside the history written before they followed the point table may name
     // points the steps never make: they go, the figure opens.
     DropPointEntriesPastLastPoint(m);

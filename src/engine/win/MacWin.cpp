@@ -114,7 +114,7 @@ std::string TMacWin::MacroCaption() const {
 TMacroFigure TMacWin::FigureOf(TMacWin& window) {
     TMacroFigure view{window.Figure(), window.History(), window.Replayer()};
     view.table = &window.Executors();
-    view.stepShapes = window.KindStepShapes();
+    view.stepShapes = window.Kind().stepShapes;
     view.environment = &window.Environment();
     view.afterTransformation = [&window](const TStep&) { window.CopyFillToImages(); };
     return view;

@@ -68,9 +68,11 @@ int16_t TSolidHooks::ReusedPointNear(const TFigureModel& model, TVec3 p, bool de
 
 TSolidHooks* SolidHooksOf(TExecContext& ctx) {
     // The engine knows its geometries only by their roles; the space kinds find their
-    // own hooks behind them.
-    TSolidHooks* hooks = dynamic_cast<TSolidHooks*>(&ctx.Geometry());
-    return hooks && hooks->Model().figure.get() == &ctx.model ? hooks : nullptr;
+    // own hooks behind them by the tag only these hooks give.
+    TGeometryHooks& geometry = ctx.Geometry();
+    if (geometry.KindTag() != &SolidHooksTag) return nullptr;
+    TSolidHooks* hooks = static_cast<TSolidHooks*>(&geometry);
+    return hooks->Model().figure.get() == &ctx.model ? hooks : nullptr;
 }
 
 } // namespace kv

@@ -17,9 +17,12 @@ namespace kv {
 
 class TWorldView;
 
+// What the solid hooks give as their KindTag.
+inline constexpr char SolidHooksTag = 0;
+
 class TSolidHooks : public TGeometryHooks, public TPlacementHooks {
 public:
-    explicit TSolidHooks(TSolidModel& model) : model_(&model) {}
+    explicit TSolidHooks(TSolidModel& model) : TGeometryHooks(&SolidHooksTag), model_(&model) {}
     // The library solids from their compiled tables (BuildLibraryPolyhedron).
     int16_t BuildPolyhedronFromTables(TExecContext& ctx, const TPolyhedronCall& call,
                                       std::string* description) override;
@@ -70,7 +73,7 @@ public:
 
 protected:
     // Hooks that answer Model() themselves (a window's).
-    TSolidHooks() = default;
+    TSolidHooks() : TGeometryHooks(&SolidHooksTag) {}
 
     // The image (AddImagePoint): an existing point (defined or not) within the figure's
     // same-point tolerance of the copy, the lowest such index; otherwise a new 3-D point.

@@ -22,18 +22,19 @@ constexpr Real UnitFactorTolerance = static_cast<Real>(1e-16);
 int16_t TSphereHooks::AddPoint3D(TExecContext& ctx, Real x, Real y, Real z, int16_t group, int16_t code) {
     const int16_t result = TSolidHooks::AddPoint3D(ctx, x, y, z, group, code);
     if (result < 0) return result;
-    TFigureModel& m = ctx.model;
-    const int last = m.LastPoint();
-    if (const TWorldView* view = View()) {
-        int32_t px = 0, py = 0;
-        // The point is drawn from its place on the picture plane: a step committed
-        // without a new projection of the figure shows it where it is. Every point
-        // a replay makes comes through here: one projection gives both.
-        m.points[last] = kv::ProjectToPixel(Model().camera, *view, m.points3[last], px, py);
-        m.screenX[last] = px;
-        m.screenY[last] = py;
-    }
+    if (const TWorldView* view = View()) ProjectLastPoint(ctx.model, *view);
     return result;
+}
+
+void TSphereHooks::ProjectLastPoint(TFigureModel& m, const TWorldView& view) {
+    const int last = m.LastPoint();
+    int32_t px = 0, py = 0;
+    // The point is drawn from its place on the picture plane: a step committed
+    // without a new projection of the figure shows it where it is. Every point
+    // a replay makes comes through here: one projection gives both.
+    m.points[last] = kv::ProjectToPixel(Model().camera, view, m.points3[last], px, py);
+    m.screenX[last] = px;
+    m.screenY[last] = py;
 }
 
 int TSphereHooks::CopyPointsForImages(TExecContext& ctx) {

@@ -67,6 +67,9 @@ protected:
     int16_t CopySubfigureType() const override { return StepTypeCopySubfigure; }
 
 private:
+    // The pixel and picture-plane place of the point just added, seen in the view; out
+    // of line, so that a replay without a view adds its points on the short path.
+    [[gnu::noinline]] void ProjectLastPoint(TFigureModel& m, const TWorldView& view);
     // The unit direction of the observer, about which new figures are drawn.
     TVec3 ObserverDirection() const;
     // The pixels of the placed vertices after the last point.

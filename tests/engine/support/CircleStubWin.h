@@ -28,7 +28,7 @@ inline constexpr TStubRow CircleStubRows[] = {
 class TCircleStubWin : public TStubPlaneWin {
 public:
     explicit TCircleStubWin(bool hyperbolic = false) : TStubPlaneWin(CircleStubRows, hyperbolic) {
-        SetKind(StubKind());
+        LayStubDialogs(TestKind().dialogs);
         SetAction(92, [this](kv::TExecContext& ctx) {
             kv::TFigureModel& m = ctx.model;
             const int16_t centre = ctx.DefinedPointRef(0);
@@ -80,16 +80,11 @@ public:
 
 private:
     // The engine's rows with the point by coordinates laid over them.
-    static const kv::TConstructionKind& StubKind() {
-        static const kv::TConstructionKind kind = [] {
-            kv::TConstructionKind k;
-            kv::TFigr11Win::RegisterDialogs(k.dialogs);
-            k.dialogs.On(kv::DialogPointByXY, [](kv::TCommandTarget& t, const kv::TDialogArgs& a) {
-                return static_cast<TCircleStubWin&>(t).PointByXY(a.texts[0], a.texts[1]);
-            });
-            return k;
-        }();
-        return kind;
+    // Laid over the engine's rows in the test window's value.
+    static void LayStubDialogs(kv::TDialogCommandTable& dialogs) {
+        dialogs.On(kv::DialogPointByXY, [](kv::TCommandTarget& t, const kv::TDialogArgs& a) {
+            return static_cast<TCircleStubWin&>(t).PointByXY(a.texts[0], a.texts[1]);
+        });
     }
     int16_t CodeOf(int16_t type) const {
         auto it = codes_.find(type);

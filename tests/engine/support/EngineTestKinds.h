@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/model/StepTypes.h"
@@ -19,30 +20,42 @@
 #include "plane/support/PlaneTestWin.h"
 #include "solid/exec/SolidExec.h"
 #include "solidview/support/SolidWinRig.h"
+#include "support/TestKind.h"
 
 namespace kvtest {
 
 // A real window with the probe: the test's point step `Exec` laid over the kind's
 // rows (in place of the kind's own step of that type), replays counted, the polyhedra
-// its hooks hand to the window recorded.
+// that reach the kind's hooks recorded (the window's own hooks with the builder
+// replaced), all in the test's value.
 template <class Window, std::span<const kv::TExecutorRow> (*KindRows)(), kv::TExecutor Exec>
 class TProbedEngineWin : public Window, public TEngineProbe {
 public:
-    using Window::Window;
+    template <class... Args> explicit TProbedEngineWin(Args&&... args) : Window(std::forward<Args>(args)...) {
+        this->SetKind(testKind_);
+    }
 
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
         Window::ReplayHistory(listing, replayFlag);
     }
-    int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
-                                      std::string*) override {
-        lastPolyhedron = call;
-        ++polyhedra;
-        return 0;
-    }
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+private:
+    class TProbeHooks : public Window::THooks {
+    public:
+        explicit TProbeHooks(TProbedEngineWin& window) : Window::THooks(window), probe_(window) {}
+        int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
+                                          std::string*) override {
+            probe_.lastPolyhedron = call;
+            ++probe_.polyhedra;
+            return 0;
+        }
+
+    private:
+        TEngineProbe& probe_;
+    };
+
+    static std::span<const kv::TExecutorRow> Rows() {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all;
             for (const kv::TExecutorRow& row : KindRows())
@@ -52,6 +65,13 @@ protected:
         }();
         return rows;
     }
+    static kv::TConstructionKind::TStepHooks HooksOf(kv::TCommandTarget& t) {
+        TProbeHooks& hooks = static_cast<TProbedEngineWin&>(t).probeHooks_;
+        return {hooks, hooks};
+    }
+
+    TProbeHooks probeHooks_{*this};
+    kv::TConstructionKind testKind_ = TestKindOf(this->Kind(), Rows(), &HooksOf);
 };
 
 // The test's point step in space: the point (reals 0, 1) in the plane z = 0, drawn and

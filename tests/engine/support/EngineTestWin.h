@@ -6,7 +6,8 @@
 //   every point undefined, every last index -1, group counter 0; 7878 back).
 // - ReplayHistory is the window's own (counted); the geometry hooks are the
 //   Euclidean plane's placements over a fixed view box (ViewBox), with library
-//   polyhedra going to the window's builder.
+//   polyhedra recorded on the probe. The test's value (TestKind) gives them and the
+//   rows; a double built on this one lays its own over them in its constructor.
 // - Measurements: a run of one label is the point, of two labels their distance
 //   (the stub hook of the expression tests, fed with the figure's points).
 // - Step type 121 stands for a construction step: it adds one point with the label
@@ -27,6 +28,7 @@
 #include "engine/win/MacWin.h"
 #include "kernel/Random.h"
 #include "plane/exec/PlaneHooks.h"
+#include "support/TestKind.h"
 
 namespace kvtest {
 
@@ -74,7 +76,9 @@ inline int16_t AddRandomPointStep(kv::TMacWin& w) {
 class TEngineTestWin : public kv::TMacWin, public TEngineProbe {
 public:
     explicit TEngineTestWin(bool hyperbolic = false)
-        : TMacWin(nullptr, "construção de teste", kv::TFigureCapacities::Plane(hyperbolic)) {}
+        : TMacWin(nullptr, "construção de teste", kv::TFigureCapacities::Plane(hyperbolic)) {
+        SetKind(testKind_);
+    }
 
     int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
 
@@ -83,8 +87,6 @@ public:
         TMacWin::ReplayHistory(listing, replayFlag);
     }
 
-    kv::TGeometryHooks& GeometryHooks() override { return hooks_; }
-    kv::TPlacementHooks& PlacementHooks() override { return hooks_; }
     // The view the placements see (the window-free rig's box).
     static kv::TViewBox ViewBox() { return {kv::TVec2(1, 2), 8, 6}; }
 
@@ -101,13 +103,6 @@ public:
         return stub_.EvalMeasureTokens(engine);
     }
 
-    int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
-                                      std::string*) override {
-        lastPolyhedron = call;
-        ++polyhedra;
-        return 0;
-    }
-
     int16_t AddPointStep(kv::Real x, kv::Real y, int16_t code = -1) {
         return kvtest::AddPointStep(*this, x, y, code);
     }
@@ -116,26 +111,34 @@ public:
     static constexpr int16_t StepTypePoint = kv::StepTypeFreePoint;
 
 protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
-        static constexpr kv::TExecutorRow Rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &ExecTestPoint}};
-        return Rows;
-    }
+    static constexpr kv::TExecutorRow TestRows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &ExecTestPoint}};
+    // The window's value; a double built on this one lays its rows or hooks on it.
+    kv::TConstructionKind& TestKind() { return testKind_; }
 
-private:
+    // The plane's placements over the fixed box; library polyhedra recorded on the probe.
     class THooks : public kv::TPlaneHooks {
     public:
-        explicit THooks(TEngineTestWin& window) : window_(window) { SetViewBox(TEngineTestWin::ViewBox()); }
-        int16_t BuildPolyhedronFromTables(kv::TExecContext& ctx, const kv::TPolyhedronCall& call,
-                                          std::string* description) override {
-            return window_.BuildPolyhedronFromTables(ctx, call, description);
+        explicit THooks(TEngineProbe& probe) : probe_(probe) { SetViewBox(TEngineTestWin::ViewBox()); }
+        int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
+                                          std::string*) override {
+            probe_.lastPolyhedron = call;
+            ++probe_.polyhedra;
+            return 0;
         }
 
     private:
-        TEngineTestWin& window_;
+        TEngineProbe& probe_;
     };
+
+private:
+    static kv::TConstructionKind::TStepHooks HooksOf(kv::TCommandTarget& t) {
+        THooks& hooks = static_cast<TEngineTestWin&>(t).hooks_;
+        return {hooks, hooks};
+    }
 
     kv::test::TStubMeasureHook stub_;
     THooks hooks_{*this};
+    kv::TConstructionKind testKind_ = TestKindOf(Kind(), TestRows, &HooksOf);
 };
 
 } // namespace kvtest

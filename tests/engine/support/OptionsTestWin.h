@@ -23,7 +23,9 @@ namespace kvtest {
 
 class TOptionsTestWin : public TEngineTestWin {
 public:
-    explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {}
+    explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
+        TestKind().executorRows = Rows();
+    }
 
     // Builds, executes and commits a point step at (x + perHash · #, y); the code.
     int16_t AddMovingPoint(kv::Real x, kv::Real y, kv::Real perHash) {
@@ -58,13 +60,12 @@ public:
     // Computes every stale trace (the figure comes back as it was).
     void UpdateTraces() { EngineModel().traces.Update(traceHost_); }
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
-        static constexpr kv::TExecutorRow Rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &MovingPoint}};
-        return Rows;
+private:
+    static std::span<const kv::TExecutorRow> Rows() {
+        static constexpr kv::TExecutorRow rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &MovingPoint}};
+        return rows;
     }
 
-private:
     static int16_t MovingPoint(kv::TExecContext& ctx, std::string* description) {
         const kv::Real hash = ctx.Evaluator().AnimVar(0).value;
         const int16_t group = ctx.model.NextGroup();

@@ -26,7 +26,9 @@ namespace kvtest {
 
 class TPaintTestWin : public TEngineTestWin {
 public:
-    explicit TPaintTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {}
+    explicit TPaintTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
+        TestKind().executorRows = Rows();
+    }
 
     void PaintBackground(kv::TDeviceContext& dc) override {
         ++backgrounds;
@@ -89,14 +91,12 @@ public:
     int lastTopPoint = -2;
     std::map<int, int> keys;
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
-        static constexpr kv::TExecutorRow Rows[] = {{StepFixed, kv::ExecLevelFigrC2Win, &FixedStep},
-                                                    {StepOnCircle, kv::ExecLevelFigrC2Win, &CircleStep}};
-        return Rows;
-    }
-
 private:
+    static std::span<const kv::TExecutorRow> Rows() {
+        static constexpr kv::TExecutorRow rows[] = {{StepFixed, kv::ExecLevelFigrC2Win, &FixedStep},
+                                                    {StepOnCircle, kv::ExecLevelFigrC2Win, &CircleStep}};
+        return rows;
+    }
     int Commit() {
         return BeginSteps().RunAndCommit(kv::TCommitPolicy::Redraw) == 0 ? Figure().LastPoint() : -1;
     }

@@ -77,13 +77,15 @@ public:
 
     explicit TStubPlaneWin(std::span<const TStubRow> extraRows = {}, bool hyperbolic = false)
         : TEngineTestWin(hyperbolic) {
-        for (const kv::TExecutorRow& row : TEngineTestWin::KindExecutorRows())
+        for (const kv::TExecutorRow& row : TestRows)
             rows_.push_back(row);
         AddRows(PlaneStubRows);
         AddRows(extraRows);
         const TStubRow undefinedPoint[] = {{StepTypeUndefinedPoint, 1, 0, 0}};
         AddRows(undefinedPoint);
         Windows()[&stubHooks_] = this;
+        TestKind().executorRows = rows_;
+        TestKind().stepHooks = &StubHooksOf;
     }
     ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
 
@@ -137,11 +139,6 @@ public:
         auto it = needed_.find(point);
         return it == needed_.end() ? int16_t{0} : it->second;
     }
-    kv::TGeometryHooks& GeometryHooks() override { return stubHooks_; }
-    kv::TPlacementHooks& PlacementHooks() override { return stubHooks_; }
-
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override { return rows_; }
 
 private:
     // The stub executor is a plain function: it finds its window by the hooks the
@@ -151,15 +148,11 @@ private:
         return windows;
     }
 
-    class TStubHooks : public kv::TPlaneHooks {
-    public:
-        explicit TStubHooks(TStubPlaneWin& window) : window(window) { SetViewBox(TEngineTestWin::ViewBox()); }
-        int16_t BuildPolyhedronFromTables(kv::TExecContext& ctx, const kv::TPolyhedronCall& call,
-                                          std::string* description) override {
-            return window.BuildPolyhedronFromTables(ctx, call, description);
-        }
-        TStubPlaneWin& window;
-    };
+    // Hooks of the stub's own, by which its executors find the window.
+    static kv::TConstructionKind::TStepHooks StubHooksOf(kv::TCommandTarget& t) {
+        THooks& hooks = static_cast<TStubPlaneWin&>(t).stubHooks_;
+        return {hooks, hooks};
+    }
 
     static kv::TExecLevel LevelFor(int16_t type) {
         const kv::TDispatchEntry* entry = kv::FindDispatchEntry(type);
@@ -224,7 +217,7 @@ private:
     std::map<int, int16_t> needed_;
     std::vector<TStubRun> runs_;
     bool replaying_ = false;
-    TStubHooks stubHooks_{*this};
+    THooks stubHooks_{*this};
 };
 
 } // namespace kvtest

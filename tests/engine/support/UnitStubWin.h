@@ -22,6 +22,7 @@
 // keep their indices.
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <span>
 #include <string>
@@ -45,16 +46,16 @@ class TUnitStubWin : public TEngineTestWin {
 public:
     explicit TUnitStubWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
         Registry()[&Figure()] = this;
+        TestKind().executorRows = Rows();
     }
     ~TUnitStubWin() override { Registry().erase(&Figure()); }
 
     std::vector<TUnitCall> calls;
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
-        static const std::vector<kv::TExecutorRow> rows = [this] {
-            std::span<const kv::TExecutorRow> base = TEngineTestWin::KindExecutorRows();
-            std::vector<kv::TExecutorRow> v(base.begin(), base.end());
+private:
+    static std::span<const kv::TExecutorRow> Rows() {
+        static const std::vector<kv::TExecutorRow> rows = [] {
+            std::vector<kv::TExecutorRow> v(std::begin(TestRows), std::end(TestRows));
             for (int16_t type : {54, 55, 60, 61, 62, 64, 65, 73, 75, 90})
                 v.push_back({type, kv::ExecLevelFigrC1Win, &UnitStep});
             return v;
@@ -62,7 +63,6 @@ protected:
         return rows;
     }
 
-private:
     static std::map<const kv::TFigureModel*, TUnitStubWin*>& Registry() {
         static std::map<const kv::TFigureModel*, TUnitStubWin*> windows;
         return windows;

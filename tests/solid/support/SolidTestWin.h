@@ -30,6 +30,7 @@
 #include "solid/model/SceneBox.h"
 #include "solidview/model/SolidDocModel.h"
 #include "solidview/support/SolidWinRig.h"
+#include "support/TestKind.h"
 
 namespace kvtest {
 
@@ -65,6 +66,7 @@ public:
         MoveWindow({0, 0, 500, 500});
         SyncView();
         Random().Seed(1);
+        SetKind(testKind_);
     }
 
     int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
@@ -93,8 +95,9 @@ public:
 
     int replays = 0;
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const kv::TExecutorRow> TestRows() {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all(kv::SolidExecutorRows().begin(), kv::SolidExecutorRows().end());
             all.push_back({kv::StepTypePointByCoordinates3D, kv::ExecLevelFigrPSWin, &ExecTestPoint3D});
@@ -103,6 +106,8 @@ protected:
         }();
         return rows;
     }
+
+    kv::TConstructionKind testKind_ = TestKindOf(Kind(), TestRows());
 };
 
 // The real solid window with the test's point step (in place of its own 422, the
@@ -110,10 +115,14 @@ protected:
 // rows.
 class TSolidRealTestWin : public TSolidRigWin {
 public:
-    TSolidRealTestWin() { Cleared(); }
+    TSolidRealTestWin() {
+        SetKind(testKind_);
+        Cleared();
+    }
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const kv::TExecutorRow> TestRows() {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all;
             for (const kv::TExecutorRow& row : kv::SolidExecutorRows())
@@ -125,6 +134,8 @@ protected:
         }();
         return rows;
     }
+
+    kv::TConstructionKind testKind_ = TestKindOf(Kind(), TestRows());
 };
 
 // What the window fixtures are given: a window maker, a fresh document model of the

@@ -28,6 +28,7 @@
 #include "solid/model/Camera.h"
 #include "solid/model/Frames.h"
 #include "solidview/FigrQWin.h"
+#include "support/TestKind.h"
 
 namespace kvtest {
 
@@ -69,6 +70,7 @@ inline int16_t ExecStandInRegularFace(kv::TExecContext& ctx, std::string*) {
 class TSolidViewTestWin : public kv::TFigrQWin {
 public:
     explicit TSolidViewTestWin(bool spherical = false) : TFigrQWin(nullptr, "vista de teste", spherical) {
+        SetKind(testKind_);
         SetReadSettings(false);
         SetWriteSettings(false);
         MoveWindow({0, 0, 500, 500});
@@ -139,8 +141,9 @@ public:
         ProjectPoints(-1);
     }
 
-protected:
-    std::span<const kv::TExecutorRow> KindExecutorRows() const override {
+private:
+    // The test's rows, in the window's value (testKind_).
+    static std::span<const kv::TExecutorRow> TestRows() {
         static const std::vector<kv::TExecutorRow> rows = [] {
             std::vector<kv::TExecutorRow> all(kv::SolidExecutorRows().begin(), kv::SolidExecutorRows().end());
             all.push_back({kv::StepTypePointByCoordinates3D, kv::ExecLevelFigrPSWin, &ExecStandInPointXYZ});
@@ -149,6 +152,8 @@ protected:
         }();
         return rows;
     }
+
+    kv::TConstructionKind testKind_ = TestKindOf(Kind(), TestRows());
 };
 
 } // namespace kvtest
