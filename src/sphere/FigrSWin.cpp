@@ -194,11 +194,13 @@ std::span<const TStepShape> TFigrSWin::KindStepShapes() const {
     return SphereStepShapes();
 }
 
-void TFigrSWin::EngineDocumentTaken() {
+void TFigrSWin::BeforeDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
     SetupCamera();
-    TFigrQWin::EngineDocumentTaken();
+}
+
+void TFigrSWin::DocumentTaken() {
     ReopenDocumentDialogs();
 }
 

@@ -9,7 +9,8 @@ namespace kv {
 struct TConstructionKind;
 
 // The spherical kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
-// the 3-D view level's dialog commands (the spherical tilings window shares it).
+// the 3-D view level's dialog commands and document rows, with the spherical document's
+// adapter and its own life-cycle rows (the spherical tilings window shares it).
 const TConstructionKind& SphereKind();
 
 } // namespace kv

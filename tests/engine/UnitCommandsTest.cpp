@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "StepMix.h"
+#include "support/KindOver.h"
 #include "engine/dialogs/CopyDlg.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/FillDlg.h"
@@ -388,13 +389,18 @@ TEST_F(UnitCommands, HyperbolicTransformationsReplayWithoutAllocating) {
 // puts the padding back, as the figure was.
 class TUnitPaddedWin : public TUnitStubWin {
 public:
+    TUnitPaddedWin() {
+        SetKind(kvtest::KindOver<TUnitPaddedWin>(Kind(), [](kv::TConstructionKind& k) {
+            k.rebuildGivenBackFigure = [](kv::TCommandTarget& t) {
+                auto& w = static_cast<TUnitPaddedWin&>(t);
+                w.ReplayHistory(nullptr, 0);
+                w.Figure().ReserveObjects(w.padding_, 0, 0, 0, 0);
+            };
+        }));
+    }
     void Pad(int points) {
         padding_ = points;
         Figure().ReserveObjects(points, 0, 0, 0, 0);
-    }
-    void RebuildGivenBackFigure() override {
-        TUnitStubWin::RebuildGivenBackFigure();
-        Figure().ReserveObjects(padding_, 0, 0, 0, 0);
     }
 
 private:

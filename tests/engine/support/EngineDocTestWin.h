@@ -24,6 +24,7 @@
 #include "kernel/StringIds.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Resources.h"
+#include "support/KindOver.h"
 #include "view/Labels.h"
 #include "view/Pictures.h"
 
@@ -65,7 +66,6 @@ class TEngineDocTestWin : public TEngineTestWin {
         };
         TEngineDocTestWin& w_;
     };
-    TTestKindDocument kindDocument_{*this};
 
 public:
     static constexpr int32_t Kind = kv::KindPlane;
@@ -78,6 +78,11 @@ public:
         data->filter = "Figuras (*.KV2)|*.kv2|";
         data->defaultExt = "kv2";
         SetFileData(std::move(data));
+        SetKind(KindOver<TEngineDocTestWin>(TEngineTestWin::Kind(), [](kv::TConstructionKind& k) {
+            k.makeDocument = [](kv::TCommandTarget& t) -> std::unique_ptr<kv::TKindDocument> {
+                return std::make_unique<TTestKindDocument>(static_cast<TEngineDocTestWin&>(t));
+            };
+        }));
     }
 
     // Where each block of the last written body starts, and where the body ends.
@@ -93,8 +98,6 @@ public:
     std::function<void()> whileAsking;
     // Runs while the password is asked for.
     std::function<void()> whileAskingPassword;
-
-    kv::TKindDocument* KindDocument() override { return &kindDocument_; }
 
     // The body after the header, on the open file.
     int ReadTestBody(kv::TEngineModel& m) {

@@ -76,8 +76,6 @@ public:
     explicit TEngineTestWin(bool hyperbolic = false)
         : TMacWin(nullptr, "construção de teste", kv::TFigureCapacities::Plane(hyperbolic)) {}
 
-    int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
-
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
         TMacWin::ReplayHistory(listing, replayFlag);

@@ -26,6 +26,7 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/support/EngineTestWin.h"
+#include "support/KindOver.h"
 #include "plane/exec/PlaneHooks.h"
 
 namespace kvtest {
@@ -84,6 +85,11 @@ public:
         const TStubRow undefinedPoint[] = {{StepTypeUndefinedPoint, 1, 0, 0}};
         AddRows(undefinedPoint);
         Windows()[&stubHooks_] = this;
+        SetKind(KindOver<TStubPlaneWin>(Kind(), [](kv::TConstructionKind& k) {
+            k.rebuildGivenBackFigure = [](kv::TCommandTarget& t) {
+                static_cast<TStubPlaneWin&>(t).RebuildWhileReplaying();
+            };
+        }));
     }
     ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
 
@@ -97,12 +103,12 @@ public:
         return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
     }
 
-    // A given-back step rebuilds the figure from the history: the stubs and their
-    // actions make their objects again, but a replay is not a run the command asked
-    // for, so it neither takes a scripted code nor counts as a run.
-    void RebuildGivenBackFigure() override {
+    // A given-back step rebuilds the figure from the history (the window's row): the
+    // stubs and their actions make their objects again, but a replay is not a run the
+    // command asked for, so it neither takes a scripted code nor counts as a run.
+    void RebuildWhileReplaying() {
         replaying_ = true;
-        TEngineTestWin::RebuildGivenBackFigure();
+        ReplayHistory(nullptr, 0);
         replaying_ = false;
     }
 

@@ -67,7 +67,6 @@ public:
         Random().Seed(1);
     }
 
-    int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
         TFigrPSWin::ReplayHistory(listing, replayFlag);
