@@ -226,7 +226,9 @@ const TConstructionKind& ViewKind() {
 
 void TFigrQWin::RegisterDocumentRows(TConstructionKind& kind) {
     kind.projectTakenFigure = [](TCommandTarget& t) { static_cast<TFigrQWin&>(t).UpdateScene(); };
-    kind.rebuildGivenBackFigure = [](TCommandTarget& t) { static_cast<TFigrQWin&>(t).RebuildGivenBackScene(); };
+    kind.rebuildGivenBackFigure = [](TCommandTarget& t) {
+        static_cast<TFigrQWin&>(t).RebuildGivenBackScene();
+    };
 }
 
 void TFigrQWin::RegisterDialogs(TDialogCommandTable& table) {

@@ -12,12 +12,12 @@
 
 #include "AllocationCounter.h"
 #include "StepMix.h"
-#include "support/KindOver.h"
 #include "engine/dialogs/CopyDlg.h"
 #include "engine/dialogs/DoUndoDlg.h"
 #include "engine/dialogs/FillDlg.h"
 #include "engine/exec/Transform.h"
 #include "engine/support/UnitStubWin.h"
+#include "support/KindOver.h"
 #include "support/ScriptedMessages.h"
 #include "view/Hyperbolic.h"
 

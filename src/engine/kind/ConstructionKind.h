@@ -31,7 +31,8 @@ struct TConstructionKind {
     // does nothing and succeeds.
     TDialogCommandTable dialogs;
 
-    // The document's life cycle: the kind's adapter and its rows where a document is read, taken or given back.
+    // The document's life cycle: the adapter, and rows where a figure is read, taken or given back.
+
     // The kind's reader, writer and replay environment, made once for the window it
     // serves; none: the window reads and writes no documents of its own.
     std::unique_ptr<TKindDocument> (*makeDocument)(TCommandTarget& window) = nullptr;

@@ -26,8 +26,8 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/support/EngineTestWin.h"
-#include "support/KindOver.h"
 #include "plane/exec/PlaneHooks.h"
+#include "support/KindOver.h"
 
 namespace kvtest {
 
