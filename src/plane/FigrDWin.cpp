@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/win/WindowCommandHost.h"
-#include "plane/PlaneKindValue.h"
 #include "plane/dialogs/EdGridDlg.h"
 
 namespace kv {
@@ -69,9 +68,7 @@ public:
 
 TFigrDWin::TFigrDWin(TWindow* owner, std::string title, bool hyperbolic)
     : TFigrC2Win(owner, std::move(title), hyperbolic), hosts_(std::make_unique<THosts>(*this)),
-      unitFigures_(*hosts_), attach_(*hosts_), pointCreators_(*hosts_) {
-    SetKind(PlaneKind());
-}
+      unitFigures_(*hosts_), attach_(*hosts_), pointCreators_(*hosts_) {}
 
 TFigrDWin::~TFigrDWin() = default;
 

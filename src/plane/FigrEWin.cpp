@@ -16,11 +16,11 @@
 #include "framework/WindowFactory.h"
 #include "kernel/Random.h"
 #include "plane/PlaneCoasters.h"
+#include "plane/PlaneKindValue.h"
 #include "plane/dialogs/ConicDlg.h"
 #include "plane/dialogs/EqnDlg.h"
 #include "plane/dialogs/PoincareDlg.h"
 #include "plane/dialogs/SelCircDlg.h"
-#include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneDocumentIo.h"
 #include "plane/model/Conics.h"
 #include "platform/CommonDialogs.h"
@@ -187,7 +187,7 @@ TFigrEWin::TFigrEWin(TWindow* owner, std::string title, bool hyperbolic, bool ha
       bounce_(*hosts_), stepDialogs_(*hosts_), modeless_(*hosts_), marks_(*hosts_), equations_(*hosts_),
       conics_(*hosts_), solids_(*hosts_), rules_(*hosts_), macroWindow_(macroWindow) {
     if (hyperbolic && halfPlane) SetHalfPlane(true);
-    kindDocument_.SetOpensInStoredModel(hyperbolic);
+    SetKind(PlaneKind());
     const TPlaneKindResources& r = Resources();
     AssignMenu(r.menu);
     AssignAccelerators(r.menu);
@@ -445,12 +445,6 @@ TPlaneDocValues TFigrEWin::PlaneValues() {
     return PlaneHeadOf(PlaneModel());
 }
 
-void TFigrEWin::ModelBodyRead(TEngineModel& model) {
-    TPlaneWindowValues& v = static_cast<TPlaneModel&>(model).windowValues;
-    const TScreenInfo screen = TScreenInfo::Current();
-    PlaceMeasureDialog(&v.measureDialogX, v.measureDialogY, screen.width, screen.height);
-}
-
 void TFigrEWin::ClearDocument() {
     TFigrDWin::ClearDocument();
     TPlaneModel& m = PlaneModel();
@@ -484,14 +478,16 @@ void TFigrEWin::ShowCommittedStep(TCommitPolicy policy) {
     TFigrDWin::ShowCommittedStep(policy);
 }
 
-void TFigrEWin::EngineDocumentTaken() {
+void TFigrEWin::BeforeDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
     UpdateConicShapes(PlaneModel(), Expr());
     conics_.Refresh();
     bounce_.DropCachedPath();
     ShowModelItem();
-    TFigrDWin::EngineDocumentTaken();
+}
+
+void TFigrEWin::DocumentTaken() {
     ReopenDocumentDialogs();
     if (PlaneModel().pictureNamed) LoadDocumentBackground();
 }

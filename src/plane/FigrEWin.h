@@ -26,7 +26,6 @@
 #include "plane/commands/PlaneRules.h"
 #include "plane/commands/SolidCommands.h"
 #include "plane/commands/StepDialogCommands.h"
-#include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneBlocks.h"
 #include "plane/model/PlaneSettings.h"
 
@@ -201,10 +200,14 @@ public:
     // a target too.
     void SetTitle(bool saving = false, std::string_view suffix = {}) override;
 
+    // A document was taken (rows of PlaneKind()): before the engine shows it, the
+    // graph window of the old figure goes and the conics, the bounce path and the
+    // model item follow the new one; after it, the document's dialogs and the picture
+    // it names.
+    void BeforeDocumentTaken();
+    void DocumentTaken();
+
 protected:
-    // A hyperbolic window without the model command (the tilings window) keeps the
-    // disk when it opens a document saved in the half-plane.
-    void KeepModelOnOpen() { kindDocument_.SetOpensInStoredModel(false); }
     void SetupWindow() override;
     // The sizes after the set-up, up to the first paint, set the model's default view
     // again.
@@ -214,12 +217,6 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     // The conics follow a committed step, then the window shows it.
     void ShowCommittedStep(TCommitPolicy policy) override;
-    // The figure read is shown in the model it came in, then the dialogs and the
-    // picture the document names.
-    void EngineDocumentTaken() override;
-    TKindDocument* KindDocument() override { return &kindDocument_; }
-    // The measurements dialog's place is kept on the screen.
-    void ModelBodyRead(TEngineModel& model) override;
 
 private:
     // The model item offers the model not shown.
@@ -229,7 +226,6 @@ private:
     // The window's side of the modules' hosts.
     class THosts;
     std::unique_ptr<THosts> hosts_;
-    TPlaneKindDocument kindDocument_;
     TBounceCommands bounce_;
     TStepDialogCommands stepDialogs_;
     TModelessCommands modeless_;

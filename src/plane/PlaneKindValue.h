@@ -8,9 +8,10 @@ namespace kv {
 struct TConstructionKind;
 
 // The plane kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
-// the dialog commands of the plane's modules over the engine's, and the plane's steps
-// (TFigrC2Win::RegisterSteps). The Euclidean and hyperbolic windows and the special
-// windows built on them share it.
+// the dialog commands of the plane's modules over the engine's, the plane's steps
+// (TFigrC2Win::RegisterSteps), and the plane document's adapter and life-cycle rows. The
+// Euclidean and hyperbolic windows share it (the plane window level, TFigrEWin, sets it);
+// the special windows built on them take a copy with rows of their own.
 const TConstructionKind& PlaneKind();
 
 } // namespace kv

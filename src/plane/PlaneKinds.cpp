@@ -1,9 +1,15 @@
 #include "plane/PlaneKinds.h"
 
+#include <memory>
+
 #include "engine/kind/ConstructionKind.h"
+#include "framework/WinPlacement.h"
 #include "framework/WindowFactory.h"
 #include "plane/Figr2Win.h"
 #include "plane/PlaneKindValue.h"
+#include "plane/doc/PlaneKindDocument.h"
+#include "plane/io/PlaneBlocks.h"
+#include "plane/model/PlaneModel.h"
 
 namespace kv {
 
@@ -18,6 +24,21 @@ const TConstructionKind& PlaneKind() {
             return static_cast<TFigrDWin&>(t).PointCreators();
         });
         TFigrC2Win::RegisterSteps(k);
+        k.makeDocument = [](TCommandTarget& t) -> std::unique_ptr<TKindDocument> {
+            auto document = std::make_unique<TPlaneKindDocument>();
+            // A window that shows either hyperbolic model opens a document in the model
+            // it was saved in.
+            document->SetOpensInStoredModel(static_cast<TFigrEWin&>(t).IsHyperbolic());
+            return document;
+        };
+        k.modelBodyRead = [](TEngineModel& model) {
+            // The measurements dialog's place is kept on the screen.
+            TPlaneWindowValues& v = static_cast<TPlaneModel&>(model).windowValues;
+            const TScreenInfo screen = TScreenInfo::Current();
+            PlaceMeasureDialog(&v.measureDialogX, v.measureDialogY, screen.width, screen.height);
+        };
+        k.beforeDocumentTaken = [](TCommandTarget& t) { static_cast<TFigrEWin&>(t).BeforeDocumentTaken(); };
+        k.documentTaken = [](TCommandTarget& t) { static_cast<TFigrEWin&>(t).DocumentTaken(); };
         return k;
     }();
     return kind;

@@ -211,10 +211,26 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 
 namespace {
 // A 3-D view window that is neither kind (tests build them): the view level's rows.
+// (This level reads no document body: with no kind's reader a solid document is
+// refused, "não posso abrir arquivo", rather than opened as an empty figure.)
 const TConstructionKind& ViewKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs, &TFigrPSWin::RegisterSteps>();
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        TFigrQWin::RegisterDocumentRows(k);
+        TFigrPSWin::RegisterSteps(k);
+        return k;
+    }();
+    return kind;
 }
 } // namespace
+
+void TFigrQWin::RegisterDocumentRows(TConstructionKind& kind) {
+    kind.projectTakenFigure = [](TCommandTarget& t) { static_cast<TFigrQWin&>(t).UpdateScene(); };
+    kind.rebuildGivenBackFigure = [](TCommandTarget& t) {
+        static_cast<TFigrQWin&>(t).RebuildGivenBackScene();
+    };
+}
 
 void TFigrQWin::RegisterDialogs(TDialogCommandTable& table) {
     TFigr11Win::RegisterDialogs(table);
@@ -409,17 +425,12 @@ void TFigrQWin::ClearDocument() {
     FacesChanged();
 }
 
-int16_t TFigrQWin::ResetObjectTables() {
-    // The stored 3-D positions stay: steps read them back on a replay.
-    return Figure().ResetObjectTables();
-}
-
 void TFigrQWin::ReplayHistory(std::string* listing, int replayFlag) {
     TFigrPSWin::ReplayHistory(listing, replayFlag);
     UpdateScene();
 }
 
-void TFigrQWin::RebuildGivenBackFigure() {
+void TFigrQWin::RebuildGivenBackScene() {
     // The figure is back where it stood, so is its scene: the box, the camera and the
     // tolerances the box sets (which later steps compare with) stay as they were; only
     // the points are projected again.

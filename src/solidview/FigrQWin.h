@@ -67,6 +67,9 @@ public:
     // The dialog commands of the 3-D view level over the engine's: the altitudes and
     // this level's dialog commands, the rows the solid and the spherical kinds share.
     static void RegisterDialogs(TDialogCommandTable& table);
+    // The view level's document rows, which the solid and the spherical kind keep: the
+    // scene follows a figure taken or slowly replayed, and steps given back keep it.
+    static void RegisterDocumentRows(TConstructionKind& kind);
     TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---
@@ -190,9 +193,7 @@ public:
     // --- overrides ---
     void UpdateMenu(int redraw) override;
     void ClearDocument() override;
-    int16_t ResetObjectTables() override;
     void ReplayHistory(std::string* listing, int replayFlag) override;
-    void RebuildGivenBackFigure() override;
     void FitViewToFigure(bool extend) override;
     void RedrawScene(bool refit) override;
     bool IsPointVisible(int point) const override;
@@ -205,10 +206,6 @@ public:
     void EvRButtonDown(const TMouseInfo& mouse) override;
 
 protected:
-    // A figure rebuilt without the window: its scene and pixels. (This level reads no
-    // document body: with no kind's reader a solid document is refused, "não posso
-    // abrir arquivo", rather than opened as an empty figure.)
-    void ProjectTakenFigure() override { UpdateScene(); }
     // The regular-polygon face is greyed while the kind has no executor for its step.
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;
@@ -229,6 +226,8 @@ private:
     TSolidViewContext DrawingContext(TVisibilityGrid& grid) const;
     // The scene after the figure changed: edge list, box, camera and projected points.
     void UpdateScene();
+    // Steps given back: the figure is rebuilt with its scene as it stood.
+    void RebuildGivenBackScene();
     // What follows the faces alone (the edge list), wherever they change: a replay, a
     // commit, steps given back, a document taken or cleared.
     void FacesChanged();

@@ -407,10 +407,7 @@ void TFigrRWin::ColorChanged(int32_t code) {
 
 // --- the document ----------------------------------------------------------------------------
 
-void TFigrRWin::EngineDocumentTaken() {
-    // The graph window showed the figure just replaced.
-    CloseGraphWindow();
-    TFigrQWin::EngineDocumentTaken();
+void TFigrRWin::DocumentTaken() {
     RefreshLinearDialog();
     ReopenDocumentDialogs();
 }

@@ -25,7 +25,6 @@
 #include "solidview/dialogs/SliceDlg.h"
 #include "solidview/dialogs/SphDlg.h"
 #include "solidview/dialogs/VolDlg.h"
-#include "solidview/doc/SolidKindDocument.h"
 #include "solidview/model/SolidDocModel.h"
 #include "solidview/tools/SolidTools.h"
 
@@ -142,6 +141,9 @@ public:
     void RefreshLinearDialog() override;
     // A new or another document: the faces dialog lists its faces.
     void ClearDocument() override;
+    // After a document was taken (a row of SolidKind()): the faces dialog lists its
+    // faces, the document's dialogs open.
+    void DocumentTaken();
     // The face the faces dialog chose, outlined in red under the points and labels.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
 
@@ -167,8 +169,6 @@ protected:
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
     void SetupWindow() override;
-    void EngineDocumentTaken() override;
-    TKindDocument* KindDocument() override { return &kindDocument_; }
     // The construction commands with their enablers.
     void SetupCommands(TCommandTable& table) override;
 
@@ -177,8 +177,6 @@ private:
     bool MayRebuildDocument();
     std::unique_ptr<TSolidModel> BlankDocument() const;
     void TakeRebuiltDocument(TSolidModel& made);
-
-    TSolidKindDocument kindDocument_;
 
     // The highlighted curved object over the picture (see HighlightedSurface).
     void DrawCurvedHighlight(TDeviceContext& dc);

@@ -9,8 +9,9 @@ struct TConstructionKind;
 
 // The solid kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
 // the 3-D view level's dialog commands with the solid window's own over them (the line
-// meeting a plane, the reflection in a plane), and the solid's steps
-// (TFigrPSWin::RegisterSteps).
+// meeting a plane, the reflection in a plane), the solid's steps (TFigrPSWin::RegisterSteps),
+// and the 3-D view level's document rows, with the solid document's adapter and its own
+// life-cycle rows.
 const TConstructionKind& SolidKind();
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "solidview/FigrRMWin.h"
 #include "solidview/SolidKindValue.h"
+#include "solidview/doc/SolidKindDocument.h"
 
 namespace kv {
 
@@ -22,6 +23,13 @@ const TConstructionKind& SolidKind() {
                                                      return static_cast<TFigrRWin&>(t).Transforms();
                                                  });
         TFigrPSWin::RegisterSteps(k);
+        TFigrQWin::RegisterDocumentRows(k);
+        k.makeDocument = [](TCommandTarget&) -> std::unique_ptr<TKindDocument> {
+            return std::make_unique<TSolidKindDocument>();
+        };
+        // The graph window showed the figure just replaced.
+        k.beforeDocumentTaken = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).CloseGraphWindow(); };
+        k.documentTaken = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).DocumentTaken(); };
         return k;
     }();
     return kind;

@@ -18,6 +18,7 @@
 #include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -34,6 +35,7 @@ constexpr int16_t CornerMark = 1;
 
 TFigrTWin::TFigrTWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false) {
+    SetKind(TilingKind());
     AssignMenu("TESSMENU");
     AssignAccelerators("TESSMENU");
     SetMainHelpName("TESSHELP");
@@ -247,8 +249,7 @@ int16_t TFigrTWin::Zoom(bool out) {
     return 0;
 }
 
-void TFigrTWin::EngineDocumentTaken() {
-    TFigrEWin::EngineDocumentTaken();
+void TFigrTWin::FindDocumentTiling() {
     tiling_.type = 0;
     tiling_.count = 0;
     tiling_.box = {};

@@ -40,6 +40,9 @@ public:
     int16_t BuildTilingByTranslations(const TTilingPreset& preset);
     // "&Unidades > &Inclinação ...": the tilt of the next preset.
     void AskTilt();
+    // A document taken here (a row of TilingKind()): a tiling step 0 gives the type,
+    // vectors and box again; any other figure pans and zooms as in the plane window.
+    void FindDocumentTiling();
 
     // Within the safe box: a view that would leave it jumps by a translation vector
     // (pan) or stays as it was (zoom out). Without a tiling as the plane window.
@@ -50,9 +53,6 @@ protected:
     // The plane window's set-up, then the 4-4-4-4 preset.
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
-    // A document read here: a tiling step 0 gives the type, vectors and box again;
-    // any other figure pans and zooms as in the plane window.
-    void EngineDocumentTaken() override;
     // Undo and redo keep the close-up the user chose: the patch never fits a view of it.
     void ViewAfterUndoRedo() override {}
 

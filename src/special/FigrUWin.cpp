@@ -10,6 +10,7 @@
 #include "kernel/Codepage.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
+#include "special/SpecialKindValue.h"
 #include "special/tiling/TilingLibrary.h"
 #include "special/tiling/TriangleGroups.h"
 
@@ -28,7 +29,7 @@ TFigrUWin::TFigrUWin(TWindow* owner, std::string title)
     AssignMenu("HTESSMENU");
     AssignAccelerators("HTESSMENU");
     // The tiling lives in the disk: its menu has no way to the other model.
-    KeepModelOnOpen();
+    SetKind(HypTilingKind());
     SetMainHelpName("HTESSHELP");
     SetSettingsName(TilingSettingsFile);
     SetDragHighlight(false);

@@ -9,6 +9,7 @@
 #include "kernel/MessageCodes.h"
 #include "platform/DcRegion.h"
 #include "platform/Resources.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -55,6 +56,7 @@ private:
 TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false), host_(std::make_unique<THost>(*this)),
       siteHost_(std::make_unique<TSiteHost>(*this)), voronoi_(*host_) {
+    SetKind(VoronoiKind());
     AssignMenu("VORMENU");
     AssignAccelerators("VORMENU");
     SetDocumentKind(DocKindVoronoi, PlaneFormatVersion);

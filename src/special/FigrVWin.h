@@ -50,8 +50,9 @@ public:
     // site within reach, else adds one while the point table has room.
     void EvRButtonDown(const TMouseInfo& mouse) override;
     // A document whose point table goes past the 24 sites is refused with 11: the
-    // cells would leave the rest out unseen, and saving would drop them.
-    int CheckReplayedModel(const TEngineModel& model) override;
+    // cells would leave the rest out unseen, and saving would drop them (a row of
+    // VoronoiKind()).
+    static int CheckReplayedModel(const TEngineModel& model);
 
 protected:
     void SetupWindow() override;

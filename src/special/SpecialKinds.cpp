@@ -1,6 +1,11 @@
 #include "special/SpecialKinds.h"
 
+#include <memory>
+
+#include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
+#include "plane/PlaneKindValue.h"
+#include "plane/doc/PlaneKindDocument.h"
 #include "special/FigrGWin.h"
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
@@ -8,8 +13,43 @@
 #include "special/FigrWWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
+
+const TConstructionKind& TilingKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.documentTaken = [](TCommandTarget& t) {
+            PlaneKind().documentTaken(t);
+            static_cast<TFigrTWin&>(t).FindDocumentTiling();
+        };
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& HypTilingKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.makeDocument = [](TCommandTarget&) -> std::unique_ptr<TKindDocument> {
+            auto document = std::make_unique<TPlaneKindDocument>();
+            document->SetOpensInStoredModel(false);
+            return document;
+        };
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& VoronoiKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.checkReplayedModel = &TFigrVWin::CheckReplayedModel;
+        return k;
+    }();
+    return kind;
+}
 
 namespace {
 

@@ -199,11 +199,13 @@ void TFigrSWin::RegisterSteps(TConstructionKind& kind) {
     };
 }
 
-void TFigrSWin::EngineDocumentTaken() {
+void TFigrSWin::BeforeDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
     SetupCamera();
-    TFigrQWin::EngineDocumentTaken();
+}
+
+void TFigrSWin::DocumentTaken() {
     ReopenDocumentDialogs();
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "solidview/FigrQWin.h"
-#include "sphere/doc/SphereKindDocument.h"
 #include "sphere/exec/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"
 #include "sphere/model/SphereModel.h"
@@ -57,6 +56,12 @@ public:
     void ApplySphereSettings(const TSphereSettings& s);
     // Whether the settings that were read asked for the mouse-mode toolbar.
     bool ToolbarWanted() const { return kept_.toolbarOpen; }
+
+    // --- a document taken (rows of SphereKind()) ---
+    // Before the engine shows it: the graph window of the old figure goes, the camera
+    // follows the observer read; after it, the document's dialogs open.
+    void BeforeDocumentTaken();
+    void DocumentTaken();
 
     // --- the geometry of the steps ---
     // The sphere's steps in the kind's value: the 3-D level's rows with the sphere's
@@ -133,8 +138,6 @@ public:
     void EvLButtonDown(const TMouseInfo& mouse) override;
 
 protected:
-    void EngineDocumentTaken() override;
-    TKindDocument* KindDocument() override { return &kindDocument_; }
     // The open object lists, except while a point is dragged.
     void RefreshObjectDialogs() override;
 
@@ -216,7 +219,6 @@ private:
     bool fitAtFirstShow_ = false;
     bool pointDragging_ = false;
     TWindowHooks sphereHooks_;
-    TSphereKindDocument kindDocument_;
     // Derived from the figure and the view alone, so painting may renew it.
     mutable TSphereKeptStrokes keptStrokes_;
     // The fill regions' sides, derived from the figure alone, and the fills' room.

@@ -9,8 +9,9 @@ namespace kv {
 struct TConstructionKind;
 
 // The spherical kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
-// the 3-D view level's dialog commands and the sphere's steps (TFigrSWin::RegisterSteps);
-// the spherical tilings window shares it.
+// the 3-D view level's dialog commands and document rows, the sphere's steps
+// (TFigrSWin::RegisterSteps), with the spherical document's adapter and its own life-cycle
+// rows (the spherical tilings window shares it).
 const TConstructionKind& SphereKind();
 
 } // namespace kv

@@ -4,11 +4,24 @@
 #include "framework/WindowFactory.h"
 #include "sphere/FigrSMWin.h"
 #include "sphere/SphereKindValue.h"
+#include "sphere/doc/SphereKindDocument.h"
 
 namespace kv {
 
 const TConstructionKind& SphereKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs, &TFigrSWin::RegisterSteps>();
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        TFigrQWin::RegisterDocumentRows(k);
+        TFigrSWin::RegisterSteps(k);
+        k.makeDocument = [](TCommandTarget&) -> std::unique_ptr<TKindDocument> {
+            return std::make_unique<TSphereKindDocument>();
+        };
+        k.beforeDocumentTaken = [](TCommandTarget& t) { static_cast<TFigrSWin&>(t).BeforeDocumentTaken(); };
+        k.documentTaken = [](TCommandTarget& t) { static_cast<TFigrSWin&>(t).DocumentTaken(); };
+        return k;
+    }();
+    return kind;
 }
 
 void RegisterSphereWindowKinds(TWindowFactory& factory) {

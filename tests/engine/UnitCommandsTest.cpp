@@ -388,13 +388,16 @@ TEST_F(UnitCommands, HyperbolicTransformationsReplayWithoutAllocating) {
 // puts the padding back, as the figure was.
 class TUnitPaddedWin : public TUnitStubWin {
 public:
+    TUnitPaddedWin() {
+        TestKind().rebuildGivenBackFigure = [](kv::TCommandTarget& t) {
+            auto& w = static_cast<TUnitPaddedWin&>(t);
+            w.ReplayHistory(nullptr, 0);
+            w.Figure().ReserveObjects(w.padding_, 0, 0, 0, 0);
+        };
+    }
     void Pad(int points) {
         padding_ = points;
         Figure().ReserveObjects(points, 0, 0, 0, 0);
-    }
-    void RebuildGivenBackFigure() override {
-        TUnitStubWin::RebuildGivenBackFigure();
-        Figure().ReserveObjects(padding_, 0, 0, 0, 0);
     }
 
 private:

@@ -26,6 +26,7 @@
 #include "solidview/doc/SolidKindDocument.h"
 #include "solidview/io/SolidDocumentIo.h"
 #include "solidview/support/SolidStepRecipes.h"
+#include "solidview/support/SolidViewTestWin.h"
 #include "solidview/support/SolidWinRig.h"
 #include "support/Files.h"
 #include "support/Mutate.h"
@@ -410,6 +411,22 @@ TEST_F(SolidDocumentWindow, FormatVersionsThirteenAndFourteenOpenAndFifteenIsRef
             EXPECT_EQ(w.History().Count(), std::string(c.file) == "empty.kv3" ? 0 : 8) << c.file;
         }
     }
+}
+
+// The 3-D view level alone has no document of its own: a solid's file, which the solid
+// window opens, is refused there rather than taken as an empty figure.
+TEST_F(SolidDocumentWindow, TheViewLevelAloneRefusesTheSolidsFileAndKeepsItsFigure) {
+    const std::string cube = Golden("cube.kv3");
+    TFigrRWin solid(nullptr, "sem nome1.kv3");
+    ASSERT_EQ(Open(solid, cube), 0);
+    kvtest::TSolidViewTestWin view;
+    view.UnitCube();
+    const int points = view.Figure().LastPoint(), steps = view.History().Count();
+    view.SetFileName(cube);
+    EXPECT_EQ(view.ReadDocument(), 11);
+    view.DiscardFile();
+    EXPECT_EQ(view.Figure().LastPoint(), points);
+    EXPECT_EQ(view.History().Count(), steps);
 }
 
 TEST_F(SolidDocumentWindow, ARefusedFileLeavesTheOpenFigureAsItWas) {

@@ -17,6 +17,7 @@
 // This file sits on the floor of the command modules, tools and painters: it may name
 // everything a kind gives, and only the window levels and the registration files use it.
 
+#include <memory>
 #include <span>
 #include <type_traits>
 
@@ -26,6 +27,9 @@
 #include "engine/exec/StepChecks.h"
 
 namespace kv {
+
+class TKindDocument;
+struct TEngineModel;
 
 struct TConstructionKind {
     // Dialog type -> the module function its "desenhar" runs; a type without a row
@@ -44,6 +48,28 @@ struct TConstructionKind {
     std::span<const TExecutorRow> executorRows;
     std::span<const TStepShape> stepShapes;
     TStepHooks (*stepHooks)(TCommandTarget& window) = nullptr;
+
+    // The document's life cycle: the adapter, and rows where a figure is read, taken or given back.
+
+    // The kind's reader, writer and replay environment, made once for the window it
+    // serves; none: the window reads and writes no documents of its own.
+    std::unique_ptr<TKindDocument> (*makeDocument)(TCommandTarget& window) = nullptr;
+    // After a body was read and checked: values the window fits to the screen.
+    void (*modelBodyRead)(TEngineModel& model) = nullptr;
+    // After the window-free replay of a document read: 0, or a code that refuses it
+    // (a kind's own limits).
+    int (*checkReplayedModel)(const TEngineModel& model) = nullptr;
+    // A document was taken: before the engine shows it (the window lets go of what
+    // showed the old figure, the kind's derived values follow the new one), and after
+    // (the document's dialogs and picture).
+    void (*beforeDocumentTaken)(TCommandTarget& window) = nullptr;
+    void (*documentTaken)(TCommandTarget& window) = nullptr;
+    // The window's pictures of a figure rebuilt without it (pixels, scenes), after a
+    // document was taken or a slow replay ended.
+    void (*projectTakenFigure)(TCommandTarget& window) = nullptr;
+    // Steps a transaction ran were given back: the figure is rebuilt from the history
+    // that stays; none: the whole replay.
+    void (*rebuildGivenBackFigure)(TCommandTarget& window) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

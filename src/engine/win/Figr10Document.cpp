@@ -145,6 +145,16 @@ int TFigr10Win::ReadPointList(TPointListBlock which, TEngineModel& into) {
 
 // --- the life cycle ------------------------------------------------------------------------
 
+TKindDocument* TFigr10Win::KindDocument() {
+    // Made on first use, once the window is whole, and again if its level set another kind.
+    const TConstructionKind& kind = Kind();
+    if (kindDocumentOf_ != &kind) {
+        kindDocument_ = kind.makeDocument ? kind.makeDocument(*this) : nullptr;
+        kindDocumentOf_ = &kind;
+    }
+    return kindDocument_.get();
+}
+
 TKindDocument* TFigr10Win::KindDocumentForSave() {
     TKindDocument* kind = KindDocument();
     if (kind) StoreDocumentValues();
@@ -218,7 +228,7 @@ int TFigr10Win::ReadBody(TDocumentModel& into) {
     int skipped = 0;
     if (const int code = ReadKindBody(*InFile(), m, version, &skipped); code != 0) return code;
     CountSkippedUserFunctions(skipped);
-    ModelBodyRead(m);
+    if (Kind().modelBodyRead) Kind().modelBodyRead(m);
     return 0;
 }
 
@@ -253,7 +263,7 @@ int TFigr10Win::ReplayReadModel(TEngineModel& m, std::vector<TReplayFailure>* fa
     // points the steps never make: they go, the figure opens.
     DropPointEntriesPastLastPoint(m);
     kind->ModelReplayed(m);
-    return CheckReplayedModel(m);
+    return Kind().checkReplayedModel ? Kind().checkReplayedModel(m) : 0;
 }
 
 std::optional<TOLMWin::TDocumentPrintValues>
@@ -278,7 +288,12 @@ int TFigr10Win::ReadDocument() {
     return 0;
 }
 
+void TFigr10Win::ProjectTakenFigure() {
+    if (Kind().projectTakenFigure) Kind().projectTakenFigure(*this);
+}
+
 void TFigr10Win::EngineDocumentTaken() {
+    if (Kind().beforeDocumentTaken) Kind().beforeDocumentTaken(*this);
     // The object tables were rebuilt from the history when the document was read.
     ProjectTakenFigure();
     EngineModel().traces.Invalidate(TTraceChange::Figure);
@@ -300,6 +315,7 @@ void TFigr10Win::EngineDocumentTaken() {
         MessageBox(this, text, FileNameWithoutDir(FileName()));
         replayFailures_.clear();
     }
+    if (Kind().documentTaken) Kind().documentTaken(*this);
 }
 
 } // namespace kv

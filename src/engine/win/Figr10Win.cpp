@@ -323,6 +323,13 @@ int16_t TFigr10Win::ResetObjectTables() {
     return Figure().ResetObjectTables();
 }
 
+void TFigr10Win::RebuildGivenBackFigure() {
+    if (Kind().rebuildGivenBackFigure)
+        Kind().rebuildGivenBackFigure(*this);
+    else
+        ReplayHistory(nullptr, 0);
+}
+
 void TFigr10Win::ReplayHistory(std::string* listing, int replayFlag) {
     ReplayHistoryUpTo(listing, replayFlag, -1);
 }

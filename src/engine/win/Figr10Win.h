@@ -59,8 +59,8 @@ public:
 
     // --- replay ---
     // Clears the tables before the history is replayed; returns the point slots
-    // cleared. Base: the figure model's reset (kinds with more tables add theirs).
-    virtual int16_t ResetObjectTables();
+    // cleared.
+    int16_t ResetObjectTables();
     // Rebuilds the figure from the history. With a listing, the numbered listing of
     // the steps after the initial-history mark replaces `*listing`.
     void ReplayHistory(std::string* listing, int replayFlag) override;
@@ -70,8 +70,8 @@ public:
     // Returns how many steps ran.
     int ReplayHistoryUpTo(std::string* listing, int replayFlag, int lastPosition, bool slowMotion = false);
     // Steps a transaction ran were given back: the figure is rebuilt from the history
-    // that stays. Base: the whole replay.
-    virtual void RebuildGivenBackFigure() { ReplayHistory(nullptr, 0); }
+    // that stays, as the kind rebuilds it (the whole replay unless it has a row).
+    void RebuildGivenBackFigure();
     // Whether the last slow replay was left early.
     bool SlowMotionFinished() const { return Document().SlowMotionFinished(); }
 
@@ -285,11 +285,11 @@ protected:
     virtual int WaitReplayKey();
     // A document was taken: its figure, rebuilt when it was read, is projected, the
     // traces are stale, and skipped user functions and steps that could not be made
-    // again are reported once.
-    virtual void EngineDocumentTaken();
-    // The kind's reader, writer and replay environment; null for a window that reads
-    // no documents of its own.
-    virtual TKindDocument* KindDocument() { return nullptr; }
+    // again are reported once; the kind's rows run before and after.
+    void EngineDocumentTaken();
+    // The kind's reader, writer and replay environment, made from the kind's value for
+    // this window; null for a window that reads no documents of its own.
+    TKindDocument* KindDocument();
     // Before a save: what only the window knows of the document (its open dialogs,
     // notes, the graph window's place) into the model. Base: nothing.
     virtual void StoreDocumentValues() {}
@@ -297,12 +297,8 @@ protected:
     // one place a save, or a comparison with the saved content, prepares the model.
     // Null for a window that writes no documents of its own.
     TKindDocument* KindDocumentForSave();
-    // After a body was read and checked: values the window fits to the screen. Base: nothing.
-    virtual void ModelBodyRead(TEngineModel&) {}
-    // After the replay on open: a code refuses the document (a kind's own limits). Base: 0.
-    virtual int CheckReplayedModel(const TEngineModel&) { return 0; }
-    // The window's pictures of a figure rebuilt without it (pixels, scenes). Base: nothing.
-    virtual void ProjectTakenFigure() {}
+    // The window's pictures of a figure rebuilt without it (pixels, scenes): the kind's row.
+    void ProjectTakenFigure();
     // The kind's body after the header (format `version`) into a fresh model, and the
     // checks of its stored steps: 0, or 11 with the model to be dropped.
     int ReadKindBody(TBinaryReader& r, TEngineModel& m, int32_t version, int* skipped);
@@ -372,6 +368,10 @@ private:
     // Replay.
     TStringListing listing_;
     TWindowSlowMotion slowMotion_{*this};
+
+    // The kind's document adapter and the kind value it was made from.
+    std::unique_ptr<TKindDocument> kindDocument_;
+    const TConstructionKind* kindDocumentOf_ = nullptr;
 
     int skippedFunctions_ = 0;
     std::vector<TReplayFailure> replayFailures_;

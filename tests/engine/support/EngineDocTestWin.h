@@ -65,7 +65,6 @@ class TEngineDocTestWin : public TEngineTestWin {
         };
         TEngineDocTestWin& w_;
     };
-    TTestKindDocument kindDocument_{*this};
 
 public:
     static constexpr int32_t Kind = kv::KindPlane;
@@ -78,6 +77,9 @@ public:
         data->filter = "Figuras (*.KV2)|*.kv2|";
         data->defaultExt = "kv2";
         SetFileData(std::move(data));
+        TestKind().makeDocument = [](kv::TCommandTarget& t) -> std::unique_ptr<kv::TKindDocument> {
+            return std::make_unique<TTestKindDocument>(static_cast<TEngineDocTestWin&>(t));
+        };
     }
 
     // Where each block of the last written body starts, and where the body ends.
@@ -93,8 +95,6 @@ public:
     std::function<void()> whileAsking;
     // Runs while the password is asked for.
     std::function<void()> whileAskingPassword;
-
-    kv::TKindDocument* KindDocument() override { return &kindDocument_; }
 
     // The body after the header, on the open file.
     int ReadTestBody(kv::TEngineModel& m) {

@@ -80,8 +80,6 @@ public:
         SetKind(testKind_);
     }
 
-    int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
-
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
         TMacWin::ReplayHistory(listing, replayFlag);

@@ -86,6 +86,9 @@ public:
         Windows()[&stubHooks_] = this;
         TestKind().executorRows = rows_;
         TestKind().stepHooks = &StubHooksOf;
+        TestKind().rebuildGivenBackFigure = [](kv::TCommandTarget& t) {
+            static_cast<TStubPlaneWin&>(t).RebuildWhileReplaying();
+        };
     }
     ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
 
@@ -99,12 +102,12 @@ public:
         return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
     }
 
-    // A given-back step rebuilds the figure from the history: the stubs and their
-    // actions make their objects again, but a replay is not a run the command asked
-    // for, so it neither takes a scripted code nor counts as a run.
-    void RebuildGivenBackFigure() override {
+    // A given-back step rebuilds the figure from the history (the window's row): the
+    // stubs and their actions make their objects again, but a replay is not a run the
+    // command asked for, so it neither takes a scripted code nor counts as a run.
+    void RebuildWhileReplaying() {
         replaying_ = true;
-        TEngineTestWin::RebuildGivenBackFigure();
+        ReplayHistory(nullptr, 0);
         replaying_ = false;
     }
 

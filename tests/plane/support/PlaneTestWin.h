@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plane/Figr2Win.h"
+#include "support/KindOver.h"
 
 namespace kvtest {
 
@@ -23,6 +24,11 @@ public:
         SetWriteSettings(false);
         MoveWindow({0, 0, 500, 500});
         SyncView();
+        SetKind(KindOver<TPlaneTestWin>(Kind(), [](kv::TConstructionKind& k) {
+            k.rebuildGivenBackFigure = [](kv::TCommandTarget& t) {
+                static_cast<TPlaneTestWin&>(t).RebuildWithPlacedObjects();
+            };
+        }));
     }
 
     // A defined free point; its index.
@@ -47,10 +53,11 @@ public:
     }
 
     // The objects placed by hand stand between the steps made before and after them: a
-    // given-back step rebuilds the figure from the history with them in their places.
-    void RebuildGivenBackFigure() override {
+    // given-back step rebuilds the figure from the history with them in their places
+    // (the window's row).
+    void RebuildWithPlacedObjects() {
         if (placed_.empty()) {
-            TFigrEWin::RebuildGivenBackFigure();
+            ReplayHistory(nullptr, 0);
             return;
         }
         Figure().ResetObjectTables();

@@ -69,7 +69,6 @@ public:
         SetKind(testKind_);
     }
 
-    int16_t ResetObjectTables() override { return Figure().ResetObjectTables(); }
     void ReplayHistory(std::string* listing, int replayFlag) override {
         ++replays;
         TFigrPSWin::ReplayHistory(listing, replayFlag);

@@ -1,0 +1,20 @@
+#pragma once
+// The special windows' kind values, which their window levels hand to the engine's base
+// in place of the plane's. They are built with the registration (SpecialKinds.cpp); this
+// header names them alone, so that the window levels reach them without including the
+// registration, which includes them.
+
+namespace kv {
+
+struct TConstructionKind;
+
+// The plane kind's value (plane/PlaneKindValue.h) with the special window's own rows:
+// the Euclidean tilings window finds the tiling of a document it takes again;
+const TConstructionKind& TilingKind();
+// the hyperbolic tilings window opens every document in the disk, its menu having no way
+// to the half-plane;
+const TConstructionKind& HypTilingKind();
+// the Voronoi window refuses a document with more points than its sites.
+const TConstructionKind& VoronoiKind();
+
+} // namespace kv
