@@ -17,6 +17,16 @@ const TConstructionKind& PlaneKind() {
         TPointCreatorCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TPointCreatorCommands& {
             return static_cast<TFigrDWin&>(t).PointCreators();
         });
+        k.pointNeeded = &TFigrCWin::PointNeededInPlane;
+        // Nothing is refreshed while a point is dragged.
+        k.refreshObjectDialogs = [](TCommandTarget& t) {
+            auto& w = static_cast<TFigrDWin&>(t);
+            if (!w.Dragging()) w.Dialogs().RefreshAll();
+        };
+        k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrDWin&>(t).RestorePlaneView(); };
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrDWin&>(t).FitPlaneView(extend);
+        };
         return k;
     }();
     return kind;

@@ -212,7 +212,16 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 namespace {
 // A 3-D view window that is neither kind (tests build them): the view level's rows.
 const TConstructionKind& ViewKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrQWin&>(t).FitSceneToFigure(extend);
+        };
+        return k;
+    }();
+    return kind;
 }
 } // namespace
 
@@ -449,7 +458,7 @@ void TFigrQWin::ShowReplayStep(int position) {
     TFigrPSWin::ShowReplayStep(position);
 }
 
-void TFigrQWin::FitViewToFigure(bool) {
+void TFigrQWin::FitSceneToFigure(bool) {
     if (!spherical_) {
         ComputeSceneBox();
         FitViewToScene();

@@ -80,7 +80,7 @@ struct TFigrRWin::THosts {
                        bool* check) override;
         bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) override;
         bool AskLine(int caption, int prompt, std::string& text, int size) override;
-        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void RefreshLinearDialog() override { w_.RefreshFaceDialog(); }
         void FigureChanged() override;
     };
 
@@ -411,7 +411,7 @@ void TFigrRWin::EngineDocumentTaken() {
     // The graph window showed the figure just replaced.
     CloseGraphWindow();
     TFigrQWin::EngineDocumentTaken();
-    RefreshLinearDialog();
+    RefreshFaceDialog();
     ReopenDocumentDialogs();
 }
 
@@ -551,7 +551,7 @@ void TFigrRWin::THosts::TOpeners::OpenFacesDialog() {
 void TFigrRWin::THosts::TCutWinHost::CutShown() {
     w_.ShowCommittedStep(TCommitPolicy::Redraw);
     w_.RefreshObjectDialogs();
-    w_.RefreshLinearDialog();
+    w_.RefreshFaceDialog();
 }
 
 TCoordDlg* TFigrRWin::CoordDialog() {
@@ -638,7 +638,7 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     });
 }
 
-void TFigrRWin::ShowLineIntersectionDialog() {
+void TFigrRWin::ShowLinePlaneDialog() {
     TFigureModel& f = Figure();
     if (f.LastPoint() >= MaxPoints - 1) {
         ShowCode(CodeNoRoom);
@@ -654,7 +654,7 @@ void TFigrRWin::ShowLineIntersectionDialog() {
     });
 }
 
-void TFigrRWin::ShowMirrorDialog() {
+void TFigrRWin::ShowPlaneMirrorDialog() {
     std::string plane, vertices;
     if (!Figure().DefinedLabelsText(plane, 3)) return;
     Figure().DefinedLabelRange(vertices);
@@ -664,7 +664,7 @@ void TFigrRWin::ShowMirrorDialog() {
     });
 }
 
-void TFigrRWin::RestoreFigureView() {
+void TFigrRWin::RestoreSceneView() {
     ComputeSceneBox();
     RedrawScene(true);
 }

@@ -21,6 +21,18 @@ const TConstructionKind& SolidKind() {
                                                  [](TCommandTarget& t) -> TSpaceTransformCommands& {
                                                      return static_cast<TFigrRWin&>(t).Transforms();
                                                  });
+        k.showMirrorDialog = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).ShowPlaneMirrorDialog(); };
+        k.editMeasurements = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).EditSceneMeasurements(); };
+        k.enterSegments = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).Linear().EnterSegments(); };
+        k.showLineIntersectionDialog = [](TCommandTarget& t) {
+            static_cast<TFigrRWin&>(t).ShowLinePlaneDialog();
+        };
+        k.refreshLinearDialog = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).RefreshFaceDialog(); };
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).RestoreSceneView(); };
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrRWin&>(t).FitSceneToFigure(extend);
+        };
         return k;
     }();
     return kind;

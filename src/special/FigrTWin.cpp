@@ -18,6 +18,7 @@
 #include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "special/SpecialDocuments.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -34,6 +35,7 @@ constexpr int16_t CornerMark = 1;
 
 TFigrTWin::TFigrTWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false) {
+    SetKind(TilingKind());
     AssignMenu("TESSMENU");
     AssignAccelerators("TESSMENU");
     SetMainHelpName("TESSHELP");

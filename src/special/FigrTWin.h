@@ -53,8 +53,6 @@ protected:
     // A document read here: a tiling step 0 gives the type, vectors and box again;
     // any other figure pans and zooms as in the plane window.
     void EngineDocumentTaken() override;
-    // Undo and redo keep the close-up the user chose: the patch never fits a view of it.
-    void ViewAfterUndoRedo() override {}
 
 private:
     // The quadrilateral's vectors and box follow its (maybe dragged) corners.

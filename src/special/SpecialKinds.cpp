@@ -1,6 +1,8 @@
 #include "special/SpecialKinds.h"
 
+#include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
+#include "plane/PlaneKindValue.h"
 #include "special/FigrGWin.h"
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
@@ -8,8 +10,43 @@
 #include "special/FigrWWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
+
+const TConstructionKind& RgbDemoKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.showVariableSlider = [](TCommandTarget& t, int variable) {
+            auto& w = static_cast<TPreRGBWin&>(t);
+            if (variable == BrightnessVariable)
+                w.ShowBrightnessSlider();
+            else
+                w.Animation().ShowSlider(variable);
+        };
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& GuessKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.transformationDone = [](TCommandTarget& t) { static_cast<TFigrGWin&>(t).CountAttempt(); };
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& TilingKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        // Undo and redo keep the close-up the user chose: the patch never fits a view of it.
+        k.viewAfterUndoRedo = [](TCommandTarget&) {};
+        return k;
+    }();
+    return kind;
+}
 
 namespace {
 

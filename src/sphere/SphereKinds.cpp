@@ -8,7 +8,22 @@
 namespace kv {
 
 const TConstructionKind& SphereKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrQWin::RegisterDialogs(k.dialogs);
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        // The open object lists wait while a point is dragged.
+        k.refreshObjectDialogs = [](TCommandTarget& t) {
+            auto& w = static_cast<TFigrSWin&>(t);
+            if (!w.PointDragging()) w.Dialogs().RefreshAll();
+        };
+        k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrSWin&>(t).RestoreSphereView(); };
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrSWin&>(t).FitSphereView(extend);
+        };
+        return k;
+    }();
+    return kind;
 }
 
 void RegisterSphereWindowKinds(TWindowFactory& factory) {

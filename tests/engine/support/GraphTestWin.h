@@ -14,7 +14,7 @@ namespace kvtest {
 
 class TGraphSourceWin : public TEngineTestWin {
 public:
-    TGraphSourceWin() = default;
+    TGraphSourceWin() { SetKind(SliderRecordingKind()); }
 
     // Appends measurement texts (Windows-1252 formulas), shown.
     void AddFormulas(std::initializer_list<std::string_view> formulas) {
@@ -25,8 +25,21 @@ public:
     bool ReseedFlag() const { return graphReseed_; }
     kv::TAnimVar& Var(int i) { return Expr().AnimVar(i); }
 
-    void ShowVariableSlider(int variable) override { slidersAsked.push_back(variable); }
+    // The sliders the window was asked for (the engine's own: Animation().ShowSlider).
     std::vector<int> slidersAsked;
+
+private:
+    // The engine's rows, with the sliders asked for recorded instead of shown.
+    static const kv::TConstructionKind& SliderRecordingKind() {
+        static const kv::TConstructionKind kind = [] {
+            kv::TConstructionKind k = kv::KindOfLevelRows<&kv::TFigr11Win::RegisterDialogs>();
+            k.showVariableSlider = [](kv::TCommandTarget& t, int variable) {
+                static_cast<TGraphSourceWin&>(t).slidersAsked.push_back(variable);
+            };
+            return k;
+        }();
+        return kind;
+    }
 };
 
 } // namespace kvtest

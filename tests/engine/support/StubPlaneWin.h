@@ -84,6 +84,7 @@ public:
         const TStubRow undefinedPoint[] = {{StepTypeUndefinedPoint, 1, 0, 0}};
         AddRows(undefinedPoint);
         Windows()[&stubHooks_] = this;
+        SetKind(StubKind());
     }
     ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
 
@@ -133,10 +134,6 @@ public:
     }
     bool IsStubbed(int16_t type) const { return claims_.count(type) != 0; }
 
-    int16_t PointNeeded(int point) override {
-        auto it = needed_.find(point);
-        return it == needed_.end() ? int16_t{0} : it->second;
-    }
     kv::TGeometryHooks& GeometryHooks() override { return stubHooks_; }
     kv::TPlacementHooks& PlacementHooks() override { return stubHooks_; }
 
@@ -144,6 +141,20 @@ protected:
     std::span<const kv::TExecutorRow> KindExecutorRows() const override { return rows_; }
 
 private:
+    // The engine's rows, with "point needed" answered from the test's table.
+    static const kv::TConstructionKind& StubKind() {
+        static const kv::TConstructionKind kind = [] {
+            kv::TConstructionKind k = kv::KindOfLevelRows<&kv::TFigr11Win::RegisterDialogs>();
+            k.pointNeeded = [](kv::TCommandTarget& t, int point) {
+                const std::map<int, int16_t>& needed = static_cast<TStubPlaneWin&>(t).needed_;
+                auto it = needed.find(point);
+                return it == needed.end() ? int16_t{0} : it->second;
+            };
+            return k;
+        }();
+        return kind;
+    }
+
     // The stub executor is a plain function: it finds its window by the hooks the
     // step runs with.
     static std::map<const kv::TGeometryHooks*, TStubPlaneWin*>& Windows() {
