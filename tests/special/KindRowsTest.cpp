@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "framework/Dialogs.h"
@@ -33,6 +34,11 @@ struct TKindRowsCase {
     // Marks a point drag as begun or ended; null when the kind's lists never wait.
     void (*drag)(TFigr11Win&, bool);
 };
+
+// A failing row names its kind.
+void PrintTo(const TKindRowsCase& c, std::ostream* os) {
+    *os << c.kind;
+}
 
 template <class W> std::function<std::unique_ptr<TFigr11Win>()> KindRowsMake() {
     return [] { return std::make_unique<W>(nullptr, "janela"); };
