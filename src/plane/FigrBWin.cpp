@@ -27,7 +27,7 @@ void TFigrBWin::SyncView() {
     nearPointTolerance_ = pixel * NearPointPixels;
 }
 
-void TFigrBWin::FitViewToFigure(bool extend) {
+void TFigrBWin::FitPlaneView(bool extend) {
     if (IsHyperbolic() && !IsHalfPlane()) {
         InvalidateBuffer(1);
         Invalidate();

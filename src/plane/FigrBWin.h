@@ -31,9 +31,10 @@ public:
 
     // The grid window's sync, then the tolerances from the x units per pixel.
     void SyncView() override;
-    // Widens (extend) or makes (not extend) the view so that every defined point and
-    // shown circle fits; in the disk model only repaints.
-    void FitViewToFigure(bool extend) override;
+    // The plane kinds' fit of the view (their row of FitViewToFigure): widens (extend)
+    // or makes (not extend) the view so that every defined point and shown circle
+    // fits; in the disk model only repaints.
+    void FitPlaneView(bool extend);
 
 private:
     Real nearPointTolerance_ = 0.0002L;

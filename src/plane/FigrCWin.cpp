@@ -6,8 +6,27 @@
 
 namespace kv {
 
+namespace {
+// A window on the plane levels that is no kind yet: the common rows and the rule of
+// points in the plane.
+const TConstructionKind& PlaneLevelKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigr11Win::RegisterDialogs(k.dialogs);
+        k.pointNeeded = &TFigrCWin::PointNeededInPlane;
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrBWin&>(t).FitPlaneView(extend);
+        };
+        return k;
+    }();
+    return kind;
+}
+} // namespace
+
 TFigrCWin::TFigrCWin(TWindow* owner, std::string title, bool hyperbolic)
-    : TFigrBWin(owner, std::move(title), hyperbolic) {}
+    : TFigrBWin(owner, std::move(title), hyperbolic) {
+    SetKind(PlaneLevelKind());
+}
 
 TFigrCWin::~TFigrCWin() = default;
 

@@ -113,7 +113,9 @@ public:
     void DrawFigure(TDeviceContext& dc) override;
 
     // --- guard, measures and builders ---
-    int16_t PointNeeded(int point) override;
+    // The "point needed" row of the plane kinds: 134 when a shown circle has the point
+    // as its centre or only point, 133 when a shown segment ends at it, else 0.
+    static int16_t PointNeededInPlane(TCommandTarget& window, int point);
     // The hyperbolic angle at v from p to q as a fraction of a full turn.
     Real HypAngleFraction(TVec2 v, TVec2 p, TVec2 q) const;
     // A new point and a ray from v through it, turned by `angle` from v->b: 0, 2 for

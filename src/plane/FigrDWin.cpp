@@ -97,10 +97,6 @@ void TFigrDWin::ClearDocument() {
     dragging_ = false;
 }
 
-void TFigrDWin::RefreshObjectDialogs() {
-    if (!dragging_) TFigrC2Win::RefreshObjectDialogs();
-}
-
 int16_t TFigrDWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
     ClearTraceMarks();
     return TFigrC2Win::SetViewByCentre(cx, cy, halfWidth);
@@ -116,7 +112,7 @@ bool TFigrDWin::PreviousView() {
     return true;
 }
 
-void TFigrDWin::RestoreFigureView() {
+void TFigrDWin::RestorePlaneView() {
     if (IsHyperbolic()) SetDefaultHyperbolicView();
     FitViewToFigure(false);
     ResetMeasurePositions();

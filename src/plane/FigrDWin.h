@@ -87,11 +87,9 @@ public:
     TPointCreatorCommands& PointCreators() { return pointCreators_; }
     // Ctrl+W: the model's default view (hyperbolic windows), the view fitted to the
     // figure, the measurement texts back in place and the trace marks cleared.
-    void RestoreFigureView() override;
+    void RestorePlaneView();
     // The engine's reset, then the model's view, the file version and the lists.
     void ClearDocument() override;
-    // Nothing happens while a point is dragged.
-    void RefreshObjectDialogs() override;
     // Commits the pending step and paints at once.
     int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
     bool PreviousView() override;

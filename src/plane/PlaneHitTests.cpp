@@ -200,8 +200,8 @@ void TFigrCWin::FindHorocyclesAt(TVec2 point, TObjectHits& hits) const {
 
 // --- guard, measures and builders --------------------------------------------------------
 
-int16_t TFigrCWin::PointNeeded(int point) {
-    const TFigureModel& f = Figure();
+int16_t TFigrCWin::PointNeededInPlane(TCommandTarget& window, int point) {
+    const TFigureModel& f = static_cast<TFigrCWin&>(window).Figure();
     for (int i = 0; i <= f.LastCircle(); ++i) {
         const TCircleRec& c = f.circles[i];
         if (c.shown && (c.centre == point || (c.count == 1 && c.points[0] == point))) return CodeCircleNeeds;

@@ -39,6 +39,16 @@ const TConstructionKind& PlaneKind() {
         };
         k.beforeDocumentTaken = [](TCommandTarget& t) { static_cast<TFigrEWin&>(t).BeforeDocumentTaken(); };
         k.documentTaken = [](TCommandTarget& t) { static_cast<TFigrEWin&>(t).DocumentTaken(); };
+        k.pointNeeded = &TFigrCWin::PointNeededInPlane;
+        // Nothing is refreshed while a point is dragged.
+        k.refreshObjectDialogs = [](TCommandTarget& t) {
+            auto& w = static_cast<TFigrDWin&>(t);
+            if (!w.Dragging()) w.Dialogs().RefreshAll();
+        };
+        k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrDWin&>(t).RestorePlaneView(); };
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrDWin&>(t).FitPlaneView(extend);
+        };
         return k;
     }();
     return kind;

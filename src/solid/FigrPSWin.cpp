@@ -22,8 +22,16 @@ public:
 TFigrPSWin::TFigrPSWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model)
     : TFigrPWin(owner, std::move(title), std::move(model)), hosts_(std::make_unique<THosts>(*this)),
       altitudes_(*hosts_) {
-    // A window of this level (the tests' solid window) runs the solid's steps.
-    SetKind(KindOfLevelRows<&TFigr11Win::RegisterDialogs, &TFigrPSWin::RegisterSteps>());
+    // A window of this level (the tests' solid window) runs the solid's steps, with the
+    // rule of the kinds in space for a point an object needs.
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigr11Win::RegisterDialogs(k.dialogs);
+        TFigrPSWin::RegisterSteps(k);
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        return k;
+    }();
+    SetKind(kind);
 }
 
 TFigrPSWin::~TFigrPSWin() = default;

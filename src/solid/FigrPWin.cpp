@@ -12,6 +12,20 @@
 
 namespace kv {
 
+namespace {
+// A window on the solid levels that is no kind yet (tests build them): the common rows
+// and the rule of points in space.
+const TConstructionKind& SpaceLevelKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigr11Win::RegisterDialogs(k.dialogs);
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        return k;
+    }();
+    return kind;
+}
+} // namespace
+
 TFigrPWin::TFigrPWin(TWindow* owner, std::string title, std::unique_ptr<TSolidModel> model)
     : TFigrPWin(owner, std::move(title), model ? model->figure->Capacities() : TFigureCapacities::Solid(),
                 std::move(model)) {}
@@ -22,6 +36,7 @@ TFigrPWin::TFigrPWin(TWindow* owner, std::string title, const TFigureCapacities&
     : TMacWin(owner, std::move(title), capacities,
               model ? std::move(model) : std::make_unique<TSolidModel>(capacities)),
       hooks_(*this) {
+    SetKind(SpaceLevelKind());
     // Formulas measure in space and read the bar of a dihedral angle.
     Expr().SetDimension(3);
     kv::SetupCamera(Camera());
@@ -87,8 +102,8 @@ void TFigrPWin::UpdateSurfaceFrames() {
     kv::UpdateSurfaceFrames(Figure());
 }
 
-int16_t TFigrPWin::PointNeeded(int point) {
-    return SolidPointNeeded(Figure(), point);
+int16_t TFigrPWin::PointNeededInSpace(TCommandTarget& window, int point) {
+    return SolidPointNeeded(static_cast<TFigrPWin&>(window).Figure(), point);
 }
 
 int16_t TFigrPWin::EvalSectionTokens(TExprEngine& engine) {

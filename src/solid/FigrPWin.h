@@ -66,9 +66,10 @@ public:
     // --- overrides of the engine ---
     // The measurements of the figure's 3-D points in formulas (EvalSolidMeasureTokens).
     int16_t EvalMeasureTokens(TExprEngine& engine) override;
-    // 134 when a curved object in use has the point among its defining points, 133
-    // when a shown face has it as a vertex, else 0.
-    int16_t PointNeeded(int point) override;
+    // The "point needed" row of the kinds in space: 134 when a curved object in use has
+    // the point among its defining points, 133 when a shown face has it as a vertex,
+    // else 0.
+    static int16_t PointNeededInSpace(TCommandTarget& window, int point);
     // SLICE: the section areas, on scratch of the window's own (the selection, side
     // marks and planes of a running step stay as they are).
     int16_t EvalSectionTokens(TExprEngine& engine) override;

@@ -219,6 +219,10 @@ const TConstructionKind& ViewKind() {
         TFigrQWin::RegisterDialogs(k.dialogs);
         TFigrQWin::RegisterDocumentRows(k);
         TFigrPSWin::RegisterSteps(k);
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrQWin&>(t).FitSceneToFigure(extend);
+        };
         return k;
     }();
     return kind;
@@ -460,7 +464,7 @@ void TFigrQWin::ShowReplayStep(int position) {
     TFigrPSWin::ShowReplayStep(position);
 }
 
-void TFigrQWin::FitViewToFigure(bool) {
+void TFigrQWin::FitSceneToFigure(bool) {
     if (!spherical_) {
         ComputeSceneBox();
         FitViewToScene();

@@ -194,7 +194,9 @@ public:
     void UpdateMenu(int redraw) override;
     void ClearDocument() override;
     void ReplayHistory(std::string* listing, int replayFlag) override;
-    void FitViewToFigure(bool extend) override;
+    // The 3-D kinds' fit of the view (their row of FitViewToFigure): the scene box,
+    // the view fitted to it and the points projected (the spherical view stays).
+    void FitSceneToFigure(bool extend);
     void RedrawScene(bool refit) override;
     bool IsPointVisible(int point) const override;
     void DrawAxes3D(TDeviceContext& dc) override;

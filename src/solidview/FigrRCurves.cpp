@@ -53,7 +53,7 @@ TFaceDlg* TFigrRWin::FaceDialog() {
     return Dialogs().Find<TFaceDlg>(FaceDlgResource);
 }
 
-void TFigrRWin::RefreshLinearDialog() {
+void TFigrRWin::RefreshFaceDialog() {
     if (TFaceDlg* dlg = FaceDialog()) {
         dlg->FillList(false);
         dlg->SelectFirst();
@@ -62,7 +62,7 @@ void TFigrRWin::RefreshLinearDialog() {
 
 void TFigrRWin::ClearDocument() {
     TFigrQWin::ClearDocument();
-    RefreshLinearDialog();
+    RefreshFaceDialog();
 }
 
 void TFigrRWin::DrawTopLayer(TDeviceContext& dc, int point) {

@@ -48,13 +48,13 @@ void TFigrRWin::TakeRebuiltDocument(TSolidModel& made) {
     History().modified = true;
     ReplayHistory(nullptr, 1);
     SetModified(true);
-    RefreshLinearDialog();
+    RefreshFaceDialog();
     RefreshObjectDialogs();
     FitViewToFigure(true);
     UpdateMenu(1);
 }
 
-void TFigrRWin::EditMeasurements() {
+void TFigrRWin::EditSceneMeasurements() {
     CloseGraphWindow();
     TFigureModel& f = Figure();
     const int last = f.LastPoint();
@@ -63,7 +63,7 @@ void TFigrRWin::EditMeasurements() {
         kept[static_cast<size_t>(i)] = f.attrs[i];
     ShowAllLabels(1);
     RedrawScene(false);
-    TFigrQWin::EditMeasurements();
+    ShowMeasurementsDialog();
     // The dialog may have made points no more; those there before get their labels back.
     const int now = std::min(last, static_cast<int>(Figure().LastPoint()));
     for (int i = 0; i <= now; ++i)

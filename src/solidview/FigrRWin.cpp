@@ -80,7 +80,7 @@ struct TFigrRWin::THosts {
                        bool* check) override;
         bool AskChoice(const char* resource, std::span<std::string> texts, int count, int& choice) override;
         bool AskLine(int caption, int prompt, std::string& text, int size) override;
-        void RefreshLinearDialog() override { w_.RefreshLinearDialog(); }
+        void RefreshLinearDialog() override { w_.RefreshFaceDialog(); }
         void FigureChanged() override;
     };
 
@@ -408,7 +408,7 @@ void TFigrRWin::ColorChanged(int32_t code) {
 // --- the document ----------------------------------------------------------------------------
 
 void TFigrRWin::DocumentTaken() {
-    RefreshLinearDialog();
+    RefreshFaceDialog();
     ReopenDocumentDialogs();
 }
 
@@ -548,7 +548,7 @@ void TFigrRWin::THosts::TOpeners::OpenFacesDialog() {
 void TFigrRWin::THosts::TCutWinHost::CutShown() {
     w_.ShowCommittedStep(TCommitPolicy::Redraw);
     w_.RefreshObjectDialogs();
-    w_.RefreshLinearDialog();
+    w_.RefreshFaceDialog();
 }
 
 TCoordDlg* TFigrRWin::CoordDialog() {
@@ -635,7 +635,7 @@ void TFigrRWin::SetupCommands(TCommandTable& table) {
     });
 }
 
-void TFigrRWin::ShowLineIntersectionDialog() {
+void TFigrRWin::ShowLinePlaneDialog() {
     TFigureModel& f = Figure();
     if (f.LastPoint() >= MaxPoints - 1) {
         ShowCode(CodeNoRoom);
@@ -651,7 +651,7 @@ void TFigrRWin::ShowLineIntersectionDialog() {
     });
 }
 
-void TFigrRWin::ShowMirrorDialog() {
+void TFigrRWin::ShowPlaneMirrorDialog() {
     std::string plane, vertices;
     if (!Figure().DefinedLabelsText(plane, 3)) return;
     Figure().DefinedLabelRange(vertices);
@@ -661,7 +661,7 @@ void TFigrRWin::ShowMirrorDialog() {
     });
 }
 
-void TFigrRWin::RestoreFigureView() {
+void TFigrRWin::RestoreSceneView() {
     ComputeSceneBox();
     RedrawScene(true);
 }

@@ -52,17 +52,16 @@ public:
     void CmSphereInCone() { construction_.SphereInCone(); }
     // "&Linear > &Segmento ou face ...".
     TLinearCommands& Linear() { return linear_; }
-    void EnterSegments() override { linear_.EnterSegments(); }
     // "&Ponto > &Interseção de reta e > &Plano ...": the dialog proposes the newest two
     // points and the first three; 4 when the figure has no room for the point.
-    void ShowLineIntersectionDialog() override;
+    void ShowLinePlaneDialog();
     // "&Transf": the transformations in space.
     TSpaceTransformCommands& Transforms() { return transforms_; }
     // The mirror dialog on the plane of three points, its "desenhar" the reflection in space.
-    void ShowMirrorDialog() override;
+    void ShowPlaneMirrorDialog();
     // Ctrl+W: the scene box, view centre and observer taken from the figure again, and
     // the view fitted to the scene.
-    void RestoreFigureView() override;
+    void RestoreSceneView();
     // The step builders of the faces and curved-objects dialogs.
     int16_t AddOrDeleteFaceStep(const TFaceRec& face, int index, const std::string& labels) {
         return construction_.AddOrDeleteFace(face, index, labels);
@@ -87,7 +86,7 @@ public:
     void CmAllFacesWhite() { solidLists_.AllFacesStep(StepTypeAllFacesWhite); }
     // The measurements dialog over the scene with every label shown; the labels are
     // put back as they were when it closes.
-    void EditMeasurements() override;
+    void EditSceneMeasurements();
 
     // --- the document ---
     // The window's own slots of "korvane3.ini", each taken into its domain.
@@ -138,7 +137,7 @@ public:
     TFaceDlg* FaceDialog();
     // After a step that changed the faces: the dialog's list anew, its first entry
     // selected.
-    void RefreshLinearDialog() override;
+    void RefreshFaceDialog();
     // A new or another document: the faces dialog lists its faces.
     void ClearDocument() override;
     // After a document was taken (a row of SolidKind()): the faces dialog lists its

@@ -30,6 +30,18 @@ const TConstructionKind& SolidKind() {
         // The graph window showed the figure just replaced.
         k.beforeDocumentTaken = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).CloseGraphWindow(); };
         k.documentTaken = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).DocumentTaken(); };
+        k.showMirrorDialog = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).ShowPlaneMirrorDialog(); };
+        k.editMeasurements = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).EditSceneMeasurements(); };
+        k.enterSegments = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).Linear().EnterSegments(); };
+        k.showLineIntersectionDialog = [](TCommandTarget& t) {
+            static_cast<TFigrRWin&>(t).ShowLinePlaneDialog();
+        };
+        k.refreshLinearDialog = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).RefreshFaceDialog(); };
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).RestoreSceneView(); };
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrRWin&>(t).FitSceneToFigure(extend);
+        };
         return k;
     }();
     return kind;

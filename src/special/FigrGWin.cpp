@@ -14,6 +14,7 @@
 #include "platform/SystemMetrics.h"
 #include "special/GuessDlg.h"
 #include "special/SpecialDocuments.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -52,6 +53,7 @@ int GuessKindString(TGuessKind kind) {
 
 TFigrGWin::TFigrGWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false) {
+    SetKind(GuessKind());
     AssignMenu("GUESSMENU");
     AssignAccelerators("GUESSMENU");
     SetMainHelpName("KVGHELP");
@@ -181,7 +183,7 @@ void TFigrGWin::RequestHint() {
     Invalidate();
 }
 
-void TFigrGWin::TransformationDone() {
+void TFigrGWin::CountAttempt() {
     ++attempts_;
     const TImageWork& images = GeometryHooks().Images();
     solved_ = IsGuessSolved(images.imageOf.data(), static_cast<int>(images.imageOf.size()));

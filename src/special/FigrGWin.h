@@ -53,8 +53,8 @@ public:
     bool CanClose() override { return true; }
     // The hint when asked for, then the plane's top layer over it.
     void DrawTopLayer(TDeviceContext& dc, int point) override;
-    // Counts the attempt and checks it.
-    void TransformationDone() override;
+    // After a transformation (the kind's row): counts the attempt and checks it.
+    void CountAttempt();
     // The example's points are given: 18, without a dialog.
     int16_t EditPointCoordinates(int point) override;
     bool KeepsPoint(int point) const override { return point >= 0 && point < GuessExamplePoints; }

@@ -53,8 +53,6 @@ protected:
     // The plane window's set-up, then the 4-4-4-4 preset.
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
-    // Undo and redo keep the close-up the user chose: the patch never fits a view of it.
-    void ViewAfterUndoRedo() override {}
 
 private:
     // The quadrilateral's vectors and box follow its (maybe dragged) corners.

@@ -5,11 +5,14 @@
 
 #include "engine/dialogs/SlideDlg.h"
 #include "platform/Resources.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
 TPreRGBWin::TPreRGBWin(TWindow* owner, std::string title)
-    : TFigrEWin(owner, std::move(title), false, false, false) {}
+    : TFigrEWin(owner, std::move(title), false, false, false) {
+    SetKind(RgbDemoKind());
+}
 
 void TPreRGBWin::ShowBrightnessSlider() {
     const std::string key = TAnimationCommands::SliderKey(BrightnessVariable);
@@ -29,14 +32,6 @@ void TPreRGBWin::ShowBrightnessSlider() {
     slider->ClearHidden();
     slider->Show();
     slider->SetFocus();
-}
-
-void TPreRGBWin::ShowVariableSlider(int variable) {
-    if (variable == BrightnessVariable) {
-        ShowBrightnessSlider();
-        return;
-    }
-    TFigrEWin::ShowVariableSlider(variable);
 }
 
 Real TPreRGBWin::Brightness() {

@@ -18,15 +18,13 @@ class TPreRGBWin : public TFigrEWin {
 public:
     TPreRGBWin(TWindow* owner, std::string title);
 
-    // Makes the slider on first use, then shows it and makes it active.
+    // Makes the slider on first use, then shows it and makes it active. The window's
+    // kind shows it for variable 0, in place of that variable's slider.
     virtual void ShowBrightnessSlider();
     // (current - minimum) / (maximum - minimum) of "#"; 0 when the range is empty.
     Real Brightness();
     // "#" takes v as it stands; the slider shows it.
     void SetBrightness(Real v);
-
-    // Variable 0's slider is the brightness slider.
-    void ShowVariableSlider(int variable) override;
 };
 
 } // namespace kv

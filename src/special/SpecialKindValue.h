@@ -9,12 +9,17 @@ namespace kv {
 struct TConstructionKind;
 
 // The plane kind's value (plane/PlaneKindValue.h) with the special window's own rows:
-// the Euclidean tilings window finds the tiling of a document it takes again;
+// the Euclidean tilings window finds the tiling of a document it takes again, and keeps
+// its view through undo and redo;
 const TConstructionKind& TilingKind();
 // the hyperbolic tilings window opens every document in the disk, its menu having no way
 // to the half-plane;
 const TConstructionKind& HypTilingKind();
-// the Voronoi window refuses a document with more points than its sites.
+// the Voronoi window refuses a document with more points than its sites;
 const TConstructionKind& VoronoiKind();
+// the colour demo shows its brightness slider in the slot of "#";
+const TConstructionKind& RgbDemoKind();
+// the guessing game counts each transformation as an attempt.
+const TConstructionKind& GuessKind();
 
 } // namespace kv

@@ -24,6 +24,8 @@ const TConstructionKind& TilingKind() {
             PlaneKind().documentTaken(t);
             static_cast<TFigrTWin&>(t).FindDocumentTiling();
         };
+        // Undo and redo keep the close-up the user chose: the patch never fits a view of it.
+        k.viewAfterUndoRedo = [](TCommandTarget&) {};
         return k;
     }();
     return kind;
@@ -46,6 +48,30 @@ const TConstructionKind& VoronoiKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k = PlaneKind();
         k.checkReplayedModel = &TFigrVWin::CheckReplayedModel;
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& RgbDemoKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.showVariableSlider = [](TCommandTarget& t, int variable) {
+            auto& w = static_cast<TPreRGBWin&>(t);
+            if (variable == BrightnessVariable)
+                w.ShowBrightnessSlider();
+            else
+                w.Animation().ShowSlider(variable);
+        };
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& GuessKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.transformationDone = [](TCommandTarget& t) { static_cast<TFigrGWin&>(t).CountAttempt(); };
         return k;
     }();
     return kind;

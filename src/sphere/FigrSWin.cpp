@@ -83,7 +83,7 @@ void TFigrSWin::UpdateAllPointVisibility() {
     UpdateSphereVisibility(SphereModel());
 }
 
-void TFigrSWin::RestoreFigureView() {
+void TFigrSWin::RestoreSphereView() {
     SphereModel().RestoreSphereView();
     RedrawScene(true);
 }
@@ -149,9 +149,9 @@ void TFigrSWin::SetupCommands(TCommandTable& table) {
              [](TCommandTarget& t, int) { static_cast<TFigrSWin&>(t).LineCommands().CmAltitude(); });
 }
 
-void TFigrSWin::FitViewToFigure(bool extend) {
+void TFigrSWin::FitSphereView(bool extend) {
     ProjectPoints(-1);
-    TFigrQWin::FitViewToFigure(extend);
+    FitSceneToFigure(extend);
 }
 
 void TFigrSWin::EvFirstShown() {
@@ -253,11 +253,6 @@ bool TFigrSWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly
         out += LoadString(StringDegreesWord);
     }
     return c.shown != 0;
-}
-
-void TFigrSWin::RefreshObjectDialogs() {
-    if (pointDragging_) return;
-    TFigrQWin::RefreshObjectDialogs();
 }
 
 int16_t TFigrSWin::PlacePointAtClick(TVec3 click) {

@@ -43,7 +43,11 @@ public:
     void UpdateAllPointVisibility() override;
     // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes
     // stay as they are.
-    void RestoreFigureView() override;
+    void RestoreSphereView();
+    // The sphere's row of FitViewToFigure: the view stays as it is; a point a command
+    // made outside the steps' geometry (by coordinates) is projected so that it is
+    // drawn where it lies.
+    void FitSphereView(bool extend);
     // Zoom and view changes leave the temporary trace's marks behind: they would
     // stand where the old view had put them.
     int16_t SetViewByCentre(Real cx, Real cy, Real halfWidth) override;
@@ -83,7 +87,7 @@ public:
     // line or circle is near.
     int16_t PlacePointAtClick(TVec3 click);
     // Set by the mouse code while a point is dragged: the object lists are not
-    // refilled for every position on the way.
+    // refilled for every position on the way (the kind's row reads it).
     void SetPointDragging(bool dragging) { pointDragging_ = dragging; }
     bool PointDragging() const { return pointDragging_; }
 
@@ -138,8 +142,6 @@ public:
     void EvLButtonDown(const TMouseInfo& mouse) override;
 
 protected:
-    // The open object lists, except while a point is dragged.
-    void RefreshObjectDialogs() override;
 
     // After the lower levels' set-up (which reads the settings file when allowed):
     // an empty document, then the start-up document unless this is a macro window,
@@ -150,9 +152,6 @@ protected:
     // the line, step 115), not the 3-D view's foot on a chord: that foot lies inside
     // the sphere, and a document holding it would not open again.
     void SetupCommands(TCommandTable& table) override;
-    // The sphere's view stays as it is; a point a command made outside the steps'
-    // geometry (by coordinates) is projected so that it is drawn where it lies.
-    void FitViewToFigure(bool extend) override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
     std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;

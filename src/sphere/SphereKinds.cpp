@@ -19,6 +19,16 @@ const TConstructionKind& SphereKind() {
         };
         k.beforeDocumentTaken = [](TCommandTarget& t) { static_cast<TFigrSWin&>(t).BeforeDocumentTaken(); };
         k.documentTaken = [](TCommandTarget& t) { static_cast<TFigrSWin&>(t).DocumentTaken(); };
+        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+        // The open object lists wait while a point is dragged.
+        k.refreshObjectDialogs = [](TCommandTarget& t) {
+            auto& w = static_cast<TFigrSWin&>(t);
+            if (!w.PointDragging()) w.Dialogs().RefreshAll();
+        };
+        k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrSWin&>(t).RestoreSphereView(); };
+        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+            static_cast<TFigrSWin&>(t).FitSphereView(extend);
+        };
         return k;
     }();
     return kind;

@@ -117,7 +117,7 @@ TEST_F(AnimCommands, ScrollStepsAreCheckedBeforeTheyAreKept) {
 }
 
 TEST_F(AnimCommands, NewScrollStepsReachTheOpenSliders) {
-    w->TFigr10Win::ShowVariableSlider(0);
+    w->Animation().ShowSlider(0);
     TSlideDlg* slider = w->VariableSlider(0);
     ASSERT_NE(slider, nullptr);
     w->Var(0) = {0, 0.5L, 1};

@@ -57,7 +57,7 @@ TEST(GraphWindowOnScreen, OpensBesideItsWindowWithItsCaptionAndFollowsASlider) {
     EXPECT_GE(graphFrame.left(), sourceFrame.right());
 
     // The window's own slider of #.
-    source.TFigr10Win::ShowVariableSlider(0);
+    source.Animation().ShowSlider(0);
     TSlideDlg* slider = source.VariableSlider(0);
     ASSERT_NE(slider, nullptr);
     Settle();

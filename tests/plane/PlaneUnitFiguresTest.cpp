@@ -218,10 +218,10 @@ TEST(PlaneRandomQuadrilaterals, NoRoomOrAFailedStepCommitsNothing) {
 
 // --- Ctrl+W ------------------------------------------------------------------------------------
 
-// Ctrl+W keeps the engine's name: the plane window overrides RestoreFigureView itself
-// (an inherited member would have the type of the engine's class), and the
-// framework's ResetView stays another operation.
-static_assert(std::is_same_v<decltype(&TFigrDWin::RestoreFigureView), void (TFigrDWin::*)()>);
+// Ctrl+W keeps the engine's name: the plane window's is the engine's RestoreFigureView,
+// which runs the plane kind's row, and the framework's ResetView stays another
+// operation.
+static_assert(std::is_same_v<decltype(&TFigrDWin::RestoreFigureView), void (TFigr11Win::*)()>);
 static_assert(!std::is_same_v<decltype(&TFigrDWin::ResetView), void (TFigrDWin::*)()>);
 
 TEST(PlaneRestoreView, CtrlWFitsTheFigureAndIsNotTheFrameworksReset) {

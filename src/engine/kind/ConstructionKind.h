@@ -70,6 +70,26 @@ struct TConstructionKind {
     // Steps a transaction ran were given back: the figure is rebuilt from the history
     // that stays; none: the whole replay.
     void (*rebuildGivenBackFigure)(TCommandTarget& window) = nullptr;
+
+    // The dialogs a kind shows in place of the engine's, its "point needed" rule and its
+    // answers after a transformation or an undo; each runs for the window it is given,
+    // and a row left null leaves the engine's own behaviour.
+    void (*showMirrorDialog)(TCommandTarget&) = nullptr;
+    void (*editMeasurements)(TCommandTarget&) = nullptr;
+    void (*enterSegments)(TCommandTarget&) = nullptr;
+    void (*showLineIntersectionDialog)(TCommandTarget&) = nullptr;
+    void (*refreshObjectDialogs)(TCommandTarget&) = nullptr;
+    void (*refreshLinearDialog)(TCommandTarget&) = nullptr;
+    void (*showVariableSlider)(TCommandTarget&, int variable) = nullptr;
+    // The code that refuses to delete the point (an object still needs it), 0 when the
+    // point may go; the engine's own rule lets every point go.
+    int16_t (*pointNeeded)(TCommandTarget&, int point) = nullptr;
+    void (*restoreFigureView)(TCommandTarget&) = nullptr;
+    void (*transformationDone)(TCommandTarget&) = nullptr;
+    void (*viewAfterUndoRedo)(TCommandTarget&) = nullptr;
+    // Widens (extend) or makes the view so that the figure fits; the engine's levels
+    // have no view of their own to fit.
+    void (*fitViewToFigure)(TCommandTarget&, bool extend) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

@@ -422,8 +422,16 @@ void TFigr10Win::SetupCommands(TCommandTable& table) {
     });
 }
 
-int16_t TFigr10Win::PointNeeded(int) {
-    return 0;
+int16_t TFigr10Win::PointNeeded(int point) {
+    const auto row = Kind().pointNeeded;
+    return row ? row(*this, point) : int16_t{0};
+}
+
+void TFigr10Win::ShowVariableSlider(int variable) {
+    if (const auto row = Kind().showVariableSlider)
+        row(*this, variable);
+    else
+        animation_.ShowSlider(variable);
 }
 
 bool TFigr10Win::DescribeCircle(int, std::string&, bool, bool, bool) {

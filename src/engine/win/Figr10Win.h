@@ -136,8 +136,9 @@ public:
     TAnimator& Animator() { return animation_.Animator(); }
     TAnimEnd Animate(int variable, bool bounce) { return animation_.Animate(variable, bounce); }
     bool TakeParameterChange() { return animation_.TakeParameterChange(); }
-    // The slider of variable 0..6, made on first use and shown.
-    virtual void ShowVariableSlider(int variable) { animation_.ShowSlider(variable); }
+    // The slider of variable 0..6, made on first use and shown (the kind's row may
+    // show one of its own instead).
+    void ShowVariableSlider(int variable);
     TSlideDlg* VariableSlider(int variable) { return animation_.Slider(variable); }
     bool CopyPointAt(std::string_view label) { return animation_.CopyPointAt(label); }
 
@@ -252,16 +253,13 @@ public:
     int SkippedUserFunctions() const { return skippedFunctions_; }
 
     // ===== virtuals the command levels and window kinds implement =====
-    // 134 or 133 when another object needs the point, else 0.
-    virtual int16_t PointNeeded(int point);
+    // 134 or 133 when another object needs the point (the kind's rule), else 0.
+    int16_t PointNeeded(int point);
     // The one-line text of a circle for the lists (UTF-8), appended; whether it is in use.
     virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
                                 bool withEquation);
     virtual void CopyFillToImages();
     virtual void PlayCoasters();
-    // The segment list and the line-intersection dialog: the command level fills them.
-    virtual void EnterSegments() {}
-    virtual void ShowLineIntersectionDialog() {}
     virtual int16_t ConstructSoddyCircles(int a, int b, int c);
 
 protected:

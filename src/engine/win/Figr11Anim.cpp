@@ -123,6 +123,13 @@ void TFigr11Win::ModelReplaced() {
 // --- measurements and replay -----------------------------------------------------------------
 
 void TFigr11Win::EditMeasurements() {
+    if (const auto row = Kind().editMeasurements)
+        row(*this);
+    else
+        ShowMeasurementsDialog();
+}
+
+void TFigr11Win::ShowMeasurementsDialog() {
     CloseGraphWindow();
     TMeasureHost host(*this);
     TMeasDlg dialog(this, host);

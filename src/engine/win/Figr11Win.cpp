@@ -169,7 +169,12 @@ struct TFigr11Win::THosts {
         }
         Real PixelWidth() override { return fabsl(w_.PixelToWorldX(1) - w_.PixelToWorldX(0)); }
         void NewRegularPolygon() override { w_.NewRegularPolygon(); }
-        void ShowMirrorDialog() override { w_.ShowMirrorDialog(); }
+        void ShowMirrorDialog() override {
+            if (const auto row = w_.Kind().showMirrorDialog)
+                row(w_);
+            else
+                w_.units_.ShowMirrorDialog();
+        }
         void RestoreFigureView() override { w_.RestoreFigureView(); }
         void TransformationDone() override { w_.TransformationDone(); }
         void CopyFillToImages() override { w_.CopyFillToImages(); }
@@ -439,12 +444,20 @@ void TFigr11Win::RegisterDialogs(TDialogCommandTable& table) {
 
 void TFigr11Win::SetupCommands(TCommandTable& table) {
     TFigr10Win::SetupCommands(table);
-    // Segments and the line-intersection dialog go through this level's operations,
-    // which a window kind may change.
-    table.On(CmSegmentsId, TCommandTable::THandler(
-                               [](TCommandTarget& t, int) { static_cast<TFigr11Win&>(t).EnterSegments(); }));
+    // Segments and the line-intersection dialog: the kind's, or the line commands'.
+    table.On(CmSegmentsId, TCommandTable::THandler([](TCommandTarget& t, int) {
+                 auto& w = static_cast<TFigr11Win&>(t);
+                 if (const auto row = w.Kind().enterSegments)
+                     row(w);
+                 else
+                     w.lines_.CmSegments();
+             }));
     table.On(CmIntersectionId, TCommandTable::THandler([](TCommandTarget& t, int) {
-                 static_cast<TFigr11Win&>(t).ShowLineIntersectionDialog();
+                 auto& w = static_cast<TFigr11Win&>(t);
+                 if (const auto row = w.Kind().showLineIntersectionDialog)
+                     row(w);
+                 else
+                     w.lines_.ShowIntersectionDialog();
              }));
     TLineCommands::Register(
         table, [](TCommandTarget& t) -> TLineCommands& { return static_cast<TFigr11Win&>(t).lines_; });
@@ -716,6 +729,14 @@ int16_t TFigr11Win::RunFigureBuildingStep(TStep& step, const std::string& title,
     InvalidateBuffer(LayerBackground);
     Invalidate();
     return 0;
+}
+
+void TFigr11Win::TransformationDone() {
+    if (const auto row = Kind().transformationDone) row(*this);
+}
+
+void TFigr11Win::RestoreFigureView() {
+    if (const auto row = Kind().restoreFigureView) row(*this);
 }
 
 void TFigr11Win::RecolourEveryFill(int16_t colour) {

@@ -83,8 +83,6 @@ public:
     int16_t MouseDeleteLine(int a, int b, int line) { return lines_.MouseDeleteLine(a, b, line); }
     bool MouseDeleteAllowed() const { return CommandState().allowMouseDelete; }
     void SetMouseDeleteAllowed(bool on) { CommandState().allowMouseDelete = on; }
-    void EnterSegments() override { lines_.CmSegments(); }
-    void ShowLineIntersectionDialog() override { lines_.ShowIntersectionDialog(); }
 
     // Triangles, points and circles.
     void ConstructTriangleCentres(int16_t stepType, int captionString, int variant) {
@@ -161,9 +159,9 @@ public:
                         const std::string& fileName);
 
     // Unit figures and transformations. The operations a window kind changes.
-    virtual void TransformationDone() {}
-    virtual void RestoreFigureView() {}
-    virtual void ShowMirrorDialog() { units_.ShowMirrorDialog(); }
+    // After a transformation and on restoring the figure: the kind's rows, if any.
+    void TransformationDone();
+    void RestoreFigureView();
     virtual void NewRegularPolygon() { units_.NewRegularPolygon(); }
     virtual void AddFillPointAt(TPoint pixel) { units_.AddFillPointAt(pixel); }
     void CopyFillToImages() override { units_.CopyFillToImages(); }
@@ -218,7 +216,8 @@ public:
     // ===== end command modules =====
 
     // ===== animation, graph-window, measurement and replay commands (Figr11Anim.cpp) =====
-    virtual void EditMeasurements();
+    // The measurements dialog: the kind's, or the engine's own.
+    void EditMeasurements();
     // The open document's window values (those of the window itself when its model
     // keeps none): the levels read and change them here, a save writes them.
     TWindowValues& DocumentValues() {
@@ -278,6 +277,8 @@ public:
 
 protected:
     void SetupWindow() override;
+    // The engine's measurements dialog (a kind's own may show it in between).
+    void ShowMeasurementsDialog();
 
 private:
     class TMeasureHost;

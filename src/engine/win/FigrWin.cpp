@@ -789,7 +789,10 @@ bool TFigrWin::TUndoHost::HistoryUnlocked() {
 
 void TFigrWin::TUndoHost::RebuildAfterUndoRedo() {
     window_.ReplayHistory(nullptr, 1);
-    window_.ViewAfterUndoRedo();
+    if (const auto row = window_.Kind().viewAfterUndoRedo)
+        row(window_);
+    else
+        window_.ViewAfterUndoRedo();
     window_.InvalidateBuffer(FigureLayer);
     window_.Invalidate();
     window_.RefreshObjectDialogs();
@@ -818,16 +821,23 @@ void TFigrWin::UpdatePointVisibility(int point) {
 }
 void TFigrWin::RedrawGraph() {}
 void TFigrWin::RefreshObjectDialogs() {
-    dialogs_.RefreshAll();
+    if (const auto row = Kind().refreshObjectDialogs)
+        row(*this);
+    else
+        dialogs_.RefreshAll();
 }
-void TFigrWin::RefreshLinearDialog() {}
+void TFigrWin::RefreshLinearDialog() {
+    if (const auto row = Kind().refreshLinearDialog) row(*this);
+}
 void TFigrWin::RecordTraceMarks() {}
 void TFigrWin::ClearTraceMarks() {}
 void TFigrWin::RecordGraphMark() {}
 void TFigrWin::ClearGraphMarks() {}
 void TFigrWin::AfterParameterStep() {}
 void TFigrWin::UpdateGraphRange(int) {}
-void TFigrWin::FitViewToFigure(bool) {}
+void TFigrWin::FitViewToFigure(bool extend) {
+    if (const auto row = Kind().fitViewToFigure) row(*this, extend);
+}
 void TFigrWin::ViewAfterUndoRedo() {
     if (Figure().IsThreeDimensional())
         ProjectPoints(-1);

@@ -246,19 +246,21 @@ public:
     virtual bool IsPointVisible(int point) const;
     virtual void UpdatePointVisibility(int point);
     virtual void RedrawGraph();
-    // After a step: the walk over the dialog table.
-    virtual void RefreshObjectDialogs();
-    virtual void RefreshLinearDialog();
+    // After a step: the walk over the dialog table, or the kind's row.
+    void RefreshObjectDialogs();
+    // The kind's list of linear objects, when it has one.
+    void RefreshLinearDialog();
     virtual void RecordTraceMarks();
     virtual void ClearTraceMarks();
     virtual void RecordGraphMark();
     virtual void ClearGraphMarks();
     virtual void AfterParameterStep();
     virtual void UpdateGraphRange(int variable);
-    virtual void FitViewToFigure(bool extend);
+    // The kind's fit of its view to the figure, if it has one.
+    void FitViewToFigure(bool extend);
     // The view after an undo or redo: the 3-D kinds project again, the plane kinds
-    // widen the view to the figure.
-    virtual void ViewAfterUndoRedo();
+    // widen the view to the figure (a kind's row may keep it instead).
+    void ViewAfterUndoRedo();
     // Shows a hidden label (its mark moves on to the next of 0..4) or hides a shown
     // one, for the point within 3 pixels in x and y. False when none is there.
     bool ToggleLabelAt(TPoint pixel);

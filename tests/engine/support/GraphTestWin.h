@@ -14,7 +14,12 @@ namespace kvtest {
 
 class TGraphSourceWin : public TEngineTestWin {
 public:
-    TGraphSourceWin() = default;
+    // The sliders asked for are recorded instead of shown.
+    TGraphSourceWin() {
+        TestKind().showVariableSlider = [](kv::TCommandTarget& t, int variable) {
+            static_cast<TGraphSourceWin&>(t).slidersAsked.push_back(variable);
+        };
+    }
 
     // Appends measurement texts (Windows-1252 formulas), shown.
     void AddFormulas(std::initializer_list<std::string_view> formulas) {
@@ -25,7 +30,7 @@ public:
     bool ReseedFlag() const { return graphReseed_; }
     kv::TAnimVar& Var(int i) { return Expr().AnimVar(i); }
 
-    void ShowVariableSlider(int variable) override { slidersAsked.push_back(variable); }
+    // The sliders the window was asked for (the engine's own: Animation().ShowSlider).
     std::vector<int> slidersAsked;
 };
 

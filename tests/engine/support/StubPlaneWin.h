@@ -89,6 +89,12 @@ public:
         TestKind().rebuildGivenBackFigure = [](kv::TCommandTarget& t) {
             static_cast<TStubPlaneWin&>(t).RebuildWhileReplaying();
         };
+        // "Point needed" is answered from the test's table.
+        TestKind().pointNeeded = [](kv::TCommandTarget& t, int point) {
+            const std::map<int, int16_t>& needed = static_cast<TStubPlaneWin&>(t).needed_;
+            auto it = needed.find(point);
+            return it == needed.end() ? int16_t{0} : it->second;
+        };
     }
     ~TStubPlaneWin() override { Windows().erase(&stubHooks_); }
 
@@ -137,11 +143,6 @@ public:
         return nullptr;
     }
     bool IsStubbed(int16_t type) const { return claims_.count(type) != 0; }
-
-    int16_t PointNeeded(int point) override {
-        auto it = needed_.find(point);
-        return it == needed_.end() ? int16_t{0} : it->second;
-    }
 
 private:
     // The stub executor is a plain function: it finds its window by the hooks the
