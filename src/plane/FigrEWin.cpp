@@ -411,11 +411,6 @@ void TFigrEWin::AddDialogRefreshes() {
     });
 }
 
-bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                               bool withEquation) {
-    return DescribePlaneCircle(*this, circle, out, firstPointOnly, withMeasures, withEquation);
-}
-
 void TFigrEWin::ShowModelItem() {
     if (!IsHyperbolic()) return;
     SetMenuItemText(CmHalfPlaneId, LoadString(IsHalfPlane() ? DiskItemString : HalfPlaneItemString));

@@ -157,9 +157,6 @@ public:
     // The line menu's items that need a line (the submenus greyed by position) grey
     // their commands too, so that opening the line menu does not enable them again.
     TCommandEnabler QueryCommand(int id) override;
-    // The lists' line of a circle.
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                        bool withEquation) override;
 
     // --- the document body ---
     // The kind's blocks with the engine's and the framework's between them (written

@@ -17,6 +17,7 @@ const TConstructionKind& PlaneKind() {
         TPointCreatorCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TPointCreatorCommands& {
             return static_cast<TFigrDWin&>(t).PointCreators();
         });
+        k.describeCircle = &DescribeCircleInGeometry;
         return k;
     }();
     return kind;

@@ -212,7 +212,12 @@ const TSolidViewKindResources& SolidViewKindResources(bool spherical) {
 namespace {
 // A 3-D view window that is neither kind (tests build them): the view level's rows.
 const TConstructionKind& ViewKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
+        return k;
+    }();
+    return kind;
 }
 } // namespace
 

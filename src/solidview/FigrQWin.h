@@ -67,6 +67,11 @@ public:
     // The dialog commands of the 3-D view level over the engine's: the altitudes and
     // this level's dialog commands, the rows the solid and the spherical kinds share.
     static void RegisterDialogs(TDialogCommandTable& table);
+    // "P&olígono regular ...": a regular polygon as a face (the newRegularPolygon row of
+    // the kinds on this level).
+    static void NewRegularPolygonOf(TCommandTarget& window) {
+        static_cast<TFigrQWin&>(window).commands_.NewRegularPolygon();
+    }
     TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---
@@ -136,7 +141,6 @@ public:
     void EditTypedPointAt(TPoint pixel) {
         if (!rotation_.Running()) EditClickedPoint(pixel);
     }
-    void NewRegularPolygon() override { commands_.NewRegularPolygon(); }
     int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
         return commands_.AddLibrarySolidStep(type, edge, colour, mirror);
     }

@@ -21,6 +21,7 @@ const TConstructionKind& SolidKind() {
                                                  [](TCommandTarget& t) -> TSpaceTransformCommands& {
                                                      return static_cast<TFigrRWin&>(t).Transforms();
                                                  });
+        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
         return k;
     }();
     return kind;

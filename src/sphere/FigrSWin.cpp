@@ -211,43 +211,6 @@ int16_t TFigrSWin::EvalMeasureTokens(TExprEngine& engine) {
     return EvalSphereMeasureTokens(engine, Figure(), {state.positiveAngles, state.counterClockwise});
 }
 
-bool TFigrSWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool) {
-    const TFigureModel& f = Figure();
-    if (circle < 0 || circle > f.LastCircle()) return false;
-    const TCircleRec& c = f.circles[circle];
-    const bool centreKnown = f.IsPointIndex(c.centre);
-    out += LoadString(StringCentre);
-    out += ' ';
-    if (centreKnown) {
-        AppendLabel(out, c.centre);
-        if (withMeasures) PointCoordsText(c.centre, out, true, false, false);
-    }
-    out += "; ";
-    out += LoadString(StringThroughWord);
-    out += ' ';
-    const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
-    const int named = firstPointOnly ? std::min(listed, 1) : listed;
-    for (int k = 0; k < named; ++k)
-        if (f.IsPointIndex(c.points[k])) AppendLabel(out, c.points[k]);
-    if (withMeasures && centreKnown && listed > 0 && f.IsPointIndex(c.points[0]) && !f.points3.empty()) {
-        // The radius in space: the chord from the centre (a point of the sphere) to the
-        // circle, as the lists have always given it.
-        out += "; ";
-        out += LoadString(StringRadiusWord);
-        out += ' ';
-        out += FormatNumber(Vec3Distance(f.points3[c.centre], f.points3[c.points[0]]));
-    }
-    if (!c.full) {
-        out += "; ";
-        out += LoadString(StringArcWord);
-        out += ' ';
-        out += FormatNumber(c.arcAngle);
-        out += ' ';
-        out += LoadString(StringDegreesWord);
-    }
-    return c.shown != 0;
-}
-
 void TFigrSWin::RefreshObjectDialogs() {
     if (pointDragging_) return;
     TFigrQWin::RefreshObjectDialogs();

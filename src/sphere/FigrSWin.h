@@ -68,11 +68,6 @@ public:
     // The measurements of formulas on the sphere (EvalSphereMeasureTokens) with the
     // window's angle options.
     int16_t EvalMeasureTokens(TExprEngine& engine) override;
-    // A circle of the lists: its centre, its points, with the details its radius in
-    // space (the chord from the centre to its first point) and its centre's
-    // coordinates; an arc's angle. The circle's in-use byte.
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                        bool withEquation) override;
     // A right click on the sphere at `click` (a unit vector): the crossing of the two
     // lines or circles near it, or a movable point on the one line or circle near it.
     // The code of the step it ran (committed and drawn when 0 or below), -1 when no

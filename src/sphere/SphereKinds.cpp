@@ -8,7 +8,13 @@
 namespace kv {
 
 const TConstructionKind& SphereKind() {
-    return KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
+        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
+        k.describeCircle = &DescribeCircleInGeometry;
+        return k;
+    }();
+    return kind;
 }
 
 void RegisterSphereWindowKinds(TWindowFactory& factory) {

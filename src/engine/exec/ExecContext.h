@@ -105,6 +105,14 @@ public:
     // shows the new ones.
     virtual void FillRegionsChanged() {}
 
+    // --- a circle in the lists ------------------------------------------------------------
+    // The radius a circle's one-line description gives, false for none. The default:
+    // the radius its step recorded, in the geometry's metric.
+    virtual bool ListedRadius(const TFigureModel& model, int circle, Real& radius) const;
+    // Whether the description may end with the circle's equation in plane coordinates
+    // (the plane's models draw circles as circles of the plane). Yes by default.
+    virtual bool ListsCircleEquation() const { return true; }
+
 protected:
     // --- the geometry's side of AddImagePoint ---------------------------------------------
     // An existing point standing at the copy of `source` that may serve as its image,

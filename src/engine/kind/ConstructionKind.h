@@ -17,6 +17,8 @@
 // This file sits on the floor of the command modules, tools and painters: it may name
 // everything a kind gives, and only the window levels and the registration files use it.
 
+#include <string>
+
 #include "engine/commands/DialogCommands.h"
 
 namespace kv {
@@ -25,6 +27,15 @@ struct TConstructionKind {
     // Dialog type -> the module function its "desenhar" runs; a type without a row
     // does nothing and succeeds.
     TDialogCommandTable dialogs;
+
+    // The engine's operations whose answer is the kind's (the window it runs for given).
+    // "P&olígono regular ...": the kind's own command in place of the plane's regular
+    // polygon (the unit commands'); none: the plane's.
+    void (*newRegularPolygon)(TCommandTarget& window) = nullptr;
+    // A circle's one-line text for the lists, appended, and whether the circle is in
+    // use; none: the kind lists no circles (nothing written, true).
+    bool (*describeCircle)(TCommandTarget& window, int circle, std::string& out, bool firstPointOnly,
+                           bool withMeasures, bool withEquation) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

@@ -168,7 +168,12 @@ struct TFigr11Win::THosts {
             return at;
         }
         Real PixelWidth() override { return fabsl(w_.PixelToWorldX(1) - w_.PixelToWorldX(0)); }
-        void NewRegularPolygon() override { w_.NewRegularPolygon(); }
+        void NewRegularPolygon() override {
+            if (const auto own = w_.Kind().newRegularPolygon)
+                own(w_);
+            else
+                w_.units_.NewRegularPolygon();
+        }
         void ShowMirrorDialog() override { w_.ShowMirrorDialog(); }
         void RestoreFigureView() override { w_.RestoreFigureView(); }
         void TransformationDone() override { w_.TransformationDone(); }

@@ -164,9 +164,8 @@ public:
     virtual void TransformationDone() {}
     virtual void RestoreFigureView() {}
     virtual void ShowMirrorDialog() { units_.ShowMirrorDialog(); }
-    virtual void NewRegularPolygon() { units_.NewRegularPolygon(); }
     virtual void AddFillPointAt(TPoint pixel) { units_.AddFillPointAt(pixel); }
-    void CopyFillToImages() override { units_.CopyFillToImages(); }
+    void CopyFillToImages() { units_.CopyFillToImages(); }
     bool OfferClickToFillDialog(TPoint pixel) { return units_.OfferClickToFillDialog(pixel); }
     // The left button of the drawing kinds first ends a tool still held (its release
     // was lost) and offers the click to an open fill dialog: true when the dialog took

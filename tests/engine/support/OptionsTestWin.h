@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/dialogs/FuncDlg.h"
+#include "engine/kind/ConstructionKind.h"
 #include "engine/model/Traces.h"
 #include "engine/support/EngineTestWin.h"
 #include "engine/win/GraphWin.h"
@@ -23,7 +24,9 @@ namespace kvtest {
 
 class TOptionsTestWin : public TEngineTestWin {
 public:
-    explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {}
+    explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
+        SetKind(OptionsTestKind());
+    }
 
     // Builds, executes and commits a point step at (x + perHash · #, y); the code.
     int16_t AddMovingPoint(kv::Real x, kv::Real y, kv::Real perHash) {
@@ -32,16 +35,19 @@ public:
         return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
     }
 
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool) override {
-        const kv::TFigureModel& f = Figure();
+    // The test kind's describeCircle row.
+    static bool DescribeTestCircle(kv::TCommandTarget& window, int circle, std::string& out,
+                                   bool firstPointOnly, bool withMeasures, bool) {
+        const auto& w = static_cast<const TOptionsTestWin&>(window);
+        const kv::TFigureModel& f = w.Figure();
         if (!f.IsCircleIndex(circle)) return false;
         const kv::TCircleRec& c = f.circles[circle];
         out += "centro ";
-        AppendLabel(out, c.centre);
+        w.AppendLabel(out, c.centre);
         out += "; através de ";
         for (int k = 0; k < (firstPointOnly ? 1 : c.count); ++k)
-            AppendLabel(out, c.points[k]);
-        if (withMeasures) out += "; raio " + FormatNumber(f.circleSizes[circle].radius);
+            w.AppendLabel(out, c.points[k]);
+        if (withMeasures) out += "; raio " + w.FormatNumber(f.circleSizes[circle].radius);
         return c.shown != 0;
     }
 
@@ -59,6 +65,16 @@ public:
     void UpdateTraces() { EngineModel().traces.Update(traceHost_); }
 
 protected:
+    // The engine's rows with the circle text above.
+    static const kv::TConstructionKind& OptionsTestKind() {
+        static const kv::TConstructionKind kind = [] {
+            kv::TConstructionKind k = kv::KindOfLevelRows<&kv::TFigr11Win::RegisterDialogs>();
+            k.describeCircle = &DescribeTestCircle;
+            return k;
+        }();
+        return kind;
+    }
+
     std::span<const kv::TExecutorRow> KindExecutorRows() const override {
         static constexpr kv::TExecutorRow Rows[] = {{StepTypePoint, kv::ExecLevelFigrC2Win, &MovingPoint}};
         return Rows;
