@@ -99,8 +99,6 @@ public:
     // The plane slots of the settings file from the window, and back (in domain only).
     TPlaneSettings CurrentPlaneSettings();
     void ApplyPlaneSettings(const TPlaneSettings& settings);
-    // Whether the mouse-mode toolbar should open (from the settings file).
-    bool ToolbarWanted() const { return toolbarWanted_; }
     // The head blocks' record a save would write now.
     TPlaneDocValues PlaneValues();
 
@@ -240,7 +238,6 @@ private:
     const TWindowFactory* kindFactory_ = nullptr;
     // Settings kept for the commands of later levels.
     TPlaneSettings kept_;
-    bool toolbarWanted_ = false;
     // The model's default view is set again at each size event before the first paint,
     // until the client area has its real size (at set-up it may be a sliver that widens
     // the view).

@@ -95,15 +95,9 @@ int16_t TFigrSWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
 
 TSphereSettings TFigrSWin::CurrentSphereSettings() {
     TSphereSettings s = kept_;
-    s.mouseMode = MouseMode();
+    StoreCommonSettings(s);
     s.labelPlacement = SphereModel().windowValues.labelPlacement;
-    s.labelsOpaque = AxesSettings().opaqueLabels;
-    s.pointSize = ViewState().pointSize;
     s.displayMode = DisplayMode();
-    s.colorDashed = DashedLines().colorize;
-    s.decimals = Decimals();
-    s.showUnits = Expr().ShowUnits();
-    s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
     s.labelsInDotted = SolidViewModel().view.labelsInDotted;
     s.observer = Camera().observer;
     s.zoomFactor = ViewState().zoomFactor;
@@ -113,15 +107,9 @@ TSphereSettings TFigrSWin::CurrentSphereSettings() {
 
 void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     kept_ = s;
-    SetMouseMode(s.mouseMode);
+    TakeCommonSettings(s);
     SphereModel().windowValues.labelPlacement = s.labelPlacement;
-    MutableAxesSettings().opaqueLabels = s.labelsOpaque;
-    MutableView().SetPointSize(s.pointSize);
     ViewOptions().mode = s.displayMode;
-    SetColorizeDashedLines(s.colorDashed);
-    SetDecimals(s.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
-    Expr().SetShowUnits(s.showUnits);
     ViewOptions().labelsInDotted = s.labelsInDotted;
     Camera().observer = s.observer;
     MutableView().SetZoomFactor(s.zoomFactor);

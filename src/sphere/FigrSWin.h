@@ -55,8 +55,6 @@ public:
     TSphereSettings CurrentSphereSettings();
     // Puts read values in place and sets the camera up for the observer.
     void ApplySphereSettings(const TSphereSettings& s);
-    // Whether the settings that were read asked for the mouse-mode toolbar.
-    bool ToolbarWanted() const { return kept_.toolbarOpen; }
 
     // --- the geometry of the steps ---
     // The 3-D level's rows with the sphere's over them.
@@ -118,7 +116,9 @@ public:
     bool ToggleLabelAt(TPoint pixel);
     // The coordinates editor of a point made with no group (by coordinates).
     void EditClickedPoint(TPoint pixel);
-    void AddFillPointAt(TPoint pixel) override;
+    // The fill dialog's mouse mode: the sphere's point under the click (the kind's
+    // addFillPointAt row).
+    void AddFillPointOnSphere(TPoint pixel);
     // The rotation centre: the point at the click, else the clicked sphere point; the
     // index of the point, -1.
     int16_t SetRotationCentre(TPoint pixel);

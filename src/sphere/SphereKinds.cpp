@@ -12,6 +12,9 @@ const TConstructionKind& SphereKind() {
         TConstructionKind k = KindOfLevelRows<&TFigrQWin::RegisterDialogs>();
         k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
         k.describeCircle = &DescribeCircleInGeometry;
+        k.addFillPointAt = [](TCommandTarget& t, TPoint pixel) {
+            static_cast<TFigrSWin&>(t).AddFillPointOnSphere(pixel);
+        };
         return k;
     }();
     return kind;

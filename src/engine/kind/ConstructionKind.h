@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/commands/DialogCommands.h"
+#include "platform/DcTypes.h"
 
 namespace kv {
 
@@ -36,6 +37,9 @@ struct TConstructionKind {
     // use; none: the kind lists no circles (nothing written, true).
     bool (*describeCircle)(TCommandTarget& window, int circle, std::string& out, bool firstPointOnly,
                            bool withMeasures, bool withEquation) = nullptr;
+    // The fill dialog's mouse mode: the label of the point a click names goes to the
+    // dialog's polygon text; none: the plane's (the point within a few pixels).
+    void (*addFillPointAt)(TCommandTarget& window, TPoint pixel) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

@@ -382,6 +382,13 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
     DocumentValues().TakeWindowDefaults();
 }
 
+void TFigr11Win::AddFillPointAt(TPoint pixel) {
+    if (const auto own = Kind().addFillPointAt)
+        own(*this, pixel);
+    else
+        units_.AddFillPointAt(pixel);
+}
+
 TFigr11Win::~TFigr11Win() {
     // The dialogs hold this level's hosts.
     Dialogs().Clear();
