@@ -258,16 +258,12 @@ TPlaneSettings TFigrEWin::CurrentPlaneSettings() {
     s.degreeChar = v.symbols[4];
     s.divideChar = v.symbols[5];
     s.integralChar = v.symbols[6];
-    s.mouseMode =
-        MouseMode() >= FirstMouseMode && MouseMode() <= LastMouseMode ? MouseMode() : kept_.mouseMode;
-    s.labelsOpaque = AxesSettings().opaqueLabels;
-    s.pointSize = ViewState().pointSize;
+    StoreCommonSettings(s);
+    // Outside the menu's modes (none chosen yet) the file keeps the mode it had.
+    if (s.mouseMode < FirstMouseMode || s.mouseMode > LastMouseMode) s.mouseMode = kept_.mouseMode;
     s.reservedWord = ReservedWord();
-    s.colorDashed = DashedLines().colorize;
     s.dashedColor = DashedLines().color;
-    s.decimals = Decimals();
     s.numberWidth = NumberFormat().fieldWidth;
-    s.showUnits = Expr().ShowUnits();
     s.monitorTraces = CommandState().monitorTraces;
     s.markSizes = MarkSizes();
     s.tickSize = AxesSettings().majorTickLength;
@@ -292,9 +288,8 @@ void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
     v.axisScaleWord = s.axisScaleWord;
     v.symbols = {s.squareChar, s.piChar,     s.goldenChar,   s.radicalChar,
                  s.degreeChar, s.divideChar, s.integralChar, s.axisPiChar};
-    SetMouseMode(s.mouseMode);
+    TakeCommonSettings(s);
     TAxesGridSettings& axes = MutableAxesSettings();
-    axes.opaqueLabels = s.labelsOpaque;
     axes.majorTickLength = s.tickSize;
     axes.minorTickLength = static_cast<int16_t>(s.tickSize * 7 / 10);
     axes.decimalsX = s.tickDecimalsX;
@@ -303,15 +298,9 @@ void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
     axes.labelFrequencyX = s.labelFrequencyX;
     axes.labelFrequencyY = s.labelFrequencyY;
     axes.piChar = s.axisPiChar;
-    MutableView().SetPointSize(s.pointSize);
     SetReservedWord(s.reservedWord);
-    SetColorizeDashedLines(s.colorDashed);
     SetDashedLineColor(s.dashedColor);
-    SetDecimals(s.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
-    Expr().SetShowUnits(s.showUnits);
     CommandState().monitorTraces = s.monitorTraces;
-    toolbarWanted_ = s.toolbarOpen;
     SetMarkSizes(s.markSizes);
     SetMouseDeleteAllowed(s.rightButtonDeletes);
     MutableView().SetZoomFactor(s.zoomFactor);
@@ -322,9 +311,7 @@ void TFigrEWin::ApplyPlaneSettings(const TPlaneSettings& s) {
 
 void TFigrEWin::StoreKindSettings() {
     TFigrDWin::StoreKindSettings();
-    TPlaneSettings s = CurrentPlaneSettings();
-    s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
-    StorePlaneSettings(s, KindSettings());
+    StorePlaneSettings(CurrentPlaneSettings(), KindSettings());
 }
 
 void TFigrEWin::TakeKindSettings() {
@@ -409,11 +396,6 @@ void TFigrEWin::AddDialogRefreshes() {
         if (auto* fill = dynamic_cast<TFillDlg*>(&dlg); fill && fill->IsVisible() && !fill->IsHidden())
             fill->Refresh();
     });
-}
-
-bool TFigrEWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                               bool withEquation) {
-    return DescribePlaneCircle(*this, circle, out, firstPointOnly, withMeasures, withEquation);
 }
 
 void TFigrEWin::ShowModelItem() {

@@ -98,8 +98,6 @@ public:
     // The plane slots of the settings file from the window, and back (in domain only).
     TPlaneSettings CurrentPlaneSettings();
     void ApplyPlaneSettings(const TPlaneSettings& settings);
-    // Whether the mouse-mode toolbar should open (from the settings file).
-    bool ToolbarWanted() const { return toolbarWanted_; }
     // The head blocks' record a save would write now.
     TPlaneDocValues PlaneValues();
 
@@ -156,9 +154,6 @@ public:
     // The line menu's items that need a line (the submenus greyed by position) grey
     // their commands too, so that opening the line menu does not enable them again.
     TCommandEnabler QueryCommand(int id) override;
-    // The lists' line of a circle.
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                        bool withEquation) override;
 
     // --- the document body ---
     // The kind's blocks with the engine's and the framework's between them (written
@@ -239,7 +234,6 @@ private:
     const TWindowFactory* kindFactory_ = nullptr;
     // Settings kept for the commands of later levels.
     TPlaneSettings kept_;
-    bool toolbarWanted_ = false;
     // The model's default view is set again at each size event before the first paint,
     // until the client area has its real size (at set-up it may be a sliver that widens
     // the view).

@@ -6,16 +6,15 @@
 #include <memory>
 #include <thread>
 
-#include "engine/win/FigrWin.h"
 #include "framework/CommandIds.h"
 #include "framework/Palette.h"
-#include "kernel/StringIds.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "view/PreFigrWin.h"
 
 namespace kv {
 
@@ -112,52 +111,6 @@ void PlayCoasters(TCoasterHost& host, TRandom& random, const TCoasterFrameHook& 
     screen.reset();
     w.Invalidate();
     w.SetCaption(title);
-}
-
-bool DescribePlaneCircle(const TFigrWin& w, int i, std::string& out, bool firstPointOnly, bool withMeasures,
-                         bool withEquation) {
-    const TFigureModel& f = w.Figure();
-    if (i < 0 || i > f.LastCircle()) return false;
-    const TCircleRec& c = f.circles[i];
-    const bool centreKnown = c.centre >= 0 && c.centre <= f.LastPoint();
-    out += LoadString(StringCentre);
-    out += ' ';
-    if (centreKnown) w.AppendLabel(out, c.centre);
-    if (withMeasures && centreKnown) w.PointCoordsText(c.centre, out, true, false, true);
-    out += "; ";
-    out += LoadString(StringThroughWord);
-    out += ' ';
-    const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
-    const int named = firstPointOnly ? std::min(listed, 1) : listed;
-    for (int k = 0; k < named; ++k)
-        if (c.points[k] >= 0 && c.points[k] <= f.LastPoint()) w.AppendLabel(out, c.points[k]);
-    const Real r = f.circleSizes[i].radius;
-    if (withMeasures) {
-        out += "; ";
-        out += LoadString(StringRadiusWord);
-        out += ' ';
-        out += w.FormatNumber(r);
-    }
-    if (!c.full) {
-        out += "; ";
-        out += LoadString(StringArcWord);
-        out += ' ';
-        out += w.FormatNumber(c.arcAngle);
-        out += ' ';
-        out += LoadString(StringDegreesWord);
-    }
-    if (withEquation) {
-        const TVec2 centre = centreKnown ? f.points[c.centre] : TVec2{0, 0};
-        const Real D = 2 * centre.x, E = 2 * centre.y;
-        out += "; xx + yy";
-        out += D >= 0 ? " - " : " + ";
-        out += w.FormatNumber(std::fabs(D));
-        out += E >= 0 ? "x - " : "x + ";
-        out += w.FormatNumber(std::fabs(E));
-        out += "y = ";
-        out += w.FormatNumber(r * r - centre.x * centre.x - centre.y * centre.y);
-    }
-    return c.shown != 0;
 }
 
 } // namespace kv

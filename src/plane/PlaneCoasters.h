@@ -5,8 +5,6 @@
 // The loop holds the window's thread but does not spin: it sleeps between frames and
 // only polls for a key, so the window answers neither the mouse nor its menus while
 // the shapes play. Nothing of the document or of the figure changes.
-//
-// Also here: the one-line description of a circle that the lists of circles show.
 
 #include <functional>
 #include <string>
@@ -18,7 +16,6 @@ namespace kv {
 
 class TBitmap;
 class TDeviceContext;
-class TFigrWin;
 class TPreFigrWin;
 
 inline constexpr int CoasterFrameMilliseconds = 20;
@@ -37,12 +34,5 @@ public:
 // set, sees the picture after every shape with the shape's number (from 1).
 using TCoasterFrameHook = std::function<void(const TBitmap& picture, int frame)>;
 void PlayCoasters(TCoasterHost& host, TRandom& random, const TCoasterFrameHook& afterFrame = {});
-
-// "centro A (x,y); através de BCD; raio r; arco a graus; xx + yy - Dx - Ey = c": the
-// parts after the labels only with measures, with an arc and with the equation. The
-// result is the circle's shown byte; an index outside the table writes nothing and
-// gives false.
-bool DescribePlaneCircle(const TFigrWin& window, int circle, std::string& out, bool firstPointOnly,
-                         bool withMeasures, bool withEquation);
 
 } // namespace kv

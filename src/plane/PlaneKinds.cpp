@@ -49,6 +49,7 @@ const TConstructionKind& PlaneKind() {
         k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
             static_cast<TFigrDWin&>(t).FitPlaneView(extend);
         };
+        k.describeCircle = &DescribeCircleInGeometry;
         return k;
     }();
     return kind;

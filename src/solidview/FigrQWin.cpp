@@ -223,6 +223,7 @@ const TConstructionKind& ViewKind() {
         k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
             static_cast<TFigrQWin&>(t).FitSceneToFigure(extend);
         };
+        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
         return k;
     }();
     return kind;

@@ -70,6 +70,11 @@ public:
     // The view level's document rows, which the solid and the spherical kind keep: the
     // scene follows a figure taken or slowly replayed, and steps given back keep it.
     static void RegisterDocumentRows(TConstructionKind& kind);
+    // "P&olígono regular ...": a regular polygon as a face (the newRegularPolygon row of
+    // the kinds on this level).
+    static void NewRegularPolygonOf(TCommandTarget& window) {
+        static_cast<TFigrQWin&>(window).commands_.NewRegularPolygon();
+    }
     TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---
@@ -139,7 +144,6 @@ public:
     void EditTypedPointAt(TPoint pixel) {
         if (!rotation_.Running()) EditClickedPoint(pixel);
     }
-    void NewRegularPolygon() override { commands_.NewRegularPolygon(); }
     int16_t AddLibrarySolidStep(int16_t type, const std::string& edge, int colour, bool mirror) override {
         return commands_.AddLibrarySolidStep(type, edge, colour, mirror);
     }

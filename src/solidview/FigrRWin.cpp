@@ -319,7 +319,7 @@ void TFigrRWin::SetupWindow() {
     // The framework's set-up has put the window at its saved place; it stays there
     // unless a document opens with a placement of its own.
     if (!IsMacroWindow()) OpenStartupDocument();
-    if (toolbarWanted_) ShowToolbar();
+    if (ToolbarWanted()) ShowToolbar();
     UpdateMenu(1);
     // From here on the title follows the document's events.
     SetTitle();
@@ -758,15 +758,9 @@ void TFigrRWin::StoreKindSettings() {
     TFigrQWin::StoreKindSettings();
     const TSolidDocModel& m = SolidDocModel();
     TSolidSettings s;
-    s.mouseMode = MouseMode();
-    s.labelsOpaque = m.axes.opaqueLabels;
-    s.pointSize = ViewState().pointSize;
+    StoreCommonSettings(s);
     s.displayMode = m.view.mode;
-    s.colorDashed = m.dashed.colorize;
     s.dashedColor = m.dashed.color;
-    s.decimals = Decimals();
-    s.showUnits = Expr().ShowUnits();
-    s.toolbarOpen = Toolbar() && Toolbar()->IsVisible();
     s.majorTick = m.axes.majorTickLength;
     s.minorTick = m.axes.minorTickLength;
     s.labelsInDotted = m.view.labelsInDotted;
@@ -783,16 +777,9 @@ void TFigrRWin::TakeKindSettings() {
     TSolidSettings s;
     TakeSolidSettings(KindSettings(), s);
     TSolidDocModel& m = SolidDocModel();
-    SetMouseMode(s.mouseMode);
-    m.axes.opaqueLabels = s.labelsOpaque;
-    MutableView().SetPointSize(s.pointSize);
+    TakeCommonSettings(s);
     m.view.mode = s.displayMode;
-    m.dashed.colorize = s.colorDashed;
     m.dashed.color = s.dashedColor;
-    SetDecimals(s.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
-    Expr().SetShowUnits(s.showUnits);
-    toolbarWanted_ = s.toolbarOpen;
     m.axes.majorTickLength = s.majorTick;
     m.axes.minorTickLength = s.minorTick;
     m.view.labelsInDotted = s.labelsInDotted;

@@ -191,7 +191,6 @@ private:
     TWindowDialogs windowDialogs_;
     int curvHighlight_ = -1;
     bool madeAsMacroWindow_;
-    bool toolbarWanted_ = false;
 };
 
 } // namespace kv

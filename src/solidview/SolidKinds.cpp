@@ -42,6 +42,7 @@ const TConstructionKind& SolidKind() {
         k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
             static_cast<TFigrRWin&>(t).FitSceneToFigure(extend);
         };
+        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
         return k;
     }();
     return kind;

@@ -95,15 +95,9 @@ int16_t TFigrSWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
 
 TSphereSettings TFigrSWin::CurrentSphereSettings() {
     TSphereSettings s = kept_;
-    s.mouseMode = MouseMode();
+    StoreCommonSettings(s);
     s.labelPlacement = SphereModel().windowValues.labelPlacement;
-    s.labelsOpaque = AxesSettings().opaqueLabels;
-    s.pointSize = ViewState().pointSize;
     s.displayMode = DisplayMode();
-    s.colorDashed = DashedLines().colorize;
-    s.decimals = Decimals();
-    s.showUnits = Expr().ShowUnits();
-    s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
     s.labelsInDotted = SolidViewModel().view.labelsInDotted;
     s.observer = Camera().observer;
     s.zoomFactor = ViewState().zoomFactor;
@@ -113,15 +107,9 @@ TSphereSettings TFigrSWin::CurrentSphereSettings() {
 
 void TFigrSWin::ApplySphereSettings(const TSphereSettings& s) {
     kept_ = s;
-    SetMouseMode(s.mouseMode);
+    TakeCommonSettings(s);
     SphereModel().windowValues.labelPlacement = s.labelPlacement;
-    MutableAxesSettings().opaqueLabels = s.labelsOpaque;
-    MutableView().SetPointSize(s.pointSize);
     ViewOptions().mode = s.displayMode;
-    SetColorizeDashedLines(s.colorDashed);
-    SetDecimals(s.decimals);
-    NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
-    Expr().SetShowUnits(s.showUnits);
     ViewOptions().labelsInDotted = s.labelsInDotted;
     Camera().observer = s.observer;
     MutableView().SetZoomFactor(s.zoomFactor);
@@ -218,41 +206,6 @@ int16_t TFigrSWin::EvalMeasureTokens(TExprEngine& engine) {
     return EvalSphereMeasureTokens(engine, Figure(), {state.positiveAngles, state.counterClockwise});
 }
 
-bool TFigrSWin::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool) {
-    const TFigureModel& f = Figure();
-    if (circle < 0 || circle > f.LastCircle()) return false;
-    const TCircleRec& c = f.circles[circle];
-    const bool centreKnown = f.IsPointIndex(c.centre);
-    out += LoadString(StringCentre);
-    out += ' ';
-    if (centreKnown) {
-        AppendLabel(out, c.centre);
-        if (withMeasures) PointCoordsText(c.centre, out, true, false, false);
-    }
-    out += "; ";
-    out += LoadString(StringThroughWord);
-    out += ' ';
-    const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
-    const int named = firstPointOnly ? std::min(listed, 1) : listed;
-    for (int k = 0; k < named; ++k)
-        if (f.IsPointIndex(c.points[k])) AppendLabel(out, c.points[k]);
-    if (withMeasures && centreKnown && listed > 0 && f.IsPointIndex(c.points[0]) && !f.points3.empty()) {
-        // The radius in space: the chord from the centre (a point of the sphere) to the
-        // circle, as the lists have always given it.
-        out += "; ";
-        out += LoadString(StringRadiusWord);
-        out += ' ';
-        out += FormatNumber(Vec3Distance(f.points3[c.centre], f.points3[c.points[0]]));
-    }
-    if (!c.full) {
-        out += "; ";
-        out += LoadString(StringArcWord);
-        out += ' ';
-        out += FormatNumber(c.arcAngle);
-        out += ' ';
-        out += LoadString(StringDegreesWord);
-    }
-    return c.shown != 0;
 }
 
 int16_t TFigrSWin::PlacePointAtClick(TVec3 click) {

@@ -58,8 +58,6 @@ public:
     TSphereSettings CurrentSphereSettings();
     // Puts read values in place and sets the camera up for the observer.
     void ApplySphereSettings(const TSphereSettings& s);
-    // Whether the settings that were read asked for the mouse-mode toolbar.
-    bool ToolbarWanted() const { return kept_.toolbarOpen; }
 
     // --- a document taken (rows of SphereKind()) ---
     // Before the engine shows it: the graph window of the old figure goes, the camera
@@ -76,11 +74,6 @@ public:
     // The measurements of formulas on the sphere (EvalSphereMeasureTokens) with the
     // window's angle options.
     int16_t EvalMeasureTokens(TExprEngine& engine) override;
-    // A circle of the lists: its centre, its points, with the details its radius in
-    // space (the chord from the centre to its first point) and its centre's
-    // coordinates; an arc's angle. The circle's in-use byte.
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                        bool withEquation) override;
     // A right click on the sphere at `click` (a unit vector): the crossing of the two
     // lines or circles near it, or a movable point on the one line or circle near it.
     // The code of the step it ran (committed and drawn when 0 or below), -1 when no
@@ -131,7 +124,9 @@ public:
     bool ToggleLabelAt(TPoint pixel);
     // The coordinates editor of a point made with no group (by coordinates).
     void EditClickedPoint(TPoint pixel);
-    void AddFillPointAt(TPoint pixel) override;
+    // The fill dialog's mouse mode: the sphere's point under the click (the kind's
+    // addFillPointAt row).
+    void AddFillPointOnSphere(TPoint pixel);
     // The rotation centre: the point at the click, else the clicked sphere point; the
     // index of the point, -1.
     int16_t SetRotationCentre(TPoint pixel);

@@ -29,6 +29,11 @@ const TConstructionKind& SphereKind() {
         k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
             static_cast<TFigrSWin&>(t).FitSphereView(extend);
         };
+        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
+        k.describeCircle = &DescribeCircleInGeometry;
+        k.addFillPointAt = [](TCommandTarget& t, TPoint pixel) {
+            static_cast<TFigrSWin&>(t).AddFillPointOnSphere(pixel);
+        };
         return k;
     }();
     return kind;

@@ -81,7 +81,7 @@ void TFigrSWin::EditClickedPoint(TPoint pixel) {
     if (code > 0) ShowCode(code);
 }
 
-void TFigrSWin::AddFillPointAt(TPoint pixel) {
+void TFigrSWin::AddFillPointOnSphere(TPoint pixel) {
     TFillDlg* fill = FillDialog();
     if (!fill) return;
     TVec3 q;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/model/KindSettingSlots.h"
 #include "kernel/BinaryIO.h"
 #include "plane/model/PlaneSettings.h"
 #include "plane/support/PlaneTestWin.h"
@@ -89,6 +90,34 @@ TEST(PlaneSettings, KnownOptionsGiveTheIndependentWritersFile) {
     EXPECT_NEAR(taken.panFraction, 0.25L, 1e-18);
     EXPECT_EQ(taken.rotationText, "90.0");
     EXPECT_EQ(taken.dilationText, "1.5");
+}
+
+// The independent writer's file read by a window: the slots every kind shares land in
+// the window, and the window writes the file again byte for byte (the toolbar, which a
+// window never set up does not show, as closed).
+TEST(PlaneSettings, TheIndependentWritersFileGoesThroughAWindowUnchanged) {
+    const std::vector<uint8_t> golden = Fixture("korvane2.ini");
+    TKindSettings read;
+    TBinaryReader r(golden);
+    ASSERT_EQ(ReadKindSettings(r, 625, &read), 0);
+    TPlaneTestWin w(false);
+    w.KindSettings() = read;
+    w.TakeKindSettings();
+    EXPECT_EQ(w.MouseMode(), 125);
+    EXPECT_FALSE(w.AxesSettings().opaqueLabels);
+    EXPECT_EQ(w.ViewState().pointSize, 6);
+    EXPECT_TRUE(w.DashedLines().colorize);
+    EXPECT_EQ(w.Decimals(), 3);
+    EXPECT_EQ(w.NumberFormat().fieldWidth, 5);
+    EXPECT_TRUE(w.Expr().ShowUnits());
+    EXPECT_TRUE(w.ToolbarWanted());
+    w.StoreKindSettings();
+    TKindSettings expected = read;
+    expected.intsB[KindSlotToolbar] = 0;
+    TBinaryWriter ours, theirs;
+    WriteKindSettings(ours, w.KindSettings());
+    WriteKindSettings(theirs, expected);
+    EXPECT_TRUE(ours.Data() == theirs.Data());
 }
 
 // Slots restored "as stored" used to take any value; out of their domains they now

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/model/KindSettingSlots.h"
 #include "kernel/BinaryIO.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/SolidSettings.h"
@@ -100,6 +101,35 @@ TEST(SolidSettings, KnownOptionsGiveTheIndependentWritersFile) {
     TBinaryWriter w;
     WriteKindSettings(w, ours);
     EXPECT_EQ(w.Data(), golden) << "first difference at " << kvtest::FirstDifference(w.Data(), golden);
+}
+
+// The same file read by a window: the slots every kind shares land in the window, and
+// the window writes the file again byte for byte (the toolbar, which a window never set
+// up does not show, as closed).
+TEST(SolidSettings, TheIndependentWritersFileGoesThroughAWindowUnchanged) {
+    const kvtest::Bytes golden = kvtest::DataFile("document/korvane3.ini", "tools/golden_solid_doc.py");
+    TKindSettings read;
+    TBinaryReader r(golden);
+    ASSERT_EQ(ReadKindSettings(r, 676, &read), 0);
+    TFigrRWin w(nullptr, "sem nome1.kv3");
+    w.KindSettings() = read;
+    w.TakeKindSettings();
+    const TSolidSettings known = SolidKnownOptions();
+    EXPECT_EQ(w.MouseMode(), known.mouseMode);
+    EXPECT_EQ(w.AxesSettings().opaqueLabels, known.labelsOpaque);
+    EXPECT_EQ(w.ViewState().pointSize, known.pointSize);
+    EXPECT_EQ(w.DashedLines().colorize, known.colorDashed);
+    EXPECT_EQ(w.Decimals(), known.decimals);
+    EXPECT_EQ(w.NumberFormat().fieldWidth, known.decimals + 2);
+    EXPECT_EQ(w.Expr().ShowUnits(), known.showUnits);
+    w.StoreKindSettings();
+    TKindSettings expected = read;
+    expected.intsB[KindSlotToolbar] = 0;
+    TBinaryWriter ours, theirs;
+    WriteKindSettings(ours, w.KindSettings());
+    WriteKindSettings(theirs, expected);
+    EXPECT_EQ(ours.Data(), theirs.Data())
+        << "first difference at " << kvtest::FirstDifference(ours.Data(), theirs.Data());
 }
 
 TEST(SolidSettings, EverySlotIsTakenIntoItsDomain) {

@@ -235,6 +235,29 @@ TEST(SphereMouse, InTheFillDialogsMouseModeAClickNamesThePointAndMovesNothing) {
     EXPECT_EQ(fill->GetItemText(FillLabelsId), "B");
 }
 
+// The click names the point on the visible side, not a hidden point behind it that
+// shows at the same pixel (made first, so a search of the table in order meets it
+// first).
+TEST(SphereMouse, TheFillDialogsClickNamesThePointInFrontOfTheSphere) {
+    TSphMouseWin w;
+    TSphMouseFrame fr(w);
+    const TVec3 front = fr.At(0.3L, 3);
+    // Where the line of sight through the front point leaves the sphere again.
+    const TVec3 o = w.Camera().observer, d = front - o;
+    const TVec3 behind = o + ((Vec3Dot(o, o) - 1) / Vec3Dot(d, d)) * d;
+    w.FreePoint(behind);
+    w.FreePoint(front);
+    ASSERT_EQ(w.PixelOfPoint(0).x, w.PixelOfPoint(1).x);
+    ASSERT_EQ(w.PixelOfPoint(0).y, w.PixelOfPoint(1).y);
+    ASSERT_TRUE(w.Command(788));
+    TFillDlg* fill = w.FillDialog();
+    ASSERT_NE(fill, nullptr);
+    fill->UserClick(FillMouseId);
+    w.Press(w.PixelOf(front));
+    w.Release(w.PixelOf(front));
+    EXPECT_EQ(fill->GetItemText(FillLabelsId), "B");
+}
+
 TEST(SphereMouse, EachMoveOfADragReplaysOnce) {
     TSphMouseWin w;
     TSphMouseFrame fr(w);

@@ -8,9 +8,10 @@
 #include <limits>
 #include <vector>
 
+#include "engine/model/KindSettingSlots.h"
 #include "kernel/BinaryIO.h"
-
 #include "sphere/model/SphereSettings.h"
+#include "sphere/support/SphereTestWin.h"
 
 using namespace kv;
 
@@ -62,6 +63,35 @@ TEST(SphereSettingsFile, SampleGivesTheIndependentWritersFile) {
     StoreSphereSettings(taken, again);
     EXPECT_EQ(again.intsB, ours.intsB);
     EXPECT_EQ(again.realsB, ours.realsB);
+}
+
+// The same file read by a window: the slots every kind shares land in the window, and
+// the window writes the file again byte for byte (the toolbar, which a window never set
+// up does not show, as closed).
+TEST(SphereSettingsFile, TheIndependentWritersFileGoesThroughAWindowUnchanged) {
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/rodezodu.ini", std::ios::binary);
+    const std::vector<uint8_t> golden{std::istreambuf_iterator<char>(in), {}};
+    TKindSettings read;
+    TBinaryReader r(golden);
+    ASSERT_EQ(ReadKindSettings(r, 14641, &read), 0);
+    kvtest::TSphereTestWin w;
+    w.KindSettings() = read;
+    w.TakeKindSettings();
+    EXPECT_EQ(w.MouseMode(), 126);
+    EXPECT_FALSE(w.AxesSettings().opaqueLabels);
+    EXPECT_EQ(w.ViewState().pointSize, 7);
+    EXPECT_TRUE(w.DashedLines().colorize);
+    EXPECT_EQ(w.Decimals(), 3);
+    EXPECT_EQ(w.NumberFormat().fieldWidth, 5);
+    EXPECT_TRUE(w.Expr().ShowUnits());
+    EXPECT_TRUE(w.ToolbarWanted());
+    w.StoreKindSettings();
+    TKindSettings expected = read;
+    expected.intsB[KindSlotToolbar] = 0;
+    TBinaryWriter ours, theirs;
+    WriteKindSettings(ours, w.KindSettings());
+    WriteKindSettings(theirs, expected);
+    EXPECT_TRUE(ours.Data() == theirs.Data());
 }
 
 TEST(SphereSettingsFile, SlotsHoldTheirValues) {

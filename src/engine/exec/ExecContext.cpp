@@ -74,6 +74,12 @@ Real TGeometryHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
     return Vec2Distance(&p, &q);
 }
 
+bool TGeometryHooks::ListedRadius(const TFigureModel& model, int circle, Real& radius) const {
+    if (!model.IsCircleIndex(circle)) return false;
+    radius = model.circleSizes[circle].radius;
+    return true;
+}
+
 int TGeometryHooks::CopyPointsForImages(TExecContext& ctx) {
     TImageWork& work = Images();
     const int n = ctx.model.LastPoint() + 1;

@@ -111,6 +111,14 @@ public:
     // every run, so it is a compare rather than a cast through the hierarchy.
     const void* KindTag() const { return kindTag_; }
 
+    // --- a circle in the lists ------------------------------------------------------------
+    // The radius a circle's one-line description gives, false for none. The default:
+    // the radius its step recorded, in the geometry's metric.
+    virtual bool ListedRadius(const TFigureModel& model, int circle, Real& radius) const;
+    // Whether the description may end with the circle's equation in plane coordinates
+    // (the plane's models draw circles as circles of the plane). Yes by default.
+    virtual bool ListsCircleEquation() const { return true; }
+
 protected:
     // The hooks of a kind whose executors reach them by KindTag.
     explicit TGeometryHooks(const void* kindTag) : kindTag_(kindTag) {}

@@ -19,12 +19,14 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <type_traits>
 
 #include "engine/commands/DialogCommands.h"
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/StepChecks.h"
+#include "platform/DcTypes.h"
 
 namespace kv {
 
@@ -90,6 +92,18 @@ struct TConstructionKind {
     // Widens (extend) or makes the view so that the figure fits; the engine's levels
     // have no view of their own to fit.
     void (*fitViewToFigure)(TCommandTarget&, bool extend) = nullptr;
+
+    // The engine's operations whose answer is the kind's (the window it runs for given).
+    // "P&olígono regular ...": the kind's own command in place of the plane's regular
+    // polygon (the unit commands'); none: the plane's.
+    void (*newRegularPolygon)(TCommandTarget& window) = nullptr;
+    // A circle's one-line text for the lists, appended, and whether the circle is in
+    // use; none: the kind lists no circles (nothing written, true).
+    bool (*describeCircle)(TCommandTarget& window, int circle, std::string& out, bool firstPointOnly,
+                           bool withMeasures, bool withEquation) = nullptr;
+    // The fill dialog's mouse mode: the label of the point a click names goes to the
+    // dialog's polygon text; none: the plane's (the point within a few pixels).
+    void (*addFillPointAt)(TCommandTarget& window, TPoint pixel) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

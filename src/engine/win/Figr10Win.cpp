@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <thread>
@@ -12,10 +13,13 @@
 #include "engine/exec/Transform.h"
 #include "engine/win/WindowCommandHost.h"
 #include "framework/TextWin.h"
+#include "kernel/Capacities.h"
+#include "kernel/StringIds.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
@@ -434,11 +438,63 @@ void TFigr10Win::ShowVariableSlider(int variable) {
         animation_.ShowSlider(variable);
 }
 
-bool TFigr10Win::DescribeCircle(int, std::string&, bool, bool, bool) {
-    return true;
+bool TFigr10Win::DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                                bool withEquation) {
+    const auto describe = Kind().describeCircle;
+    return describe ? describe(*this, circle, out, firstPointOnly, withMeasures, withEquation) : true;
 }
 
-void TFigr10Win::CopyFillToImages() {}
+bool DescribeCircleInGeometry(TCommandTarget& window, int i, std::string& out, bool firstPointOnly,
+                              bool withMeasures, bool withEquation) {
+    TFigr10Win& w = static_cast<TFigr10Win&>(window);
+    const TFigureModel& f = w.Figure();
+    if (!f.IsCircleIndex(i)) return false;
+    const TGeometryHooks& geometry = w.GeometryHooks();
+    const TCircleRec& c = f.circles[i];
+    const bool centreKnown = f.IsPointIndex(c.centre);
+    out += LoadString(StringCentre);
+    out += ' ';
+    if (centreKnown) {
+        w.AppendLabel(out, c.centre);
+        if (withMeasures) w.PointCoordsText(c.centre, out, true, false, false);
+    }
+    out += "; ";
+    out += LoadString(StringThroughWord);
+    out += ' ';
+    const int listed = std::clamp<int>(c.count, 0, MaxPointsOnCircle);
+    const int named = firstPointOnly ? std::min(listed, 1) : listed;
+    for (int k = 0; k < named; ++k)
+        if (f.IsPointIndex(c.points[k])) w.AppendLabel(out, c.points[k]);
+    Real radius = 0;
+    const bool radiusListed = geometry.ListedRadius(f, i, radius);
+    if (withMeasures && radiusListed) {
+        out += "; ";
+        out += LoadString(StringRadiusWord);
+        out += ' ';
+        out += w.FormatNumber(radius);
+    }
+    if (!c.full) {
+        out += "; ";
+        out += LoadString(StringArcWord);
+        out += ' ';
+        out += w.FormatNumber(c.arcAngle);
+        out += ' ';
+        out += LoadString(StringDegreesWord);
+    }
+    if (withEquation && geometry.ListsCircleEquation()) {
+        const TVec2 centre = centreKnown ? f.points[c.centre] : TVec2{0, 0};
+        const Real D = 2 * centre.x, E = 2 * centre.y;
+        out += "; xx + yy";
+        out += D >= 0 ? " - " : " + ";
+        out += w.FormatNumber(std::fabs(D));
+        out += E >= 0 ? "x - " : "x + ";
+        out += w.FormatNumber(std::fabs(E));
+        out += "y = ";
+        out += w.FormatNumber(radius * radius - centre.x * centre.x - centre.y * centre.y);
+    }
+    return c.shown != 0;
+}
+
 void TFigr10Win::PlayCoasters() {}
 
 int16_t TFigr10Win::ConstructSoddyCircles(int, int, int) {

@@ -251,14 +251,14 @@ public:
     int ReadPointList(TPointListBlock which, TEngineModel& into);
     // User functions the last body read left out.
     int SkippedUserFunctions() const { return skippedFunctions_; }
+    // The one-line text of a circle for the lists (UTF-8), appended, as the window's kind
+    // writes it; whether the circle is in use.
+    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
+                        bool withEquation);
 
     // ===== virtuals the command levels and window kinds implement =====
     // 134 or 133 when another object needs the point (the kind's rule), else 0.
     int16_t PointNeeded(int point);
-    // The one-line text of a circle for the lists (UTF-8), appended; whether it is in use.
-    virtual bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures,
-                                bool withEquation);
-    virtual void CopyFillToImages();
     virtual void PlayCoasters();
     virtual int16_t ConstructSoddyCircles(int a, int b, int c);
 
@@ -376,5 +376,13 @@ private:
     bool modifiedBySavedContent_ = false;
     std::vector<uint8_t> savedContent_;
 };
+
+// A circle's one-line text as the engine writes it in every geometry: "centro A (x,y);
+// através de BCD; raio r; arco a graus; xx + yy - Dx - Ey = c", the parts after the
+// labels only with measures, with an arc and with the equation, the radius and the
+// equation as the window's geometry lists them. The kinds that list circles give it as
+// their describeCircle row. An index outside the table writes nothing and gives false.
+bool DescribeCircleInGeometry(TCommandTarget& window, int circle, std::string& out, bool firstPointOnly,
+                              bool withMeasures, bool withEquation);
 
 } // namespace kv

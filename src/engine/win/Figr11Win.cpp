@@ -168,7 +168,12 @@ struct TFigr11Win::THosts {
             return at;
         }
         Real PixelWidth() override { return fabsl(w_.PixelToWorldX(1) - w_.PixelToWorldX(0)); }
-        void NewRegularPolygon() override { w_.NewRegularPolygon(); }
+        void NewRegularPolygon() override {
+            if (const auto own = w_.Kind().newRegularPolygon)
+                own(w_);
+            else
+                w_.units_.NewRegularPolygon();
+        }
         void ShowMirrorDialog() override {
             if (const auto row = w_.Kind().showMirrorDialog)
                 row(w_);
@@ -380,6 +385,13 @@ TFigr11Win::TFigr11Win(TWindow* owner, std::string title, const TFigureCapacitie
     });
     // A new window shows its own defaults, not those of a document no window wrote.
     DocumentValues().TakeWindowDefaults();
+}
+
+void TFigr11Win::AddFillPointAt(TPoint pixel) {
+    if (const auto own = Kind().addFillPointAt)
+        own(*this, pixel);
+    else
+        units_.AddFillPointAt(pixel);
 }
 
 TFigr11Win::~TFigr11Win() {

@@ -149,6 +149,32 @@ public:
     void RecentreViewAt(TPoint pixel);
     // "&Botões > &Barra de ferramentas": made on first use, then shown.
     void ShowToolbar();
+    // The settings every construction kind keeps in the same slots of its settings file
+    // (engine/model/KindSettingSlots.h): the mouse mode, opaque labels, the point size,
+    // coloured dashed lines, the decimals, units and the toolbar. Read from the window
+    // into the kind's record, and set from a record that was read; the kind's set-up
+    // shows the toolbar when it was open (ToolbarWanted).
+    template <class TSettings> void StoreCommonSettings(TSettings& s) {
+        s.mouseMode = MouseMode();
+        s.labelsOpaque = AxesSettings().opaqueLabels;
+        s.pointSize = ViewState().pointSize;
+        s.colorDashed = DashedLines().colorize;
+        s.decimals = Decimals();
+        s.showUnits = Expr().ShowUnits();
+        s.toolbarOpen = Toolbar() != nullptr && Toolbar()->IsVisible();
+    }
+    template <class TSettings> void TakeCommonSettings(const TSettings& s) {
+        SetMouseMode(s.mouseMode);
+        MutableAxesSettings().opaqueLabels = s.labelsOpaque;
+        MutableView().SetPointSize(s.pointSize);
+        SetColorizeDashedLines(s.colorDashed);
+        SetDecimals(s.decimals);
+        NumberFormatState().fieldWidth = static_cast<int16_t>(s.decimals + 2);
+        Expr().SetShowUnits(s.showUnits);
+        toolbarWanted_ = s.toolbarOpen;
+    }
+    // Whether the settings that were read asked for the mouse-mode toolbar.
+    bool ToolbarWanted() const { return toolbarWanted_; }
     int CollectDataSample() { return lists_.CollectDataSample(); }
     // A parameter moved by a slider or a typed value leaves one data sample, taken
     // here once the figure follows it while data are collected (it waits otherwise).
@@ -162,9 +188,9 @@ public:
     // After a transformation and on restoring the figure: the kind's rows, if any.
     void TransformationDone();
     void RestoreFigureView();
-    virtual void NewRegularPolygon() { units_.NewRegularPolygon(); }
-    virtual void AddFillPointAt(TPoint pixel) { units_.AddFillPointAt(pixel); }
-    void CopyFillToImages() override { units_.CopyFillToImages(); }
+    // The fill dialog's mouse mode, as the window's kind finds the point.
+    void AddFillPointAt(TPoint pixel);
+    void CopyFillToImages() { units_.CopyFillToImages(); }
     bool OfferClickToFillDialog(TPoint pixel) { return units_.OfferClickToFillDialog(pixel); }
     // The left button of the drawing kinds first ends a tool still held (its release
     // was lost) and offers the click to an open fill dialog: true when the dialog took
@@ -284,6 +310,7 @@ private:
     class TMeasureHost;
     TWindowValues ownValues_{0.1L};
     TReplayCommands replayCommands_;
+    bool toolbarWanted_ = false;
 
 public:
     // ===== end animation commands =====

@@ -91,6 +91,14 @@ Real TSphereHooks::Distance(const TFigureModel& model, int16_t a, int16_t b) {
     return SphPointDistance(model, a, b);
 }
 
+bool TSphereHooks::ListedRadius(const TFigureModel& f, int circle, Real& radius) const {
+    if (!f.IsCircleIndex(circle) || f.points3.empty()) return false;
+    const TCircleRec& c = f.circles[circle];
+    if (!f.IsPointIndex(c.centre) || c.count <= 0 || !f.IsPointIndex(c.points[0])) return false;
+    radius = Vec3Distance(f.points3[c.centre], f.points3[c.points[0]]);
+    return true;
+}
+
 TVec3 TSphereHooks::ObserverDirection() const {
     TVec3 towards = Model().camera.observer;
     return Vec3Normalize(towards) ? towards : TVec3{0, 0, 1};

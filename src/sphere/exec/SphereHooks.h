@@ -55,6 +55,11 @@ public:
     int16_t PointRefusalCode() const override { return CodeOutOfLabels; }
     int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
                           int16_t p3) override;
+    // A circle in the lists: its radius in space, the chord from the centre (a point of
+    // the sphere) to its first listed point, as the lists have always given it (none
+    // without both); no equation.
+    bool ListedRadius(const TFigureModel& model, int circle, Real& radius) const override;
+    bool ListsCircleEquation() const override { return false; }
 
 protected:
     // Hooks that answer Model() themselves (a window's).

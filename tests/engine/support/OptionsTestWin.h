@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/dialogs/FuncDlg.h"
+#include "engine/kind/ConstructionKind.h"
 #include "engine/model/Traces.h"
 #include "engine/support/EngineTestWin.h"
 #include "engine/win/GraphWin.h"
@@ -25,6 +26,7 @@ class TOptionsTestWin : public TEngineTestWin {
 public:
     explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
         TestKind().executorRows = Rows();
+        TestKind().describeCircle = &DescribeTestCircle;
     }
 
     // Builds, executes and commits a point step at (x + perHash · #, y); the code.
@@ -34,16 +36,19 @@ public:
         return txn.RunAndCommit(kv::TCommitPolicy::Redraw);
     }
 
-    bool DescribeCircle(int circle, std::string& out, bool firstPointOnly, bool withMeasures, bool) override {
-        const kv::TFigureModel& f = Figure();
+    // The test kind's describeCircle row.
+    static bool DescribeTestCircle(kv::TCommandTarget& window, int circle, std::string& out,
+                                   bool firstPointOnly, bool withMeasures, bool) {
+        const auto& w = static_cast<const TOptionsTestWin&>(window);
+        const kv::TFigureModel& f = w.Figure();
         if (!f.IsCircleIndex(circle)) return false;
         const kv::TCircleRec& c = f.circles[circle];
         out += "centro ";
-        AppendLabel(out, c.centre);
+        w.AppendLabel(out, c.centre);
         out += "; através de ";
         for (int k = 0; k < (firstPointOnly ? 1 : c.count); ++k)
-            AppendLabel(out, c.points[k]);
-        if (withMeasures) out += "; raio " + FormatNumber(f.circleSizes[circle].radius);
+            w.AppendLabel(out, c.points[k]);
+        if (withMeasures) out += "; raio " + w.FormatNumber(f.circleSizes[circle].radius);
         return c.shown != 0;
     }
 
