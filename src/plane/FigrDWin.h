@@ -82,6 +82,9 @@ public:
     int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) {
         return unitFigures_.MovePointTo(x, y, label);
     }
+    // What the plane's tools reach the window through (the plane's tool rows, and a
+    // kind's own tools).
+    TPlaneToolHost& PlaneTools() { return planeToolHost_; }
     // The plane's dialog commands (rows of PlaneKind(), plane/PlaneKinds.h).
     TAttachCommands& Attachments() { return attach_; }
     TPointCreatorCommands& PointCreators() { return pointCreators_; }
@@ -107,10 +110,6 @@ public:
 
 protected:
     void SetupCommands(TCommandTable& table) override;
-    // What the plane's tools reach the window through, for a kind's own tools.
-    TPlaneToolHost& PlaneTools() { return planeToolHost_; }
-    // The plane's tool rows.
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // After points moved outside a step: one replay, the layers, the trace and graph

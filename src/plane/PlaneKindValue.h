@@ -11,5 +11,8 @@ struct TConstructionKind;
 // the dialog commands of the plane's modules over the engine's. The Euclidean and
 // hyperbolic windows and the special windows built on them share it.
 const TConstructionKind& PlaneKind();
+// The plane kind of the window the launcher opens (TFigr2Win): the plane's value, and
+// its macro window ("A&brir macro"), of the same geometry and model.
+const TConstructionKind& PlaneTopKind();
 
 } // namespace kv

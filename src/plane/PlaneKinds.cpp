@@ -2,8 +2,10 @@
 
 #include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
+#include "kernel/StringIds.h"
 #include "plane/Figr2Win.h"
 #include "plane/PlaneKindValue.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
@@ -17,6 +19,24 @@ const TConstructionKind& PlaneKind() {
         TPointCreatorCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TPointCreatorCommands& {
             return static_cast<TFigrDWin&>(t).PointCreators();
         });
+        k.tools.Lay(PlaneToolRows(), [](TCommandTarget& t) -> TPlaneToolHost& {
+            return static_cast<TFigrDWin&>(t).PlaneTools();
+        });
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& PlaneTopKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.openMacroWindow = [](TCommandTarget& t) {
+            auto& target = static_cast<TFigrEWin&>(t);
+            auto* macro = new TFigrEWin(target.Parent(), LoadString(StringMacro), target.IsHyperbolic(),
+                                        target.IsHalfPlane(), true);
+            macro->BecomeMacroWindowOf(target);
+            if (macro->Create()) macro->Show();
+        };
         return k;
     }();
     return kind;

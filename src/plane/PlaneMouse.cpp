@@ -72,10 +72,6 @@ void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
     TFigrC2Win::EvLButtonDown(mouse);
 }
 
-std::unique_ptr<TMouseTool> TFigrDWin::MakeKindTool(int16_t mode, bool& found) {
-    return MakeToolFromRows(PlaneToolRows(), planeToolHost_, mode, found);
-}
-
 void TFigrDWin::TPlaneHost::PanView(TVec2 centre) {
     const TViewState& s = w_.ViewState();
     w_.MutableView().SetViewCentreHalf(centre.x, centre.y, s.halfWidth, s.halfHeight, false);

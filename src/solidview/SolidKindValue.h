@@ -11,5 +11,8 @@ struct TConstructionKind;
 // the 3-D view level's dialog commands with the solid window's own over them (the line
 // meeting a plane, the reflection in a plane).
 const TConstructionKind& SolidKind();
+// The solid kind of the window the launcher opens (TFigrRMWin): the solid's value, and
+// its macro window ("A&brir macro"), a solid window.
+const TConstructionKind& SolidTopKind();
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include "kernel/MessageCodes.h"
 #include "platform/DcRegion.h"
 #include "platform/Resources.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -55,6 +56,7 @@ private:
 TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false), host_(std::make_unique<THost>(*this)),
       siteHost_(std::make_unique<TSiteHost>(*this)), voronoi_(*host_) {
+    SetKind(VoronoiKind());
     AssignMenu("VORMENU");
     AssignAccelerators("VORMENU");
     SetDocumentKind(DocKindVoronoi, PlaneFormatVersion);
@@ -184,10 +186,8 @@ void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
     PressRightTool(MouseModeDragPoints, TPoint{mouse.x, mouse.y});
 }
 
-std::unique_ptr<TMouseTool> TFigrVWin::MakeKindTool(int16_t mode, bool& found) {
-    if (mode != MouseModeDragPoints) return TFigrEWin::MakeKindTool(mode, found);
-    found = true;
-    return MakeSiteTool(*siteHost_, mode);
+TVoronoiToolHost& TFigrVWin::SiteTools() {
+    return *siteHost_;
 }
 
 } // namespace kv

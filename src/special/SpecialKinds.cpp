@@ -1,6 +1,8 @@
 #include "special/SpecialKinds.h"
 
+#include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
+#include "plane/PlaneKindValue.h"
 #include "special/FigrGWin.h"
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
@@ -8,8 +10,20 @@
 #include "special/FigrWWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
+
+const TConstructionKind& VoronoiKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.tools.On(MouseModeDragPoints, [](TCommandTarget& t, TFigureToolHost&, int16_t mode) {
+            return MakeSiteTool(static_cast<TFigrVWin&>(t).SiteTools(), mode);
+        });
+        return k;
+    }();
+    return kind;
+}
 
 namespace {
 

@@ -132,6 +132,8 @@ public:
     // The left button hands the click to the fill dialog when it wants clicks;
     // otherwise the mode's tool takes it (the sphere's rows, then the engine's).
     void EvLButtonDown(const TMouseInfo& mouse) override;
+    // What the sphere's tool rows (SphereKind()) reach the window through.
+    TSphereToolHost& SphereTools() { return sphereToolHost_; }
 
     // --- the document (SphereWinDocument.cpp) ---
     // Before a save: which dialogs are open, whether graph settings and notes go with it.
@@ -157,7 +159,6 @@ protected:
     void FitViewToFigure(bool extend) override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // After points moved outside a step: one replay, the layers, the marks, one

@@ -11,5 +11,8 @@ struct TConstructionKind;
 // The spherical kind as the engine's levels are given it (engine/kind/ConstructionKind.h):
 // the 3-D view level's dialog commands (the spherical tilings window shares it).
 const TConstructionKind& SphereKind();
+// The spherical kind of the window the launcher opens (TFigrSMWin): the sphere's value,
+// and its macro window ("A&brir macro"), a spherical window.
+const TConstructionKind& SphereTopKind();
 
 } // namespace kv

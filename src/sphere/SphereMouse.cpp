@@ -51,10 +51,6 @@ void TFigrSWin::EvLButtonDown(const TMouseInfo& mouse) {
     TFigrQWin::EvLButtonDown(mouse);
 }
 
-std::unique_ptr<TMouseTool> TFigrSWin::MakeKindTool(int16_t mode, bool& found) {
-    return MakeToolFromRows(SphereToolRows(), sphereToolHost_, mode, found);
-}
-
 int16_t TFigrSWin::PointClick(TPoint pixel) {
     return PickOrAddPoint(sphereToolHost_, TToolInput{pixel, {}});
 }

@@ -17,7 +17,11 @@
 // This file sits on the floor of the command modules, tools and painters: it may name
 // everything a kind gives, and only the window levels and the registration files use it.
 
+#include <type_traits>
+
 #include "engine/commands/DialogCommands.h"
+#include "engine/tools/FigureTools.h"
+#include "engine/tools/ToolTable.h"
 
 namespace kv {
 
@@ -25,14 +29,22 @@ struct TConstructionKind {
     // Dialog type -> the module function its "desenhar" runs; a type without a row
     // does nothing and succeeds.
     TDialogCommandTable dialogs;
+
+    // The mouse: mode -> the tool a window of the kind makes for it (the engine's text
+    // and picture rows under the kind's), and how a window of the kind opens its macro
+    // window ("A&brir macro"; none: the command does nothing).
+    TToolTable tools{EngineToolRows()};
+    void (*openMacroWindow)(TCommandTarget& window) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a
-// level's static RegisterDialogs), built once.
-template <auto registerDialogs> const TConstructionKind& KindOfLevelRows() {
+// level's static RegisterDialogs; registerTools, its RegisterTools, when it has tool
+// rows of its own), built once.
+template <auto registerDialogs, auto registerTools = nullptr> const TConstructionKind& KindOfLevelRows() {
     static const TConstructionKind kind = [] {
         TConstructionKind k;
         registerDialogs(k.dialogs);
+        if constexpr (!std::is_null_pointer_v<decltype(registerTools)>) registerTools(k.tools);
         return k;
     }();
     return kind;

@@ -8,8 +8,8 @@
 //   result points) and the point tables: range, flags, traced points, given
 //   points, result points, point tables, history, text labels, traces, fill regions, measurement texts, user
 //   functions, pictures, graph settings. The writer records where each block starts.
-// - OpenMacroWindow opens a second test double in macro mode on a desk the test owns
-//   (the kinds' frame), made and shown when the test asks for it.
+// - OpenMacroWindow (its kind's row) opens a second test double in macro mode on a desk
+//   the test owns (the kinds' frame), made and shown when the test asks for it.
 
 #include <cstdint>
 #include <functional>
@@ -72,6 +72,7 @@ public:
     static constexpr int32_t Version = 14;
 
     explicit TEngineDocTestWin(TDesk* desk = nullptr) : desk_(desk) {
+        SetKind(DocTestKind());
         SetDocumentKind(Kind, Version);
         SetUntitledName("sem nome1.kv2");
         auto data = std::make_unique<kv::TOpenSaveData>();
@@ -166,7 +167,8 @@ public:
         return ok;
     }
 
-    void OpenMacroWindow() override {
+    // The double's macro window, the row of its kind's value.
+    void OpenTestMacroWindow() {
         if (!desk_) return;
         auto w = std::make_unique<TEngineDocTestWin>(desk_);
         w->SetCaption(kv::LoadString(kv::StringMacro));
@@ -188,6 +190,19 @@ protected:
     }
 
 private:
+    // The engine's rows, and "A&brir macro" opening the double's macro window.
+    static const kv::TConstructionKind& DocTestKind() {
+        static const kv::TConstructionKind kind = [] {
+            kv::TConstructionKind k;
+            kv::TFigr11Win::RegisterDialogs(k.dialogs);
+            k.openMacroWindow = [](kv::TCommandTarget& t) {
+                static_cast<TEngineDocTestWin&>(t).OpenTestMacroWindow();
+            };
+            return k;
+        }();
+        return kind;
+    }
+
     // The kind's point blocks: the last index N, then per point its coordinates,
     // display record and definition (a replay recomputes from where points stand).
     static void WritePointTables(kv::TBinaryWriter& w, const kv::TFigureModel& f) {
