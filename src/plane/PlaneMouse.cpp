@@ -80,11 +80,6 @@ void TFigrDWin::TPlaneHost::PanView(TVec2 centre) {
     w_.Invalidate();
 }
 
-void TFigrDWin::TPlaneHost::ClearMarks() {
-    w_.ClearTraceMarks();
-    w_.ClearGraphMarks();
-}
-
 void TFigrDWin::TPlaneHost::SetDraggedPoint(int point) {
     w_.SetDraggedPoint(w_.dragHighlight_ ? point : -1);
     w_.Invalidate();

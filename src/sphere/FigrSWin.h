@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "engine/win/WindowToolHost.h"
 #include "solidview/FigrQWin.h"
 #include "sphere/doc/SphereKindDocument.h"
 #include "sphere/exec/SphereHooks.h"
@@ -168,26 +169,19 @@ private:
     // the circle about a through q, black, as the display mode draws hidden parts.
     void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q);
 
-    // What the sphere's tools reach the window through.
-    class TSphereHost : public TSphereToolHost {
+    // What the sphere's tools reach the window through: the engine's answers, and the
+    // sphere's.
+    class TSphereHost : public TWindowToolHost<TFigrSWin, TSphereToolHost> {
     public:
-        explicit TSphereHost(TFigrSWin& window) : w_(window) {}
-        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        using TWindowToolHost::TWindowToolHost;
         bool MouseToSphere(TPoint pixel, TVec3& out) const override { return w_.MouseToSphere(pixel, out); }
         int16_t PointNear(TVec3 p) const override { return w_.FindPointNear(p, w_.HitTolerance()); }
         TVec3 RotationCentre() const override { return w_.RotationCentre(); }
         Real PixelWidth() const override;
         bool RebuildGreatCirclesWhileDragging() const override { return w_.tilingWindowFlag_; }
-        void ClearMarks() override;
         void SetDragging(bool on) override { w_.SetPointDragging(on); }
         void SetDraggedPoint(int point) override;
         void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
-        void Replay() override { w_.ReplayHistory(nullptr, 0); }
-        TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
-        bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
-        int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
-        int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) override {
             w_.DrawBandPreview(dc, mode, a, q);
         }
@@ -195,10 +189,6 @@ private:
         void EditClickedPoint(TPoint pixel) override { w_.EditClickedPoint(pixel); }
         void SetRotationCentre(TPoint pixel) override { w_.SetRotationCentre(pixel); }
         int16_t PlacePointAtClick(TVec3 at) override { return w_.PlacePointAtClick(at); }
-        int16_t MouseDeletePoint(int point) override { return w_.MouseDeletePoint(point); }
-
-    private:
-        TFigrSWin& w_;
     };
 
     TSphereHost sphereToolHost_{*this};

@@ -131,11 +131,6 @@ Real TFigrSWin::TSphereHost::PixelWidth() const {
     return w_.ViewState().unitsPerPixelX;
 }
 
-void TFigrSWin::TSphereHost::ClearMarks() {
-    w_.ClearTraceMarks();
-    w_.ClearGraphMarks();
-}
-
 void TFigrSWin::TSphereHost::SetDraggedPoint(int point) {
     w_.SetDraggedPoint(point);
     w_.Invalidate();
