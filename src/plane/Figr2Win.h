@@ -1,6 +1,7 @@
 #pragma once
 // TFigr2Win: the plane window the launcher opens (Euclidean or hyperbolic, never a
-// macro window).
+// macro window). Its kind's value opens a macro window of its geometry and model,
+// shown at once, which belongs to this window's parent (PlaneTopKind()).
 
 #include <string>
 
@@ -12,10 +13,6 @@ class TFigr2Win : public TFigrEWin {
 public:
     TFigr2Win(TWindow* owner, std::string title, bool hyperbolic);
     ~TFigr2Win() override;
-
-    // A macro window of this one's geometry and model, shown at once; it belongs to
-    // this window's parent.
-    void OpenMacroWindow() override;
 };
 
 } // namespace kv

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/win/WindowToolHost.h"
 #include "kernel/MessageCodes.h"
 #include "plane/FigrC2Win.h"
 #include "plane/commands/AttachCommands.h"
@@ -82,6 +83,9 @@ public:
     int16_t MovePointTo(std::string& x, std::string& y, const std::string& label) {
         return unitFigures_.MovePointTo(x, y, label);
     }
+    // What the plane's tools reach the window through (the plane's tool rows, and a
+    // kind's own tools).
+    TPlaneToolHost& PlaneTools() { return planeToolHost_; }
     // The plane's dialog commands (rows of PlaneKind(), plane/PlaneKinds.h).
     TAttachCommands& Attachments() { return attach_; }
     TPointCreatorCommands& PointCreators() { return pointCreators_; }
@@ -105,28 +109,23 @@ public:
 
 protected:
     void SetupCommands(TCommandTable& table) override;
-    // What the plane's tools reach the window through, for a kind's own tools.
-    TPlaneToolHost& PlaneTools() { return planeToolHost_; }
-    // The plane's tool rows.
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // After points moved outside a step: one replay, the layers, the trace and graph
     // marks, one repaint with the point highlighted, a data sample.
     void FollowMovedPoints(int point);
 
-    // What the plane's tools reach the window through.
-    class TPlaneHost : public TPlaneToolHost {
+    // What the plane's tools reach the window through: the engine's answers, and the
+    // plane's.
+    class TPlaneHost : public TWindowToolHost<TFigrDWin, TPlaneToolHost> {
     public:
-        explicit TPlaneHost(TFigrDWin& window) : w_(window) {}
-        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        using TWindowToolHost::TWindowToolHost;
         bool IsHyperbolic() const override { return w_.IsHyperbolic(); }
         THypModel HypModel() const override { return w_.HypModel(); }
         bool IsOutsideDomain(TVec2 at, int point) const override { return w_.IsOutsideDomain(at, point); }
         const TViewState& View() const override { return w_.ViewState(); }
         void PanView(TVec2 centre) override;
         TVec2 RotationCentre() const override { return w_.RotationCentre(); }
-        void ClearMarks() override;
         void SetDragging(bool on) override { w_.SetDragging(on); }
         void SetDraggedPoint(int point) override;
         bool DragShowsLabel() const override { return w_.dragHighlight_; }
@@ -136,15 +135,9 @@ private:
         }
         void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
         void RedrawGraph() override { w_.RedrawGraph(); }
-        void Replay() override { w_.ReplayHistory(nullptr, 0); }
         bool OrderedPointMode() const override { return w_.OrderedPointMode(); }
         void RoundPoints(int point) override { w_.RoundPoints(point); }
         void Activate() override { w_.SetFocus(); }
-        TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
-        bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
-        int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
-        int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) override {
             w_.DrawBandPreview(dc, mode, s, q);
         }
@@ -154,10 +147,6 @@ private:
         int16_t PointOnObjectsAt(TVec2 at) override { return w_.PointOnObjectsAt(at); }
         int16_t EditPointCoordinates(int point) override { return w_.EditPointCoordinates(point); }
         bool KeepsPoint(int point) const override { return w_.KeepsPoint(point); }
-        int16_t MouseDeletePoint(int point) override { return w_.MouseDeletePoint(point); }
-
-    private:
-        TFigrDWin& w_;
     };
 
     TPlaneHost planeToolHost_{*this};

@@ -13,5 +13,8 @@ struct TConstructionKind;
 // Euclidean and hyperbolic windows share it (the plane window level, TFigrEWin, sets it);
 // the special windows built on them take a copy with rows of their own.
 const TConstructionKind& PlaneKind();
+// The plane kind of the window the launcher opens (TFigr2Win): the plane's value, and
+// its macro window ("A&brir macro"), of the same geometry and model.
+const TConstructionKind& PlaneTopKind();
 
 } // namespace kv

@@ -5,11 +5,13 @@
 #include "engine/kind/ConstructionKind.h"
 #include "framework/WinPlacement.h"
 #include "framework/WindowFactory.h"
+#include "kernel/StringIds.h"
 #include "plane/Figr2Win.h"
 #include "plane/PlaneKindValue.h"
 #include "plane/doc/PlaneKindDocument.h"
 #include "plane/io/PlaneBlocks.h"
 #include "plane/model/PlaneModel.h"
+#include "platform/Resources.h"
 
 namespace kv {
 
@@ -50,6 +52,24 @@ const TConstructionKind& PlaneKind() {
             static_cast<TFigrDWin&>(t).FitPlaneView(extend);
         };
         k.describeCircle = &DescribeCircleInGeometry;
+        k.tools.Lay(PlaneToolRows(), [](TCommandTarget& t) -> TPlaneToolHost& {
+            return static_cast<TFigrDWin&>(t).PlaneTools();
+        });
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& PlaneTopKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = PlaneKind();
+        k.openMacroWindow = [](TCommandTarget& t) {
+            auto& target = static_cast<TFigrEWin&>(t);
+            auto* macro = new TFigrEWin(target.Parent(), LoadString(StringMacro), target.IsHyperbolic(),
+                                        target.IsHalfPlane(), true);
+            macro->BecomeMacroWindowOf(target);
+            if (macro->Create()) macro->Show();
+        };
         return k;
     }();
     return kind;

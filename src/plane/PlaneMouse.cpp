@@ -72,21 +72,12 @@ void TFigrDWin::EvLButtonDown(const TMouseInfo& mouse) {
     TFigrC2Win::EvLButtonDown(mouse);
 }
 
-std::unique_ptr<TMouseTool> TFigrDWin::MakeKindTool(int16_t mode, bool& found) {
-    return MakeToolFromRows(PlaneToolRows(), planeToolHost_, mode, found);
-}
-
 void TFigrDWin::TPlaneHost::PanView(TVec2 centre) {
     const TViewState& s = w_.ViewState();
     w_.MutableView().SetViewCentreHalf(centre.x, centre.y, s.halfWidth, s.halfHeight, false);
     w_.SyncView();
     w_.InvalidateBuffer(LayerBackground);
     w_.Invalidate();
-}
-
-void TFigrDWin::TPlaneHost::ClearMarks() {
-    w_.ClearTraceMarks();
-    w_.ClearGraphMarks();
 }
 
 void TFigrDWin::TPlaneHost::SetDraggedPoint(int point) {

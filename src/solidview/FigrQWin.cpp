@@ -224,6 +224,7 @@ const TConstructionKind& ViewKind() {
             static_cast<TFigrQWin&>(t).FitSceneToFigure(extend);
         };
         k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
+        TFigrQWin::RegisterTools(k.tools);
         return k;
     }();
     return kind;
@@ -820,12 +821,11 @@ void TFigrQWin::THosts::TView::ShowLibraryDialog() {
     w_.Dialogs().Open("POLYLIB", [this] { return std::make_unique<TPolyLibDlg>(&w_, w_.hosts_->library); });
 }
 
-std::unique_ptr<TMouseTool> TFigrQWin::MakeKindTool(int16_t mode, bool& found) {
-    if (mode == MouseModeDragPoints) {
-        found = true;
-        return WithRightPress(nullptr, [this](const TToolInput& in) { EditTypedPointAt(in.pixel); });
-    }
-    return TFigrPSWin::MakeKindTool(mode, found);
+void TFigrQWin::RegisterTools(TToolTable& table) {
+    table.On(MouseModeDragPoints, [](TCommandTarget& t, TFigureToolHost&, int16_t) {
+        auto& w = static_cast<TFigrQWin&>(t);
+        return WithRightPress(nullptr, [&w](const TToolInput& in) { w.EditTypedPointAt(in.pixel); });
+    });
 }
 
 // --- the host of the view commands ------------------------------------------------------------

@@ -75,6 +75,10 @@ public:
     static void NewRegularPolygonOf(TCommandTarget& window) {
         static_cast<TFigrQWin&>(window).commands_.NewRegularPolygon();
     }
+    // The tool rows of the 3-D view level over the engine's: mode 122 takes no left
+    // press (points in space move through the solid window's own row; the plane's drag
+    // does not serve here), and its right press edits a typed point's formulas.
+    static void RegisterTools(TToolTable& table);
     TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---
@@ -216,10 +220,6 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void ShowCommittedStep(TCommitPolicy policy) override;
     void ShowReplayStep(int position) override;
-    // The left button of mode 122 moves points in space, which the solid window's
-    // mouse gives; the plane's drag tool does not serve here. Its right press edits
-    // a typed point's formulas.
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // The scene of the current mode for the layer, a printout or a trace, over the

@@ -1,6 +1,7 @@
 #pragma once
 // TFigrRMWin: the solid window the launcher opens, with the macro window it opens
-// on demand ("A&brir macro"): a solid window beside it that applies to it.
+// on demand ("A&brir macro", its kind's row, SolidTopKind()): a solid window beside
+// it that applies to it.
 
 #include <string>
 
@@ -12,8 +13,6 @@ class TFigrRMWin : public TFigrRWin {
 public:
     TFigrRMWin(TWindow* owner, std::string title);
     ~TFigrRMWin() override;
-
-    void OpenMacroWindow() override;
 };
 
 } // namespace kv

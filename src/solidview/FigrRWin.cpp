@@ -859,11 +859,8 @@ void TFigrRWin::THosts::TListWinHost::ShowMessage(const std::string& caption, co
 
 // --- the mouse ------------------------------------------------------------------------------
 
-std::unique_ptr<TMouseTool> TFigrRWin::MakeKindTool(int16_t mode, bool& found) {
-    const TToolRow<TSolidToolHost>* row = FindToolRow(SolidToolRows(), mode);
-    if (!row) return TFigrQWin::MakeKindTool(mode, found);
-    found = true;
-    return row->make(hosts_->mouse, mode);
+TSolidToolHost& TFigrRWin::SolidTools() {
+    return hosts_->mouse;
 }
 
 } // namespace kv

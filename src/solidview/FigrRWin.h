@@ -52,6 +52,11 @@ public:
     void CmSphereInCone() { construction_.SphereInCone(); }
     // "&Linear > &Segmento ou face ...".
     TLinearCommands& Linear() { return linear_; }
+    // What the solid window's tool rows (SolidKind()) reach it through. The right press
+    // of each mode is its tool's: 122 edits a typed point's formulas, 125 recentres the
+    // view (the solid's rows); 123 and 124 rename, attach or edit texts and pictures
+    // (the engine's).
+    TSolidToolHost& SolidTools();
     // "&Ponto > &Interseção de reta e > &Plano ...": the dialog proposes the newest two
     // points and the first three; 4 when the figure has no room for the point.
     void ShowLinePlaneDialog();
@@ -160,11 +165,6 @@ public:
     }
 
 protected:
-    // The solid window's tool rows over the engine's. The right press of each mode is
-    // its tool's: 122 edits a typed point's formulas, 125 recentres the view (the
-    // solid's rows); 123 and 124 rename, attach or edit texts and pictures (the
-    // engine's).
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
     // Starts an empty document, then (unless a macro window) opens the start-up
     // document; shows the toolbar when the settings said it was open.
     void SetupWindow() override;

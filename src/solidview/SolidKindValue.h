@@ -13,5 +13,8 @@ struct TConstructionKind;
 // and the 3-D view level's document rows, with the solid document's adapter and its own
 // life-cycle rows.
 const TConstructionKind& SolidKind();
+// The solid kind of the window the launcher opens (TFigrRMWin): the solid's value, and
+// its macro window ("A&brir macro"), a solid window.
+const TConstructionKind& SolidTopKind();
 
 } // namespace kv

@@ -4,7 +4,9 @@
 #include "engine/model/HandOvers.h"
 #include "framework/WindowFactory.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/StringIds.h"
 #include "platform/Application.h"
+#include "platform/Resources.h"
 #include "solidview/FigrRMWin.h"
 #include "solidview/SolidKindValue.h"
 #include "solidview/doc/SolidKindDocument.h"
@@ -43,6 +45,24 @@ const TConstructionKind& SolidKind() {
             static_cast<TFigrRWin&>(t).FitSceneToFigure(extend);
         };
         k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
+        TFigrQWin::RegisterTools(k.tools);
+        k.tools.Lay(SolidToolRows(), [](TCommandTarget& t) -> TSolidToolHost& {
+            return static_cast<TFigrRWin&>(t).SolidTools();
+        });
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& SolidTopKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = SolidKind();
+        k.openMacroWindow = [](TCommandTarget& t) {
+            auto& target = static_cast<TFigrRWin&>(t);
+            auto* macro = new TFigrRWin(target.Parent(), LoadString(StringMacro), true);
+            macro->BecomeMacroWindowOf(target);
+            if (macro->Create()) macro->Show();
+        };
         return k;
     }();
     return kind;

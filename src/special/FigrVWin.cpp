@@ -186,10 +186,8 @@ void TFigrVWin::EvRButtonDown(const TMouseInfo& mouse) {
     PressRightTool(MouseModeDragPoints, TPoint{mouse.x, mouse.y});
 }
 
-std::unique_ptr<TMouseTool> TFigrVWin::MakeKindTool(int16_t mode, bool& found) {
-    if (mode != MouseModeDragPoints) return TFigrEWin::MakeKindTool(mode, found);
-    found = true;
-    return MakeSiteTool(*siteHost_, mode);
+TVoronoiToolHost& TFigrVWin::SiteTools() {
+    return *siteHost_;
 }
 
 } // namespace kv

@@ -29,6 +29,9 @@ public:
     // bottom-left; refreshed with the view.
     const std::array<TVec2, 4>& Corners() const { return corners_; }
     TVoronoiCommands& Voronoi() { return voronoi_; }
+    // What the site tool (voronoi/VoronoiTools.h), the row of the drag mode the buttons
+    // use (VoronoiKind()), reaches the window through.
+    TVoronoiToolHost& SiteTools();
     void AskBisectorThickness() { voronoi_.CmBisectorThickness(); }
     void ShowVoronoiHelp() { voronoi_.CmHelp(); }
 
@@ -57,8 +60,6 @@ public:
 protected:
     void SetupWindow() override;
     void SetupCommands(TCommandTable& table) override;
-    // The site tool (voronoi/VoronoiTools.h) in the drag mode the buttons use.
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // A band `thickness` pixels wide along the inside of the cell's border.

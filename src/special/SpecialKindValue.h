@@ -15,7 +15,8 @@ const TConstructionKind& TilingKind();
 // the hyperbolic tilings window opens every document in the disk, its menu having no way
 // to the half-plane;
 const TConstructionKind& HypTilingKind();
-// the Voronoi window refuses a document with more points than its sites;
+// the Voronoi window refuses a document with more points than its sites, and its
+// buttons use the site tool in the drag mode whatever the mouse mode;
 const TConstructionKind& VoronoiKind();
 // the colour demo shows its brightness slider in the slot of "#";
 const TConstructionKind& RgbDemoKind();

@@ -48,6 +48,9 @@ const TConstructionKind& VoronoiKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k = PlaneKind();
         k.checkReplayedModel = &TFigrVWin::CheckReplayedModel;
+        k.tools.On(MouseModeDragPoints, [](TCommandTarget& t, TFigureToolHost&, int16_t mode) {
+            return MakeSiteTool(static_cast<TFigrVWin&>(t).SiteTools(), mode);
+        });
         return k;
     }();
     return kind;

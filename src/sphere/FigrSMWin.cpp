@@ -5,10 +5,13 @@
 #include "engine/exec/Macro.h"
 #include "kernel/StringIds.h"
 #include "platform/Resources.h"
+#include "sphere/SphereKindValue.h"
 
 namespace kv {
 
-TFigrSMWin::TFigrSMWin(TWindow* owner, std::string title) : TFigrSWin(owner, std::move(title)) {}
+TFigrSMWin::TFigrSMWin(TWindow* owner, std::string title) : TFigrSWin(owner, std::move(title)) {
+    SetKind(SphereTopKind());
+}
 
 TFigrSMWin::~TFigrSMWin() = default;
 
@@ -16,11 +19,6 @@ TFigrSWin* TFigrSMWin::MakeMacroWindow() {
     auto* macro = new TFigrSWin(Parent(), LoadString(StringMacro));
     macro->BecomeMacroWindowOf(*this);
     return macro;
-}
-
-void TFigrSMWin::OpenMacroWindow() {
-    TFigrSWin* macro = MakeMacroWindow();
-    if (macro->Create()) macro->Show();
 }
 
 } // namespace kv

@@ -1,7 +1,7 @@
 #pragma once
 // TFigrSMWin: the spherical window the launcher opens ("&Janela > Esférica"). It is
-// never a macro window itself; its "A&brir macro" opens a plain spherical window as
-// the macro window of this one.
+// never a macro window itself; its "A&brir macro" (its kind's row, SphereTopKind())
+// opens a plain spherical window as the macro window of this one.
 
 #include <string>
 
@@ -14,11 +14,9 @@ public:
     TFigrSMWin(TWindow* owner, std::string title);
     ~TFigrSMWin() override;
 
-    // A spherical macro window titled "macro", shown at once; it belongs to this
-    // window's parent and lends its steps to this window.
-    void OpenMacroWindow() override;
     // The macro window that OpenMacroWindow builds, not yet created (tests look at it
-    // before it is shown).
+    // before it is shown): a spherical window titled "macro" that belongs to this
+    // window's parent and lends its steps to this window.
     TFigrSWin* MakeMacroWindow();
 };
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "engine/win/WindowToolHost.h"
 #include "solidview/FigrQWin.h"
 #include "sphere/exec/SphereHooks.h"
 #include "sphere/exec/SphereRows.h"
@@ -135,6 +136,8 @@ public:
     // The left button hands the click to the fill dialog when it wants clicks;
     // otherwise the mode's tool takes it (the sphere's rows, then the engine's).
     void EvLButtonDown(const TMouseInfo& mouse) override;
+    // What the sphere's tool rows (SphereKind()) reach the window through.
+    TSphereToolHost& SphereTools() { return sphereToolHost_; }
 
 protected:
 
@@ -149,7 +152,6 @@ protected:
     void SetupCommands(TCommandTable& table) override;
     void StoreKindSettings() override;
     void TakeKindSettings() override;
-    std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found) override;
 
 private:
     // After points moved outside a step: one replay, the layers, the marks, one
@@ -159,26 +161,19 @@ private:
     // the circle about a through q, black, as the display mode draws hidden parts.
     void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q);
 
-    // What the sphere's tools reach the window through.
-    class TSphereHost : public TSphereToolHost {
+    // What the sphere's tools reach the window through: the engine's answers, and the
+    // sphere's.
+    class TSphereHost : public TWindowToolHost<TFigrSWin, TSphereToolHost> {
     public:
-        explicit TSphereHost(TFigrSWin& window) : w_(window) {}
-        TFigureToolHost& Base() override { return w_.FigureToolHost(); }
+        using TWindowToolHost::TWindowToolHost;
         bool MouseToSphere(TPoint pixel, TVec3& out) const override { return w_.MouseToSphere(pixel, out); }
         int16_t PointNear(TVec3 p) const override { return w_.FindPointNear(p, w_.HitTolerance()); }
         TVec3 RotationCentre() const override { return w_.RotationCentre(); }
         Real PixelWidth() const override;
         bool RebuildGreatCirclesWhileDragging() const override { return w_.tilingWindowFlag_; }
-        void ClearMarks() override;
         void SetDragging(bool on) override { w_.SetPointDragging(on); }
         void SetDraggedPoint(int point) override;
         void FollowMovedPoints(int point) override { w_.FollowMovedPoints(point); }
-        void Replay() override { w_.ReplayHistory(nullptr, 0); }
-        TPenAttr StyleBoxPen() const override { return w_.StyleBoxPen(); }
-        bool MouseDeleteAllowed() const override { return w_.MouseDeleteAllowed(); }
-        int16_t MouseDeleteLine(int a, int b, int line) override { return w_.MouseDeleteLine(a, b, line); }
-        int16_t DeleteCircle(int circle) override { return w_.DeleteCircle(circle); }
-        void RefreshObjectDialogs() override { w_.RefreshObjectDialogs(); }
         void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) override {
             w_.DrawBandPreview(dc, mode, a, q);
         }
@@ -186,10 +181,6 @@ private:
         void EditClickedPoint(TPoint pixel) override { w_.EditClickedPoint(pixel); }
         void SetRotationCentre(TPoint pixel) override { w_.SetRotationCentre(pixel); }
         int16_t PlacePointAtClick(TVec3 at) override { return w_.PlacePointAtClick(at); }
-        int16_t MouseDeletePoint(int point) override { return w_.MouseDeletePoint(point); }
-
-    private:
-        TFigrSWin& w_;
     };
 
     TSphereHost sphereToolHost_{*this};

@@ -13,5 +13,8 @@ struct TConstructionKind;
 // (TFigrSWin::RegisterSteps), with the spherical document's adapter and its own life-cycle
 // rows (the spherical tilings window shares it).
 const TConstructionKind& SphereKind();
+// The spherical kind of the window the launcher opens (TFigrSMWin): the sphere's value,
+// and its macro window ("A&brir macro"), a spherical window.
+const TConstructionKind& SphereTopKind();
 
 } // namespace kv

@@ -34,6 +34,22 @@ const TConstructionKind& SphereKind() {
         k.addFillPointAt = [](TCommandTarget& t, TPoint pixel) {
             static_cast<TFigrSWin&>(t).AddFillPointOnSphere(pixel);
         };
+        // The sphere's tools replace the 3-D view level's: its points move on the sphere.
+        k.tools.Lay(SphereToolRows(), [](TCommandTarget& t) -> TSphereToolHost& {
+            return static_cast<TFigrSWin&>(t).SphereTools();
+        });
+        return k;
+    }();
+    return kind;
+}
+
+const TConstructionKind& SphereTopKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k = SphereKind();
+        k.openMacroWindow = [](TCommandTarget& t) {
+            TFigrSWin* macro = static_cast<TFigrSMWin&>(t).MakeMacroWindow();
+            if (macro->Create()) macro->Show();
+        };
         return k;
     }();
     return kind;

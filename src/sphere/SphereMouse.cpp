@@ -51,10 +51,6 @@ void TFigrSWin::EvLButtonDown(const TMouseInfo& mouse) {
     TFigrQWin::EvLButtonDown(mouse);
 }
 
-std::unique_ptr<TMouseTool> TFigrSWin::MakeKindTool(int16_t mode, bool& found) {
-    return MakeToolFromRows(SphereToolRows(), sphereToolHost_, mode, found);
-}
-
 int16_t TFigrSWin::PointClick(TPoint pixel) {
     return PickOrAddPoint(sphereToolHost_, TToolInput{pixel, {}});
 }
@@ -133,11 +129,6 @@ void TFigrSWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3
 
 Real TFigrSWin::TSphereHost::PixelWidth() const {
     return w_.ViewState().unitsPerPixelX;
-}
-
-void TFigrSWin::TSphereHost::ClearMarks() {
-    w_.ClearTraceMarks();
-    w_.ClearGraphMarks();
 }
 
 void TFigrSWin::TSphereHost::SetDraggedPoint(int point) {

@@ -26,6 +26,8 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/tools/FigureTools.h"
+#include "engine/tools/ToolTable.h"
 #include "platform/DcTypes.h"
 
 namespace kv {
@@ -104,6 +106,12 @@ struct TConstructionKind {
     // The fill dialog's mouse mode: the label of the point a click names goes to the
     // dialog's polygon text; none: the plane's (the point within a few pixels).
     void (*addFillPointAt)(TCommandTarget& window, TPoint pixel) = nullptr;
+
+    // The mouse: mode -> the tool a window of the kind makes for it (the engine's text
+    // and picture rows under the kind's), and how a window of the kind opens its macro
+    // window ("A&brir macro"; none: the command does nothing).
+    TToolTable tools{EngineToolRows()};
+    void (*openMacroWindow)(TCommandTarget& window) = nullptr;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

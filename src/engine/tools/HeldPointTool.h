@@ -5,9 +5,9 @@
 // modes and the end of the circle mode's rubber band. The hosts differ in everything else, so these are
 // templates over the host (and the kind's position type) rather than a common base.
 //
-// THost gives Base() (the engine's TFigureToolHost), ClearMarks(), Replay() and
-// SetDraggedPoint(int); the circle's end also StyleBoxPen(), MouseDeleteAllowed(),
-// DeleteCircle(int) and RefreshObjectDialogs().
+// THost is the kind's tool host, a TDragToolHost (engine/tools/DragToolHost.h); the
+// rubber band also asks it for DrawBandPreview(dc, mode, from, to) in the kind's
+// positions.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "engine/model/History.h"
 #include "engine/model/Lookups.h"
 #include "engine/model/StepTypes.h"
+#include "engine/tools/DragToolHost.h"
 #include "engine/tools/FigureTools.h"
 #include "kernel/Vec2.h"
 #include "kernel/Vec3.h"

@@ -5,9 +5,9 @@
 // reaches its window through a narrow host interface, so that it runs without one.
 //
 // A window holds at most one current tool. Its left-button press looks the mouse
-// mode up in the tool rows (the kind's rows first, then the engine's common rows);
-// the row's factory makes the tool and the tool's Press decides whether it holds
-// the mouse. Moves and the release go to the held tool; Escape, a new document or
+// mode up in its kind's tool rows (engine/tools/ToolTable.h: the kind's rows laid
+// over the engine's common rows); the row's factory makes the tool and the tool's
+// Press decides whether it holds the mouse. Moves and the release go to the held tool; Escape, a new document or
 // a document read into the window cancel it. The right press is looked up the same
 // way while no tool holds the mouse: the tool acts at once and is let go.
 
@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <type_traits>
 
 #include "engine/exec/StepTransaction.h"
 #include "kernel/Vec2.h"
@@ -110,16 +109,6 @@ const TToolRow<THost>* FindToolRow(std::span<const TToolRow<THost>> rows, int16_
     for (const TToolRow<THost>& row : rows)
         if (row.mode == mode) return &row;
     return nullptr;
-}
-
-// The tool of the mode's row made over the host, for a kind's MakeKindTool; `found`
-// tells whether the rows have the mode (a row may still decline with no tool).
-template <class THost>
-std::unique_ptr<TMouseTool> MakeToolFromRows(std::span<const TToolRow<THost>> rows,
-                                             std::type_identity_t<THost>& host, int16_t mode, bool& found) {
-    const TToolRow<THost>* row = FindToolRow(rows, mode);
-    found = row != nullptr;
-    return row ? row->make(host, mode) : nullptr;
 }
 
 // Runs the host's pending step through a transaction and commits it so that it

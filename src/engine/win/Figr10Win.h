@@ -262,6 +262,9 @@ public:
     virtual void PlayCoasters();
     virtual int16_t ConstructSoddyCircles(int a, int b, int c);
 
+    // What the engine's tools reach the window through (the kinds' tool hosts too).
+    TFigureToolHost& FigureToolHost() override;
+
 protected:
     void SetupCommands(TCommandTable& table) override;
     // The list windows (hidden) and the graph settings' defaults.
@@ -269,7 +272,6 @@ protected:
     // The modeless children go with the window.
     void CleanupWindow() override;
     void EvTimer(int id) override;
-    TFigureToolHost& FigureToolHost() override;
     // What a committed step's policy asks of the window: the figure layer is
     // redrawn (only the top layer for a step that repaints at once), and the view
     // fitted to the figure when asked.

@@ -218,25 +218,9 @@ void TFigrWin::ShowCoordsAtMouse(TPoint pixel) {
 
 // --- the mouse tool --------------------------------------------------------------------------
 
-std::unique_ptr<TMouseTool> TFigrWin::MakeKindTool(int16_t, bool& found) {
-    found = false;
-    return nullptr;
-}
-
-std::unique_ptr<TMouseTool> TFigrWin::MakeModeTool(int16_t mode) {
-    bool found = false;
-    std::unique_ptr<TMouseTool> tool = MakeKindTool(mode, found);
-    if (!found) {
-        TFigureToolHost& host = FigureToolHost();
-        if (const TToolRow<TFigureToolHost>* row = FindToolRow(EngineToolRows(), mode))
-            tool = row->make(host, mode);
-    }
-    return tool;
-}
-
 bool TFigrWin::StartMouseTool(int16_t mode, TPoint pixel) {
     if (mouseTool_) EndMouseTool(pixel);
-    std::unique_ptr<TMouseTool> tool = MakeModeTool(mode);
+    std::unique_ptr<TMouseTool> tool = Kind().tools.Make(*this, FigureToolHost(), mode);
     if (!tool) return false;
     TToolInput in{pixel, {}};
     PixelToWorld(pixel, &in.at);
@@ -248,7 +232,7 @@ bool TFigrWin::StartMouseTool(int16_t mode, TPoint pixel) {
 void TFigrWin::PressRightTool(int16_t mode, TPoint pixel) {
     // A tool that holds the mouse keeps it: the right button does nothing meanwhile.
     if (mouseTool_) return;
-    std::unique_ptr<TMouseTool> tool = MakeModeTool(mode);
+    std::unique_ptr<TMouseTool> tool = Kind().tools.Make(*this, FigureToolHost(), mode);
     if (!tool) return;
     TToolInput in{pixel, {}};
     PixelToWorld(pixel, &in.at);

@@ -303,8 +303,6 @@ protected:
     // The window's kind (a value that lives as long as the program); the level that
     // makes a window a kind sets it in its constructor.
     void SetKind(const TConstructionKind& kind) { kind_ = &kind; }
-    // The kind's tool for the mode; `found` false when the kind has no row for it.
-    virtual std::unique_ptr<TMouseTool> MakeKindTool(int16_t mode, bool& found);
     // What the engine's tools reach the window through (the level with the step
     // transaction gives it).
     virtual TFigureToolHost& FigureToolHost() = 0;
@@ -314,9 +312,6 @@ public:
     void ShowCode(int16_t code);
 
 private:
-    // The mode's tool: the kind's row, else the engine's; none when neither has one.
-    std::unique_ptr<TMouseTool> MakeModeTool(int16_t mode);
-
     // What undo and redo need from the window.
     class TUndoHost : public TUndoRedoHost {
     public:

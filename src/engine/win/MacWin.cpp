@@ -59,7 +59,9 @@ void TMacWin::SetupCommands(TCommandTable& table) {
     table.Enabler(CmUndoApplyMacroId, &TMacWin::CeUndoApply);
 }
 
-void TMacWin::OpenMacroWindow() {}
+void TMacWin::OpenMacroWindow() {
+    if (Kind().openMacroWindow) Kind().openMacroWindow(*this);
+}
 
 // --- target and macro windows -------------------------------------------------------------------
 

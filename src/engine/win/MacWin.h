@@ -37,9 +37,10 @@ public:
             std::unique_ptr<TEngineModel> model = nullptr);
     ~TMacWin() override;
 
-    // "A&brir macro". Base: nothing (the window kinds open a macro window of their
-    // geometry and attach it with BecomeMacroWindowOf).
-    virtual void OpenMacroWindow();
+    // "A&brir macro": the kind's row (the top-level windows of the kinds open a macro
+    // window of their geometry and attach it with BecomeMacroWindowOf); nothing when
+    // the window's kind has none.
+    void OpenMacroWindow();
     // Makes this window a macro window of `target` (before it is created): it then
     // never writes the settings file and reads it only when the target's
     // macro-defaults option is off.

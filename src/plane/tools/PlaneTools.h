@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/tools/DragToolHost.h"
 #include "engine/tools/FigureTools.h"
 #include "kernel/PenAttr.h"
 #include "view/Hyperbolic.h"
@@ -24,12 +25,10 @@ inline constexpr int PickPixels = 4;
 // What PickOrAddPoint answers for an existing point: this plus its index.
 inline constexpr int16_t PickedPointBase = 1000;
 
-// What the plane's tools ask of the plane window beyond the engine's host.
-class TPlaneToolHost {
+// What the plane's tools ask of the plane window beyond what every geometry's drag
+// tools ask (engine/tools/DragToolHost.h).
+class TPlaneToolHost : public TDragToolHost {
 public:
-    virtual ~TPlaneToolHost() = default;
-    virtual TFigureToolHost& Base() = 0;
-
     // --- the geometry and the view ---
     virtual bool IsHyperbolic() const = 0;
     virtual THypModel HypModel() const = 0;
@@ -41,11 +40,6 @@ public:
     virtual TVec2 RotationCentre() const = 0;
 
     // --- a drag under way ---
-    // The temporary trace marks and the graph's marks start anew.
-    virtual void ClearMarks() = 0;
-    virtual void SetDragging(bool on) = 0;
-    // The point drawn highlighted (-1 none); the window is repainted.
-    virtual void SetDraggedPoint(int point) = 0;
     // Whether a dragged point's label is shown while it moves.
     virtual bool DragShowsLabel() const = 0;
     // Whether the hyperbolic line records follow a figure moved as a whole.
@@ -53,12 +47,8 @@ public:
     // Where dragging point i to q puts it on its object and its new parameter there;
     // false when it stays.
     virtual bool ConstrainedTarget(int point, TVec2 q, TVec2& at, Real& parameter) const = 0;
-    // After points moved outside a step: replay, layers, marks, one repaint.
-    virtual void FollowMovedPoints(int point) = 0;
     // The open graph window follows a constrained point.
     virtual void RedrawGraph() = 0;
-    // The figure rebuilt from its history (no repaint).
-    virtual void Replay() = 0;
 
     // --- the end of a drag ---
     virtual bool OrderedPointMode() const = 0;
@@ -66,18 +56,11 @@ public:
     // The window takes the keyboard.
     virtual void Activate() = 0;
 
-    // --- the rubber band's steps ---
-    virtual TPenAttr StyleBoxPen() const = 0;
-    virtual bool MouseDeleteAllowed() const = 0;
-    virtual int16_t MouseDeleteLine(int a, int b, int line) = 0;
-    virtual int16_t DeleteCircle(int circle) = 0;
-    virtual void RefreshObjectDialogs() = 0;
+    // --- the rubber band ---
     // The rubber band's preview from s to q in the mode, black, over the top layer.
     virtual void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) = 0;
 
     // --- the right press ---
-    // Mode 122: shows or hides the label of the point at the pixel.
-    virtual void ToggleLabelAt(TPoint pixel) = 0;
     // Mode 125: the view's centre moves to the pixel.
     virtual void RecentreViewAt(TPoint pixel) = 0;
     // Mode 126: the rotation centre is the point within the hit tolerance of the
@@ -92,8 +75,6 @@ public:
     virtual int16_t EditPointCoordinates(int point) = 0;
     // Points the kind keeps as they are: the mouse neither edits nor deletes them.
     virtual bool KeepsPoint(int point) const = 0;
-    // The point deleted when the mouse may delete: the code, or -1 when it may not.
-    virtual int16_t MouseDeletePoint(int point) = 0;
 };
 
 // The first defined point within `pixels` of the world position in x and in y, -1.

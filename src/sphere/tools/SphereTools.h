@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "engine/tools/DragToolHost.h"
 #include "engine/tools/FigureTools.h"
 #include "kernel/PenAttr.h"
 #include "kernel/Vec3.h"
@@ -23,12 +24,10 @@ namespace kv {
 // index.
 inline constexpr int16_t SpherePickedPointBase = 1000;
 
-// What the sphere's tools ask of the spherical window beyond the engine's host.
-class TSphereToolHost {
+// What the sphere's tools ask of the spherical window beyond what every geometry's
+// drag tools ask (engine/tools/DragToolHost.h).
+class TSphereToolHost : public TDragToolHost {
 public:
-    virtual ~TSphereToolHost() = default;
-    virtual TFigureToolHost& Base() = 0;
-
     // --- the sphere under the mouse ---
     // The visible point of the sphere under the pixel; false off the sphere's disc.
     virtual bool MouseToSphere(TPoint pixel, TVec3& out) const = 0;
@@ -40,29 +39,11 @@ public:
     // A whole-figure drag recomputes every great circle (the tiling window).
     virtual bool RebuildGreatCirclesWhileDragging() const = 0;
 
-    // --- a drag under way ---
-    virtual void ClearMarks() = 0;
-    virtual void SetDragging(bool on) = 0;
-    // The point drawn in the moving colour with those after it (-1 none).
-    virtual void SetDraggedPoint(int point) = 0;
-    // After points moved outside a step: replay, layers, marks, one repaint.
-    virtual void FollowMovedPoints(int point) = 0;
-    // The figure rebuilt from its history (no repaint).
-    virtual void Replay() = 0;
-
-    // --- the rubber band's steps ---
-    virtual TPenAttr StyleBoxPen() const = 0;
-    virtual bool MouseDeleteAllowed() const = 0;
-    virtual int16_t MouseDeleteLine(int a, int b, int line) = 0;
-    virtual int16_t DeleteCircle(int circle) = 0;
-    virtual void RefreshObjectDialogs() = 0;
+    // --- the rubber band ---
     // The rubber band's preview from a to q in the mode, black, over the top layer.
     virtual void DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec3 a, TVec3 q) = 0;
 
     // --- the right press ---
-    // Mode 122: the point at the pixel advances its mark when its label is hidden,
-    // then its label is shown or hidden.
-    virtual void ToggleLabelAt(TPoint pixel) = 0;
     // Mode 125: the coordinates editor of the point at the pixel, when it was made
     // by coordinates.
     virtual void EditClickedPoint(TPoint pixel) = 0;
@@ -71,8 +52,6 @@ public:
     // The drawing modes: a point placed on the objects at the sphere point; -1 when
     // none is there, else the code of what was built (0 success).
     virtual int16_t PlacePointAtClick(TVec3 at) = 0;
-    // The point deleted when the mouse may delete: the code, or -1 when it may not.
-    virtual int16_t MouseDeletePoint(int point) = 0;
 };
 
 // A free point at the sphere point, committed: its index, or -1 (the code shown).

@@ -8,8 +8,8 @@
 //   result points) and the point tables: range, flags, traced points, given
 //   points, result points, point tables, history, text labels, traces, fill regions, measurement texts, user
 //   functions, pictures, graph settings. The writer records where each block starts.
-// - OpenMacroWindow opens a second test double in macro mode on a desk the test owns
-//   (the kinds' frame), made and shown when the test asks for it.
+// - OpenMacroWindow (its kind's row) opens a second test double in macro mode on a desk
+//   the test owns (the kinds' frame), made and shown when the test asks for it.
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +79,10 @@ public:
         SetFileData(std::move(data));
         TestKind().makeDocument = [](kv::TCommandTarget& t) -> std::unique_ptr<kv::TKindDocument> {
             return std::make_unique<TTestKindDocument>(static_cast<TEngineDocTestWin&>(t));
+        };
+        // "A&brir macro" opens the double's macro window.
+        TestKind().openMacroWindow = [](kv::TCommandTarget& t) {
+            static_cast<TEngineDocTestWin&>(t).OpenTestMacroWindow();
         };
     }
 
@@ -166,7 +170,8 @@ public:
         return ok;
     }
 
-    void OpenMacroWindow() override {
+    // The double's macro window, the row of its kind's value.
+    void OpenTestMacroWindow() {
         if (!desk_) return;
         auto w = std::make_unique<TEngineDocTestWin>(desk_);
         w->SetCaption(kv::LoadString(kv::StringMacro));
