@@ -4,6 +4,7 @@
 #include "framework/WindowFactory.h"
 #include "plane/Figr2Win.h"
 #include "plane/PlaneKindValue.h"
+#include "plane/PlanePainters.h"
 
 namespace kv {
 
@@ -17,6 +18,10 @@ const TConstructionKind& PlaneKind() {
         TPointCreatorCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TPointCreatorCommands& {
             return static_cast<TFigrDWin&>(t).PointCreators();
         });
+        k.paint.figureLayer = &PlaneFigureLayer;
+        k.paint.topLayer = &PlaneTopLayer;
+        k.paint.figure = &PlaneFigure;
+        k.paint.shapes = &PlaneShapes;
         return k;
     }();
     return kind;

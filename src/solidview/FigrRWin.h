@@ -142,8 +142,6 @@ public:
     void RefreshLinearDialog() override;
     // A new or another document: the faces dialog lists its faces.
     void ClearDocument() override;
-    // The face the faces dialog chose, outlined in red under the points and labels.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
 
     // --- the plane cuts (the cut module); true when the cut was made ---
     bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b, const std::string& c,

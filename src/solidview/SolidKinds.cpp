@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "solidview/FigrRMWin.h"
 #include "solidview/SolidKindValue.h"
+#include "solidview/ViewPainters.h"
 
 namespace kv {
 
@@ -21,6 +22,11 @@ const TConstructionKind& SolidKind() {
                                                  [](TCommandTarget& t) -> TSpaceTransformCommands& {
                                                      return static_cast<TFigrRWin&>(t).Transforms();
                                                  });
+        k.paint.figureLayer = &ViewFigureLayer;
+        k.paint.topLayer = &SolidTopLayer;
+        k.paint.figure = &ViewFigure;
+        k.paint.shapes = &ViewShapes;
+        k.paint.pointVisible = &ViewPointVisible;
         return k;
     }();
     return kind;

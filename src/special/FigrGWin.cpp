@@ -14,6 +14,7 @@
 #include "platform/SystemMetrics.h"
 #include "special/GuessDlg.h"
 #include "special/SpecialDocuments.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -52,6 +53,7 @@ int GuessKindString(TGuessKind kind) {
 
 TFigrGWin::TFigrGWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false) {
+    SetKind(GuessGameKind());
     AssignMenu("GUESSMENU");
     AssignAccelerators("GUESSMENU");
     SetMainHelpName("KVGHELP");
@@ -198,11 +200,6 @@ void TFigrGWin::TransformationDone() {
 int16_t TFigrGWin::EditPointCoordinates(int point) {
     if (KeepsPoint(point)) return CodeNotEditable;
     return TFigrEWin::EditPointCoordinates(point);
-}
-
-void TFigrGWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    if (hintFlag_) GuessHint(dc);
-    TFigrEWin::DrawTopLayer(dc, point);
 }
 
 void TFigrGWin::GuessHint(TDeviceContext& dc) {

@@ -51,8 +51,6 @@ public:
 
     // Never asks to save.
     bool CanClose() override { return true; }
-    // The hint when asked for, then the plane's top layer over it.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
     // Counts the attempt and checks it.
     void TransformationDone() override;
     // The example's points are given: 18, without a dialog.

@@ -9,6 +9,7 @@
 #include "kernel/MessageCodes.h"
 #include "platform/DcRegion.h"
 #include "platform/Resources.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -55,6 +56,7 @@ private:
 TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false), host_(std::make_unique<THost>(*this)),
       siteHost_(std::make_unique<TSiteHost>(*this)), voronoi_(*host_) {
+    SetKind(VoronoiKind());
     AssignMenu("VORMENU");
     AssignAccelerators("VORMENU");
     SetDocumentKind(DocKindVoronoi, PlaneFormatVersion);
@@ -103,7 +105,7 @@ void TFigrVWin::ComputeCells(TVoronoiSites& sites, TVoronoiCell* cells) {
     VoronoiCellsOf(sites.at, sites.count, TVoronoiRect{s.xmin, s.xmax, s.ymin, s.ymax}, cells);
 }
 
-void TFigrVWin::DrawFigureLayer(TDeviceContext& dc) {
+void TFigrVWin::DrawCells(TDeviceContext& dc) {
     TVoronoiSites sites;
     const TFigureModel& f = Figure();
     VoronoiSitesOf(f.points.data(), f.defined.data(), f.LastPoint(), sites);

@@ -1,6 +1,9 @@
 #include "special/SpecialKinds.h"
 
+#include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
+#include "plane/PlaneKindValue.h"
+#include "plane/PlanePainters.h"
 #include "special/FigrGWin.h"
 #include "special/FigrTWin.h"
 #include "special/FigrUWin.h"
@@ -8,8 +11,45 @@
 #include "special/FigrWWin.h"
 #include "special/PenrWin.h"
 #include "special/RGBWin.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
+
+namespace {
+
+// The plane kind's value with painters of the window's own.
+template <class Lay> TConstructionKind PlaneKindWith(Lay lay) {
+    TConstructionKind k = PlaneKind();
+    lay(k.paint);
+    return k;
+}
+
+} // namespace
+
+const TConstructionKind& VoronoiKind() {
+    static const TConstructionKind kind = PlaneKindWith([](TKindPainters& p) {
+        p.figureLayer = [](TFigr10Win& w, TDeviceContext& dc) { static_cast<TFigrVWin&>(w).DrawCells(dc); };
+    });
+    return kind;
+}
+
+const TConstructionKind& RgbDemoKind() {
+    static const TConstructionKind kind = PlaneKindWith([](TKindPainters& p) {
+        p.figureLayer = [](TFigr10Win& w, TDeviceContext& dc) { static_cast<TRGBWin&>(w).DrawMixture(dc); };
+    });
+    return kind;
+}
+
+const TConstructionKind& GuessGameKind() {
+    static const TConstructionKind kind = PlaneKindWith([](TKindPainters& p) {
+        p.topLayer = [](TFigr10Win& w, TDeviceContext& dc, int point) {
+            TFigrGWin& game = static_cast<TFigrGWin&>(w);
+            if (game.HintRequested()) game.GuessHint(dc);
+            PlaneTopLayer(w, dc, point);
+        };
+    });
+    return kind;
+}
 
 namespace {
 

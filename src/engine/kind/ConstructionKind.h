@@ -18,6 +18,7 @@
 // everything a kind gives, and only the window levels and the registration files use it.
 
 #include "engine/commands/DialogCommands.h"
+#include "engine/kind/KindPainters.h"
 
 namespace kv {
 
@@ -25,6 +26,9 @@ struct TConstructionKind {
     // Dialog type -> the module function its "desenhar" runs; a type without a row
     // does nothing and succeeds.
     TDialogCommandTable dialogs;
+
+    // The figure and top-layer painters.
+    TKindPainters paint;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

@@ -23,7 +23,16 @@ namespace kvtest {
 
 class TOptionsTestWin : public TEngineTestWin {
 public:
-    explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {}
+    explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
+        // The engine's rows, with the figure as its points and labels.
+        static const kv::TConstructionKind kind = [](kv::TConstructionKind k) {
+            k.paint.figure = [](kv::TFigr10Win& w, kv::TDeviceContext& dc) {
+                w.DrawPointsAndLabels(dc, -1, 1);
+            };
+            return k;
+        }(Kind());
+        SetKind(kind);
+    }
 
     // Builds, executes and commits a point step at (x + perHash · #, y); the code.
     int16_t AddMovingPoint(kv::Real x, kv::Real y, kv::Real perHash) {
@@ -44,8 +53,6 @@ public:
         if (withMeasures) out += "; raio " + FormatNumber(f.circleSizes[circle].radius);
         return c.shown != 0;
     }
-
-    void DrawFigure(kv::TDeviceContext& dc) override { DrawPointsAndLabels(dc, -1, 1); }
 
     void DrawTraces(kv::TDeviceContext&) override {
         if (kv::TPictexWriter* writer = Pictex()) EngineModel().traces.WritePictex(*writer, View());
