@@ -88,29 +88,15 @@ public:
     // The signed hyperbolic distance from a to x in units of the distance a-b.
     Real HypLineParameter(int line, TVec2 x, int a, int b) const;
 
-    // --- painting (PlanePaint.cpp) ---
-    // The figure layer of a Euclidean window: with an empty history only the axes and
-    // the grid; else the axes and grid, the segments, rays and lines, the circles
-    // (paint/SegmentPaint, paint/CirclePaint).
-    void DrawFigureLayer(TDeviceContext& dc) override;
-    // The curves alone, for whole-figure traces.
-    void DrawShapes(TDeviceContext& dc) override;
+    // --- painting (PlanePaint.cpp; the plane kind's painters are in PlanePainters.h) ---
     // A straight object a-b with its own pen, extended beyond a and b as asked: in
     // the Euclidean plane to the edges of the view, in the hyperbolic plane along its
     // model curve to the boundary.
     void DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB, TPenAttr pen,
                       const TModelCurve* curve);
-    // The top layer: measurement texts, text labels, trace marks, the points with their
-    // labels, the pictures, then the dragged point again (point < 0: none). Nothing
-    // while the history is empty.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
     // Drawn on the top layer between the trace marks and the points: nothing here;
     // the window with a bounce path overrides it.
     virtual void DrawBouncePath(TDeviceContext&) {}
-    // The whole figure into one context, uncached (printing, metafile, PiCTeX): the
-    // figure layer, the points, the measurement texts in their own colour (never the
-    // data-collection one), the text labels and the pictures.
-    void DrawFigure(TDeviceContext& dc) override;
 
     // --- guard, measures and builders ---
     // The "point needed" row of the plane kinds: 134 when a shown circle has the point

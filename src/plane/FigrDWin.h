@@ -104,8 +104,6 @@ public:
     void EvLButtonDown(const TMouseInfo& mouse) override;
     // The right press goes to the mode's tool (the plane's rows, then the engine's).
     void EvRButtonDown(const TMouseInfo& mouse) override;
-    // The tool's preview over the top layer.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
 
 protected:
     void SetupCommands(TCommandTable& table) override;

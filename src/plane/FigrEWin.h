@@ -169,12 +169,6 @@ public:
     void ReplayHistory(std::string* listing, int replayFlag) override;
 
     // --- painting (PlanePaint.cpp) ---
-    // Hyperbolic windows: the lines, circles, hypercycles and horocycles, also with
-    // an empty history; Euclidean windows as the level below, then the conics and
-    // the marks.
-    void DrawFigureLayer(TDeviceContext& dc) override;
-    // The curves with the conics, for whole-figure traces.
-    void DrawShapes(TDeviceContext& dc) override;
     // The model filled in colour slot 10 with a black rim (hyperbolic windows only).
     void DrawModelBoundary(TDeviceContext& dc);
     // The framework's background, then the model.

@@ -12,6 +12,7 @@
 #include "plane/io/PlaneBlocks.h"
 #include "plane/model/PlaneModel.h"
 #include "platform/Resources.h"
+#include "plane/PlanePainters.h"
 
 namespace kv {
 
@@ -55,6 +56,10 @@ const TConstructionKind& PlaneKind() {
         k.tools.Lay(PlaneToolRows(), [](TCommandTarget& t) -> TPlaneToolHost& {
             return static_cast<TFigrDWin&>(t).PlaneTools();
         });
+        k.paint.figureLayer = &PlaneFigureLayer;
+        k.paint.topLayer = &PlaneTopLayer;
+        k.paint.figure = &PlaneFigure;
+        k.paint.shapes = &PlaneShapes;
         return k;
     }();
     return kind;

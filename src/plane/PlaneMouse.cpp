@@ -363,11 +363,6 @@ int16_t TFigrDWin::EditPointCoordinates(int point) {
 
 // --- painting ---------------------------------------------------------------------------------
 
-void TFigrDWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    TFigrC2Win::DrawTopLayer(dc, point);
-    DrawMouseToolOverlay(dc);
-}
-
 void TFigrDWin::DrawBandPreview(TDeviceContext& dc, int16_t mode, TVec2 s, TVec2 q) {
     const TPenAttr black{0, 1, 0};
     if (IsHyperbolic() && IsOutsideDomain(q)) return;

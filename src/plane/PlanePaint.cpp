@@ -1,10 +1,12 @@
-// Painting of the plane window: the figure layer (Euclidean in TFigrCWin, hyperbolic
-// in TFigrEWin), the top layer's content, the bounce path and the model in the
-// background. The curves themselves are drawn by the painters of paint/.
+// Painting of the plane window: the plane kind's painters (the figure layer, Euclidean
+// and hyperbolic, the top layer, the printed figure, the shapes of a figure trace), the
+// bounce path and the model in the background. The curves themselves are drawn by the
+// painters of paint/.
 
 #include <vector>
 
 #include "plane/FigrEWin.h"
+#include "plane/PlanePainters.h"
 #include "plane/paint/CirclePaint.h"
 #include "plane/paint/ConicPaint.h"
 #include "plane/paint/HypercyclePaint.h"
@@ -20,27 +22,49 @@ constexpr int DataCollectionColor = 4;
 
 } // namespace
 
-// --- Euclidean figure layer ---------------------------------------------------------------
+// --- the figure layer -----------------------------------------------------------------------
 
-void TFigrCWin::DrawFigureLayer(TDeviceContext& dc) {
-    if (History().Count() == 0) {
-        DrawAxesAndGrid(dc);
+namespace {
+
+void DrawEuclideanFigureLayer(TFigrDWin& w, TDeviceContext& dc) {
+    if (w.History().Count() == 0) {
+        w.DrawAxesAndGrid(dc);
         return;
     }
     // The fills and segments ask about each point many times.
-    const TFigureModel& f = Figure();
-    TPointSidesScope sides(FillContext(dc), &f.points[0], f.LastPoint() + 1);
-    if (!CommandState().slowMotion) DrawFillRegions(dc);
-    DrawAxesAndGrid(dc);
-    const TPlanePaint paint = PaintContext(dc);
+    const TFigureModel& f = w.Figure();
+    TPointSidesScope sides(w.FillContext(dc), &f.points[0], f.LastPoint() + 1);
+    if (!w.CommandState().slowMotion) w.DrawFillRegions(dc);
+    w.DrawAxesAndGrid(dc);
+    const TPlanePaint paint = w.PaintContext(dc);
     kv::DrawSegments(paint);
     kv::DrawCircles(paint);
 }
 
-void TFigrCWin::DrawShapes(TDeviceContext& dc) {
-    const TPlanePaint paint = PaintContext(dc);
+} // namespace
+
+void PlaneFigureLayer(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrDWin& w = static_cast<TFigrDWin&>(window);
+    if (!w.IsHyperbolic()) {
+        DrawEuclideanFigureLayer(w, dc);
+        const TPlanePaint paint = w.PaintContext(dc);
+        DrawConics(paint);
+        DrawMarks(paint);
+        return;
+    }
+    if (!w.CommandState().slowMotion) w.DrawFillRegions(dc);
+    const TPlanePaint paint = w.PaintContext(dc);
     kv::DrawSegments(paint);
     kv::DrawCircles(paint);
+    DrawHypercycles(paint);
+    DrawHorocycles(paint);
+}
+
+void PlaneShapes(TFigr10Win& window, TDeviceContext& dc) {
+    const TPlanePaint paint = static_cast<TFigrDWin&>(window).PaintContext(dc);
+    kv::DrawSegments(paint);
+    kv::DrawCircles(paint);
+    DrawConics(paint);
 }
 
 void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extendedA, bool extendedB,
@@ -50,49 +74,33 @@ void TFigrCWin::DrawLineItem(TDeviceContext& dc, TVec2 a, TVec2 b, bool extended
 
 // --- the top layer --------------------------------------------------------------------------
 
-void TFigrCWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    if (History().Count() == 0) return;
-    const TColorSlots& colors = Colors();
-    DrawMeasures(dc, CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
-    DrawLabels(dc, 0);
-    DrawTraceMarks(dc);
-    DrawBouncePath(dc);
-    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
-    DrawPictures(dc);
-    if (point >= 0) DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);
-}
-
-void TFigrCWin::DrawFigure(TDeviceContext& dc) {
-    const TColorSlots& colors = Colors();
-    DrawFigureLayer(dc);
-    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
-    DrawMeasures(dc, colors.indices[MeasureColorSlot]);
-    DrawLabels(dc, 0);
-    DrawPictures(dc);
-}
-
-// --- hyperbolic figure layer and the model ---------------------------------------------------
-
-void TFigrEWin::DrawFigureLayer(TDeviceContext& dc) {
-    if (!IsHyperbolic()) {
-        TFigrDWin::DrawFigureLayer(dc);
-        const TPlanePaint paint = PaintContext(dc);
-        DrawConics(paint);
-        DrawMarks(paint);
-        return;
+void PlaneTopLayer(TFigr10Win& window, TDeviceContext& dc, int point) {
+    TFigrDWin& w = static_cast<TFigrDWin&>(window);
+    if (w.History().Count() > 0) {
+        const TColorSlots& colors = w.Colors();
+        w.DrawMeasures(dc, w.CommandState().dataCollection ? DataCollectionColor
+                                                           : colors.indices[MeasureColorSlot]);
+        w.DrawLabels(dc, 0);
+        w.DrawTraceMarks(dc);
+        w.DrawBouncePath(dc);
+        w.DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+        w.DrawPictures(dc);
+        if (point >= 0) w.DrawPointsAndLabels(dc, point, colors.indices[DraggedColorSlot]);
     }
-    if (!CommandState().slowMotion) DrawFillRegions(dc);
-    const TPlanePaint paint = PaintContext(dc);
-    kv::DrawSegments(paint);
-    kv::DrawCircles(paint);
-    DrawHypercycles(paint);
-    DrawHorocycles(paint);
+    w.DrawMouseToolOverlay(dc);
 }
 
-void TFigrEWin::DrawShapes(TDeviceContext& dc) {
-    TFigrDWin::DrawShapes(dc);
-    DrawConics(PaintContext(dc));
+void PlaneFigure(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrDWin& w = static_cast<TFigrDWin&>(window);
+    const TColorSlots& colors = w.Colors();
+    w.DrawFigureLayer(dc);
+    w.DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    w.DrawMeasures(dc, colors.indices[MeasureColorSlot]);
+    w.DrawLabels(dc, 0);
+    w.DrawPictures(dc);
 }
+
+// --- the model and the bounce path -----------------------------------------------------------
 
 void TFigrEWin::DrawModelBoundary(TDeviceContext& dc) {
     if (!IsHyperbolic()) return;

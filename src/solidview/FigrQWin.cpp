@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "solid/model/Camera.h"
 #include "solid/model/SceneBox.h"
+#include "solidview/ViewPainters.h"
 #include "solidview/io/HighlightBlock.h"
 #include "solidview/model/SceneFit.h"
 #include "solidview/paint/Highlights.h"
@@ -225,6 +226,11 @@ const TConstructionKind& ViewKind() {
         };
         k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
         TFigrQWin::RegisterTools(k.tools);
+        k.paint.figureLayer = &ViewFigureLayer;
+        k.paint.topLayer = &ViewTopLayer;
+        k.paint.figure = &ViewFigure;
+        k.paint.shapes = &ViewShapes;
+        k.paint.pointVisible = &ViewPointVisible;
         return k;
     }();
     return kind;
@@ -367,10 +373,11 @@ bool TFigrQWin::IsPointVisible(TVec3 p) const {
     return kv::IsPointVisible(ViewContext(), p);
 }
 
-bool TFigrQWin::IsPointVisible(int point) const {
-    const TFigureModel& f = Figure();
+bool ViewPointVisible(const TFigr10Win& window, int point) {
+    const TFigrQWin& w = static_cast<const TFigrQWin&>(window);
+    const TFigureModel& f = w.Figure();
     if (point < 0 || point >= f.points3.size()) return false;
-    return IsPointVisible(f.points3[point]);
+    return w.IsPointVisible(f.points3[point]);
 }
 
 void TFigrQWin::UpdateAllPointVisibility() {
@@ -562,21 +569,25 @@ void TFigrQWin::DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx) {
     }
 }
 
-void TFigrQWin::DrawFigureLayer(TDeviceContext& dc) {
-    if (History().Count() == 0) return;
+// --- the view's painters ---------------------------------------------------------------------
+
+void ViewFigureLayer(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrQWin& w = static_cast<TFigrQWin&>(window);
+    if (w.History().Count() == 0) return;
     TVisibilityGrid grid;
-    const TSolidViewContext ctx = DrawingContext(grid);
-    DrawScene(dc, ctx);
-    DrawAxes3D(dc);
+    const TSolidViewContext ctx = w.DrawingContext(grid);
+    w.DrawScene(dc, ctx);
+    w.DrawAxes3D(dc);
     // Over a ray-traced picture the curves came with its highlights already.
     if (ctx.Mode() != SolidModeRayTraced) kv::DrawAllSurfaces(ctx, dc, true);
-    DrawHighlights(dc);
+    w.DrawHighlights(dc);
 }
 
-void TFigrQWin::DrawFigure(TDeviceContext& dc) {
+void ViewFigure(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrQWin& w = static_cast<TFigrQWin&>(window);
     // A PiCTeX file of a ray-traced view holds nothing.
-    if (DisplayMode() == SolidModeRayTraced) return;
-    DrawSceneAndTexts(dc);
+    if (w.DisplayMode() == SolidModeRayTraced) return;
+    w.DrawSceneAndTexts(dc);
 }
 
 void TFigrQWin::DrawWholePicture(TDeviceContext& dc) {
@@ -603,13 +614,13 @@ void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
     std::copy(shown.begin(), shown.end(), Figure().visible.begin());
 }
 
-void TFigrQWin::DrawShapes(TDeviceContext& dc) {
-    const int16_t mode = DisplayMode();
-    if (mode != SolidModeDotted) ProjectPoints(-1);
+void ViewShapes(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrQWin& w = static_cast<TFigrQWin&>(window);
+    const int16_t mode = w.DisplayMode();
     TVisibilityGrid grid;
-    const TSolidViewContext ctx = DrawingContext(grid);
-    DrawScene(dc, ctx);
-    if (mode == SolidModeDotted) DrawAxes3D(dc);
+    const TSolidViewContext ctx = w.DrawingContext(grid);
+    w.DrawScene(dc, ctx);
+    if (mode == SolidModeDotted) w.DrawAxes3D(dc);
     if (mode != SolidModeRayTraced) kv::DrawAllSurfaces(ctx, dc, true);
 }
 
@@ -684,14 +695,16 @@ void TFigrQWin::SetRayTraceThreads(int threads) {
     if (rayPool_) rayPool_->SetThreadCount(threads);
 }
 
-void TFigrQWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    TFigrPSWin::DrawTopLayer(dc, point);
-    if (History().Count() == 0) return;
-    const TColorSlots& colors = Colors();
-    DrawMeasures(dc, CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
-    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
-    DrawLabels(dc, 0);
-    DrawPictures(dc);
+void ViewTopLayer(TFigr10Win& window, TDeviceContext& dc, int point) {
+    EngineTopLayer(window, dc, point);
+    TFigrQWin& w = static_cast<TFigrQWin&>(window);
+    if (w.History().Count() == 0) return;
+    const TColorSlots& colors = w.Colors();
+    w.DrawMeasures(dc,
+                   w.CommandState().dataCollection ? DataCollectionColor : colors.indices[MeasureColorSlot]);
+    w.DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    w.DrawLabels(dc, 0);
+    w.DrawPictures(dc);
 }
 
 void TFigrQWin::EvRButtonDown(const TMouseInfo& mouse) {

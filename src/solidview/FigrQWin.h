@@ -92,12 +92,23 @@ public:
 
     // --- visibility ---
     bool IsPointVisible(TVec3 p) const;
+    using TFigr10Win::IsPointVisible;
     // The points' visible flags for the figure, the eye, the mode and the area as they
     // stand: brought up to date where one of them changes (the points projected, the
     // mode or an option switched), so that a drawing only reads them.
     virtual void UpdateAllPointVisibility();
     // The points' places in the picture, then their visible flags.
     void ProjectPoints(int index) override;
+
+    // --- the view's painters' parts (ViewPainters.h) ---
+    // The scene of the current mode for the layer, a printout or a trace, over the
+    // edge list the faces' changes left; point visibility through a screen grid.
+    void DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx);
+    // The scene of the current mode with the axes, curves, highlights, points and texts.
+    void DrawSceneAndTexts(TDeviceContext& dc);
+    // A context for one drawing with its screen grid: the one the visible flags were
+    // judged with while it fits, else `grid` built anew; none with hidden lines shown.
+    TSolidViewContext DrawingContext(TVisibilityGrid& grid) const;
 
     // --- the scene by display mode (forwarders to the display commands) ---
     void SetDisplayMode(int16_t mode) { display_.SetDisplayMode(mode); }
@@ -206,12 +217,7 @@ public:
     // the view fitted to it and the points projected (the spherical view stays).
     void FitSceneToFigure(bool extend);
     void RedrawScene(bool refit) override;
-    bool IsPointVisible(int point) const override;
     void DrawAxes3D(TDeviceContext& dc) override;
-    void DrawFigureLayer(TDeviceContext& dc) override;
-    void DrawFigure(TDeviceContext& dc) override;
-    void DrawShapes(TDeviceContext& dc) override;
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
     // The right press goes to the mode's tool (the kind's rows, then the engine's).
     void EvRButtonDown(const TMouseInfo& mouse) override;
 
@@ -222,14 +228,6 @@ protected:
     void ShowReplayStep(int position) override;
 
 private:
-    // The scene of the current mode for the layer, a printout or a trace, over the
-    // edge list the faces' changes left; point visibility through a screen grid.
-    void DrawScene(TDeviceContext& dc, const TSolidViewContext& ctx);
-    // The scene of the current mode with the axes, curves, highlights, points and texts.
-    void DrawSceneAndTexts(TDeviceContext& dc);
-    // A context for one drawing with its screen grid: the one the visible flags were
-    // judged with while it fits, else `grid` built anew; none with hidden lines shown.
-    TSolidViewContext DrawingContext(TVisibilityGrid& grid) const;
     // The scene after the figure changed: edge list, box, camera and projected points.
     void UpdateScene();
     // Steps given back: the figure is rebuilt with its scene as it stood.

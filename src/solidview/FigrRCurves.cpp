@@ -8,6 +8,7 @@
 #include "framework/ColWin.h"
 #include "platform/Resources.h"
 #include "solidview/FigrRWin.h"
+#include "solidview/ViewPainters.h"
 #include "solidview/dialogs/FaceDlg.h"
 #include "solidview/paint/Scene.h"
 
@@ -65,12 +66,13 @@ void TFigrRWin::ClearDocument() {
     RefreshFaceDialog();
 }
 
-void TFigrRWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    const TFaceDlg* dlg = FaceDialog();
+void SolidTopLayer(TFigr10Win& window, TDeviceContext& dc, int point) {
+    TFigrRWin& w = static_cast<TFigrRWin&>(window);
+    const TFaceDlg* dlg = w.FaceDialog();
     // The outline goes first: the points and labels stay readable over it.
-    if (History().Count() > 0 && dlg && dlg->IsVisible() && !dlg->IsHidden() && dlg->Selected() >= 0)
-        OutlineFace(ViewContext(), dc, dlg->Selected(), ChosenFacePen);
-    TFigrQWin::DrawTopLayer(dc, point);
+    if (w.History().Count() > 0 && dlg && dlg->IsVisible() && !dlg->IsHidden() && dlg->Selected() >= 0)
+        OutlineFace(w.ViewContext(), dc, dlg->Selected(), ChosenFacePen);
+    ViewTopLayer(window, dc, point);
 }
 
 } // namespace kv

@@ -148,8 +148,6 @@ public:
     // After a document was taken (a row of SolidKind()): the faces dialog lists its
     // faces, the document's dialogs open.
     void DocumentTaken();
-    // The face the faces dialog chose, outlined in red under the points and labels.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
 
     // --- the plane cuts (the cut module); true when the cut was made ---
     bool CutByEquation(const TCutRequest& r, const std::string& a, const std::string& b, const std::string& c,

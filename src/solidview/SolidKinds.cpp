@@ -10,6 +10,7 @@
 #include "solidview/FigrRMWin.h"
 #include "solidview/SolidKindValue.h"
 #include "solidview/doc/SolidKindDocument.h"
+#include "solidview/ViewPainters.h"
 
 namespace kv {
 
@@ -49,6 +50,11 @@ const TConstructionKind& SolidKind() {
         k.tools.Lay(SolidToolRows(), [](TCommandTarget& t) -> TSolidToolHost& {
             return static_cast<TFigrRWin&>(t).SolidTools();
         });
+        k.paint.figureLayer = &ViewFigureLayer;
+        k.paint.topLayer = &SolidTopLayer;
+        k.paint.figure = &ViewFigure;
+        k.paint.shapes = &ViewShapes;
+        k.paint.pointVisible = &ViewPointVisible;
         return k;
     }();
     return kind;

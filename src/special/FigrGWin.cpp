@@ -202,11 +202,6 @@ int16_t TFigrGWin::EditPointCoordinates(int point) {
     return TFigrEWin::EditPointCoordinates(point);
 }
 
-void TFigrGWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    if (hintFlag_) GuessHint(dc);
-    TFigrEWin::DrawTopLayer(dc, point);
-}
-
 void TFigrGWin::GuessHint(TDeviceContext& dc) {
     hintFlag_ = 0;
     const TFigureModel& f = Figure();

@@ -51,8 +51,6 @@ public:
 
     // Never asks to save.
     bool CanClose() override { return true; }
-    // The hint when asked for, then the plane's top layer over it.
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
     // After a transformation (the kind's row): counts the attempt and checks it.
     void CountAttempt();
     // The example's points are given: 18, without a dialog.

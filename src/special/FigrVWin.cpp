@@ -105,7 +105,7 @@ void TFigrVWin::ComputeCells(TVoronoiSites& sites, TVoronoiCell* cells) {
     VoronoiCellsOf(sites.at, sites.count, TVoronoiRect{s.xmin, s.xmax, s.ymin, s.ymax}, cells);
 }
 
-void TFigrVWin::DrawFigureLayer(TDeviceContext& dc) {
+void TFigrVWin::DrawCells(TDeviceContext& dc) {
     TVoronoiSites sites;
     const TFigureModel& f = Figure();
     VoronoiSitesOf(f.points.data(), f.defined.data(), f.LastPoint(), sites);

@@ -39,9 +39,10 @@ public:
     void ComputeCells(TVoronoiSites& sites, TVoronoiCell* cells);
 
     void SyncView() override;
-    // The cells, then the axes and the grid; no lines, circles or fills. Over a
-    // background picture the cells are outlines of OutlineThickness pixels.
-    void DrawFigureLayer(TDeviceContext& dc) override;
+    // The figure layer (the row of the window's kind): the cells, then the axes and
+    // the grid; no lines, circles or fills. Over a background picture the cells are
+    // outlines of OutlineThickness pixels.
+    void DrawCells(TDeviceContext& dc);
     // The style thickness; while printing, the print thickness + 1.
     int32_t OutlineThickness() const;
     // The picture at its own size, the cells, the sites, their labels and the texts,

@@ -12,6 +12,7 @@
 #include "platform/SystemMetrics.h"
 #include "special/RGBDlg.h"
 #include "special/SpecialDocuments.h"
+#include "special/SpecialKindValue.h"
 
 namespace kv {
 
@@ -33,6 +34,7 @@ constexpr const char* RgbWeightTexts[3] = {"cva/rva", "car/rva", "crv/rva"};
 } // namespace
 
 TRGBWin::TRGBWin(TWindow* owner, std::string title) : TPreRGBWin(owner, std::move(title)) {
+    SetKind(RgbDemoKind());
     AssignMenu("RGBMENU");
     AssignAccelerators("RGBMENU");
     SetMainHelpName("KVRGBHELP");
@@ -190,7 +192,7 @@ void TRGBWin::FillPoints(TDeviceContext& dc, std::initializer_list<int16_t> poin
     dc.SelectPen(oldPen);
 }
 
-void TRGBWin::DrawFigureLayer(TDeviceContext& dc) {
+void TRGBWin::DrawMixture(TDeviceContext& dc) {
     TRgbChannels mix;
     if (Channels(mix)) {
         FillPoints(dc, {4, 5, 6, 7}, static_cast<TColorRef>(RgbColorRef(mix)));

@@ -50,9 +50,10 @@ public:
     bool CanClose() override { return true; }
     bool IsOutsideDomain(TVec2 point, int index) const override;
     using TPreRGBWin::IsOutsideDomain;
-    // The base layer: the swatch and the three sub-triangles in their colours,
-    // then the axes and the grid; the values dialog follows when it is shown.
-    void DrawFigureLayer(TDeviceContext& dc) override;
+    // The figure layer (the row of the window's kind): the swatch and the three
+    // sub-triangles in their colours, then the axes and the grid; the values dialog
+    // follows when it is shown.
+    void DrawMixture(TDeviceContext& dc);
 
 protected:
     void SetupWindow() override;

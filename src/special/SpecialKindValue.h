@@ -15,12 +15,13 @@ const TConstructionKind& TilingKind();
 // the hyperbolic tilings window opens every document in the disk, its menu having no way
 // to the half-plane;
 const TConstructionKind& HypTilingKind();
-// the Voronoi window refuses a document with more points than its sites, and its
+// the Voronoi window paints its cells, refuses a document with more points than its sites, and its
 // buttons use the site tool in the drag mode whatever the mouse mode;
 const TConstructionKind& VoronoiKind();
-// the colour demo shows its brightness slider in the slot of "#";
+// the colour demo paints its mixture and shows its brightness slider in the slot of "#";
 const TConstructionKind& RgbDemoKind();
-// the guessing game counts each transformation as an attempt.
+// the guessing game draws its hint when asked under the plane's top layer, and counts
+// each transformation as an attempt.
 const TConstructionKind& GuessKind();
 
 } // namespace kv

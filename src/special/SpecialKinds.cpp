@@ -5,6 +5,7 @@
 #include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
 #include "plane/PlaneKindValue.h"
+#include "plane/PlanePainters.h"
 #include "plane/doc/PlaneKindDocument.h"
 #include "special/FigrGWin.h"
 #include "special/FigrTWin.h"
@@ -47,6 +48,7 @@ const TConstructionKind& HypTilingKind() {
 const TConstructionKind& VoronoiKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k = PlaneKind();
+        k.paint.figureLayer = [](TFigr10Win& w, TDeviceContext& dc) { static_cast<TFigrVWin&>(w).DrawCells(dc); };
         k.checkReplayedModel = &TFigrVWin::CheckReplayedModel;
         k.tools.On(MouseModeDragPoints, [](TCommandTarget& t, TFigureToolHost&, int16_t mode) {
             return MakeSiteTool(static_cast<TFigrVWin&>(t).SiteTools(), mode);
@@ -59,6 +61,7 @@ const TConstructionKind& VoronoiKind() {
 const TConstructionKind& RgbDemoKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k = PlaneKind();
+        k.paint.figureLayer = [](TFigr10Win& w, TDeviceContext& dc) { static_cast<TRGBWin&>(w).DrawMixture(dc); };
         k.showVariableSlider = [](TCommandTarget& t, int variable) {
             auto& w = static_cast<TPreRGBWin&>(t);
             if (variable == BrightnessVariable)
@@ -74,6 +77,11 @@ const TConstructionKind& RgbDemoKind() {
 const TConstructionKind& GuessKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k = PlaneKind();
+        k.paint.topLayer = [](TFigr10Win& w, TDeviceContext& dc, int point) {
+            TFigrGWin& game = static_cast<TFigrGWin&>(w);
+            if (game.HintRequested()) game.GuessHint(dc);
+            PlaneTopLayer(w, dc, point);
+        };
         k.transformationDone = [](TCommandTarget& t) { static_cast<TFigrGWin&>(t).CountAttempt(); };
         return k;
     }();

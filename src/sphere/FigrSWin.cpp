@@ -23,6 +23,7 @@
 #include "kernel/StringIds.h"
 #include "platform/Resources.h"
 #include "sphere/SphereKindValue.h"
+#include "sphere/SpherePainters.h"
 #include "sphere/io/SphereDocument.h"
 #include "sphere/model/SphereArcs.h"
 #include "sphere/model/SphereMeasureTokens.h"
@@ -73,10 +74,11 @@ void TFigrSWin::SetupCamera() {
     SetupSphereCamera(SphereModel());
 }
 
-bool TFigrSWin::IsPointVisible(int point) const {
-    const TFigureModel& f = Figure();
+bool SphereWindowPointVisible(const TFigr10Win& window, int point) {
+    const TFigrSWin& w = static_cast<const TFigrSWin&>(window);
+    const TFigureModel& f = w.Figure();
     if (point < 0 || point >= static_cast<int>(f.points3.size())) return false;
-    return SpherePointVisible(Camera().observer, f.points3[point], DisplayMode());
+    return SpherePointVisible(w.Camera().observer, f.points3[point], w.DisplayMode());
 }
 
 void TFigrSWin::UpdateAllPointVisibility() {

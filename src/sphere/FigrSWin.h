@@ -40,7 +40,6 @@ public:
     // The solid camera of a guarded observer, with the limb.
     void SetupCamera() override;
     using TFigrQWin::IsPointVisible;
-    bool IsPointVisible(int point) const override;
     void UpdateAllPointVisibility() override;
     // "&Ver > Res&taurar": the view of a new window; display mode, colours and axes
     // stay as they are.
@@ -95,10 +94,6 @@ public:
     TSpherePaint PaintContext() const;
     // The background colour of the palette (no read-back), then the sphere's outline.
     void PaintBackground(TDeviceContext& dc) override;
-    void DrawFigureLayer(TDeviceContext& dc) override;
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
-    // The whole picture in one pass: metafile, clipboard and PiCTeX.
-    void DrawFigure(TDeviceContext& dc) override;
     bool RenderForPrint(TDeviceContext* dc) override;
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     void DrawSphereOutline(TDeviceContext& dc);
@@ -106,7 +101,7 @@ public:
     void DrawCircles(TDeviceContext& dc);
     // Fill regions, cut at the limb. The list and the record are only read.
     bool FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t> list, int colour) override;
-    void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override;
+    void FillSphericalCircle(TDeviceContext& dc, const TFillRegion& region);
 
     // --- the mouse (SphereMouse.cpp) ---
     // The point of the sphere under the pixel on the observer's side; false when the

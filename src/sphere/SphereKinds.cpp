@@ -2,9 +2,11 @@
 
 #include "engine/kind/ConstructionKind.h"
 #include "framework/WindowFactory.h"
+#include "solidview/ViewPainters.h"
 #include "sphere/FigrSMWin.h"
 #include "sphere/SphereKindValue.h"
 #include "sphere/doc/SphereKindDocument.h"
+#include "sphere/SpherePainters.h"
 
 namespace kv {
 
@@ -38,6 +40,12 @@ const TConstructionKind& SphereKind() {
         k.tools.Lay(SphereToolRows(), [](TCommandTarget& t) -> TSphereToolHost& {
             return static_cast<TFigrSWin&>(t).SphereTools();
         });
+        k.paint.figureLayer = &SphereFigureLayer;
+        k.paint.topLayer = &SphereTopLayer;
+        k.paint.figure = &SphereFigure;
+        k.paint.shapes = &ViewShapes;
+        k.paint.fillCircle = &SphereFillCircle;
+        k.paint.pointVisible = &SphereWindowPointVisible;
         return k;
     }();
     return kind;

@@ -9,6 +9,7 @@
 #include "platform/DeviceContext.h"
 #include "solid/model/Camera.h"
 #include "sphere/FigrSWin.h"
+#include "sphere/SpherePainters.h"
 #include "sphere/paint/SphereFill.h"
 
 namespace kv {
@@ -54,38 +55,47 @@ void TFigrSWin::DrawCircles(TDeviceContext& dc) {
     DrawSphereCircles(PaintContext(), dc);
 }
 
-void TFigrSWin::DrawFigureLayer(TDeviceContext& dc) {
-    if (DisplayMode() == SolidModePainted && !CommandState().slowMotion) DrawFillRegions(dc);
-    DrawAxes3D(dc);
-    DrawArcs(dc);
-    DrawCircles(dc);
+// --- the spherical kind's painters ----------------------------------------------------------
+
+void SphereFigureLayer(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrSWin& w = static_cast<TFigrSWin&>(window);
+    if (w.DisplayMode() == SolidModePainted && !w.CommandState().slowMotion) w.DrawFillRegions(dc);
+    w.DrawAxes3D(dc);
+    w.DrawArcs(dc);
+    w.DrawCircles(dc);
 }
 
-void TFigrSWin::DrawTopLayer(TDeviceContext& dc, int point) {
-    if (History().Count() > 0) {
-        const TColorSlots& colors = Colors();
-        DrawMeasures(dc, CommandState().dataCollection ? SphereDataCollectionColor
-                                                       : colors.indices[MeasureColorSlot]);
-        DrawTraceMarks(dc);
-        DrawLabels(dc, 0);
-        DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
-        DrawPictures(dc);
-        if (point > -1) DrawPointsAndLabels(dc, point, colors.indices[SphereHighlightColorSlot]);
+void SphereTopLayer(TFigr10Win& window, TDeviceContext& dc, int point) {
+    TFigrSWin& w = static_cast<TFigrSWin&>(window);
+    if (w.History().Count() > 0) {
+        const TColorSlots& colors = w.Colors();
+        w.DrawMeasures(dc, w.CommandState().dataCollection ? SphereDataCollectionColor
+                                                           : colors.indices[MeasureColorSlot]);
+        w.DrawTraceMarks(dc);
+        w.DrawLabels(dc, 0);
+        w.DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+        w.DrawPictures(dc);
+        if (point > -1) w.DrawPointsAndLabels(dc, point, colors.indices[SphereHighlightColorSlot]);
     }
-    DrawMouseToolOverlay(dc);
+    w.DrawMouseToolOverlay(dc);
 }
 
-void TFigrSWin::DrawFigure(TDeviceContext& dc) {
-    const TColorSlots& colors = Colors();
-    DrawSphereOutline(dc);
-    DrawAxes3D(dc);
-    if (DisplayMode() == SolidModePainted) DrawFillRegions(dc);
-    DrawArcs(dc);
-    DrawCircles(dc);
-    DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
-    DrawMeasures(dc, colors.indices[MeasureColorSlot]);
-    DrawLabels(dc, 0);
-    DrawPictures(dc);
+void SphereFigure(TFigr10Win& window, TDeviceContext& dc) {
+    TFigrSWin& w = static_cast<TFigrSWin&>(window);
+    const TColorSlots& colors = w.Colors();
+    w.DrawSphereOutline(dc);
+    w.DrawAxes3D(dc);
+    if (w.DisplayMode() == SolidModePainted) w.DrawFillRegions(dc);
+    w.DrawArcs(dc);
+    w.DrawCircles(dc);
+    w.DrawPointsAndLabels(dc, -1, colors.indices[PointColorSlot]);
+    w.DrawMeasures(dc, colors.indices[MeasureColorSlot]);
+    w.DrawLabels(dc, 0);
+    w.DrawPictures(dc);
+}
+
+void SphereFillCircle(TFigr10Win& window, TDeviceContext& dc, const TFillRegion& region) {
+    static_cast<TFigrSWin&>(window).FillSphericalCircle(dc, region);
 }
 
 bool TFigrSWin::RenderForPrint(TDeviceContext* dc) {
@@ -146,7 +156,7 @@ bool TFigrSWin::FillSphericalPolygon(TDeviceContext& dc, std::span<const int16_t
     return FillPolygon(dc, picture.data(), static_cast<int>(picture.size()), colour, true);
 }
 
-void TFigrSWin::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) {
+void TFigrSWin::FillSphericalCircle(TDeviceContext& dc, const TFillRegion& region) {
     const TFigureModel& f = Figure();
     if (!f.IsCircleIndex(region.circle) || region.circle >= f.circleFrames.size()) return;
     const TCircleRec& c = f.circles[region.circle];

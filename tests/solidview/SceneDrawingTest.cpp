@@ -4,7 +4,8 @@
 // assumed convexity, the halo of a nearer edge drawn over a farther one, a dotted
 // drawing stopped after an edge (by a key: asked at once, then once per interval of
 // the clock), and the window's layer, printout and trace entry points (an empty
-// history draws nothing; a printout of a ray-traced view is empty).
+// history draws nothing; a printout of a ray-traced view is empty; a trace's shapes
+// leave the projected points as they were).
 
 #include <gtest/gtest.h>
 
@@ -374,6 +375,35 @@ TEST(SolidScene, SampledVisiblePiecesMatchTheRayReference) {
         }
     }
     EXPECT_GT(compared, 40);
+}
+
+TEST(SolidScene, ATracesShapesLeaveTheProjectedPointsAsTheyWere) {
+    // The shapes of a whole-figure trace are drawn from the points the figure's
+    // rebuild projected: drawing them projects nothing again, in any mode.
+    for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
+        kvtest::TSolidViewTestWin w;
+        ASSERT_EQ(w.PointXYZ("1", "2", "3"), 0);
+        w.UnitCube();
+        w.Look({4, 3, 2.5L}, {0.5L, 0.5L, 0.5L});
+        w.ViewOptions().mode = mode;
+        // The eye moves; the points keep the places the last projection gave them.
+        w.Camera().observer = {-3, 4, 2};
+        w.SetupCamera();
+        const TFigureModel& f = w.Figure();
+        const int n = f.LastPoint() + 1;
+        ASSERT_GT(n, 0);
+        const std::vector<TVec2> places(f.points.begin(), f.points.begin() + n);
+        const std::vector<int32_t> xs(f.screenX.begin(), f.screenX.begin() + n);
+        const std::vector<int32_t> ys(f.screenY.begin(), f.screenY.begin() + n);
+        const std::vector<uint8_t> seen(f.visible.begin(), f.visible.begin() + n);
+        TRecordingDc dc;
+        w.DrawShapes(dc);
+        EXPECT_FALSE(dc.Records().empty()) << mode;
+        EXPECT_EQ(std::vector<TVec2>(f.points.begin(), f.points.begin() + n), places) << mode;
+        EXPECT_EQ(std::vector<int32_t>(f.screenX.begin(), f.screenX.begin() + n), xs) << mode;
+        EXPECT_EQ(std::vector<int32_t>(f.screenY.begin(), f.screenY.begin() + n), ys) << mode;
+        EXPECT_EQ(std::vector<uint8_t>(f.visible.begin(), f.visible.begin() + n), seen) << mode;
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "engine/tools/FigureTools.h"
 #include "engine/tools/ToolTable.h"
 #include "platform/DcTypes.h"
+#include "engine/kind/KindPainters.h"
 
 namespace kv {
 
@@ -112,6 +113,9 @@ struct TConstructionKind {
     // window ("A&brir macro"; none: the command does nothing).
     TToolTable tools{EngineToolRows()};
     void (*openMacroWindow)(TCommandTarget& window) = nullptr;
+
+    // The figure and top-layer painters.
+    TKindPainters paint;
 };
 
 // The value of a kind whose rows are all those one level lists (registerDialogs, a

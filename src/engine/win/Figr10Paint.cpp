@@ -162,9 +162,23 @@ void TFigr10Win::DrawLayer(int level, TDeviceContext& dc) {
     }
 }
 
-void TFigr10Win::DrawTopLayer(TDeviceContext& dc, int) {
-    DrawTraceMarks(dc);
-    DrawMouseToolOverlay(dc);
+// --- the engine's painters ----------------------------------------------------------------
+
+void EngineFigureLayer(TFigr10Win&, TDeviceContext&) {}
+
+void EngineTopLayer(TFigr10Win& w, TDeviceContext& dc, int) {
+    w.DrawTraceMarks(dc);
+    w.DrawMouseToolOverlay(dc);
+}
+
+void EngineFigure(TFigr10Win&, TDeviceContext&) {}
+
+void EngineShapes(TFigr10Win& w, TDeviceContext& dc) {
+    w.DrawFigure(dc);
+}
+
+bool EnginePointVisible(const TFigr10Win&, int) {
+    return true;
 }
 
 bool TFigr10Win::RenderToBitmap(TDeviceContext* dc) {
@@ -206,8 +220,8 @@ void TFigr10Win::RenderFrame() {
 
 // --- fill regions -------------------------------------------------------------------------
 
-void TFigr10Win::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) {
-    const TFigureModel& f = Figure();
+void EngineFillCircle(TFigr10Win& w, TDeviceContext& dc, const TFillRegion& region) {
+    const TFigureModel& f = w.Figure();
     if (!f.IsCircleIndex(region.circle)) return;
     const TCircleRec& c = f.circles[region.circle];
     if (c.count < 1 || !f.IsPointDefined(c.centre) || !f.IsPointDefined(c.points[0])) return;
@@ -217,16 +231,16 @@ void TFigr10Win::FillCircleRegion(TDeviceContext& dc, const TFillRegion& region)
     if (f.IsHyperbolic()) {
         // The sector is filled in the model, about the model circle's own centre.
         TVec2 model;
-        HypCircleToModel(centre, start, model);
+        w.HypCircleToModel(centre, start, model);
         if (!c.full) {
             TVec2 end;
-            HypRotateAbout(centre, start, f.circleSizes[region.circle].extent, end);
+            w.HypRotateAbout(centre, start, f.circleSizes[region.circle].extent, end);
             degrees = Vec2SignedAngle(start, model, end) * 360 / TwoPi;
             if (degrees < 0) degrees += 360;
         }
         centre = model;
     }
-    FillArcRegion(dc, centre, start, degrees, region.colour);
+    w.FillArcRegion(dc, centre, start, degrees, region.colour);
 }
 
 } // namespace kv

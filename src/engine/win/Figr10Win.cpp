@@ -364,8 +364,6 @@ int TFigr10Win::ReplayHistoryUpTo(std::string* listing, int replayFlag, int last
     return count;
 }
 
-void TFigr10Win::DrawFigureLayer(TDeviceContext&) {}
-
 void TFigr10Win::ShowReplayStep(int) {
     // The figure as it stands goes on the top layer; the poll lets the paint run.
     InvalidateBuffer(2, true);

@@ -92,13 +92,22 @@ public:
     // --- painting (Figr10Paint.cpp) ---
     // The cached layers: background (with the traces), figure, composed picture.
     static constexpr int LayerBackground = 0, LayerFigure = 1, LayerTop = 2;
-    // Draws the figure's lines and curves. Base: nothing (the painting level fills it).
-    virtual void DrawFigureLayer(TDeviceContext& dc);
+    // The window kind's painters (engine/kind/KindPainters.h), one call per drawing.
+    // The figure's lines and curves.
+    void DrawFigureLayer(TDeviceContext& dc) { Kind().paint.figureLayer(*this, dc); }
     // What lies over the figure layer; `point` is the point being dragged (drawn
-    // again, highlighted) or -1. Base: the temporary-trace marks.
-    virtual void DrawTopLayer(TDeviceContext& dc, int point);
+    // again, highlighted) or -1.
+    void DrawTopLayer(TDeviceContext& dc, int point) { Kind().paint.topLayer(*this, dc, point); }
+    // The whole figure for a printout, a metafile or a PiCTeX file.
+    void DrawFigure(TDeviceContext& dc) { Kind().paint.figure(*this, dc); }
+    // The figure's shapes, as a trace of the whole figure draws them.
+    void DrawShapes(TDeviceContext& dc) { Kind().paint.shapes(*this, dc); }
     // The sector or disc of a circle region with the brush and pen already selected.
-    virtual void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region);
+    void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) {
+        Kind().paint.fillCircle(*this, dc, region);
+    }
+    // Whether the point is seen from where the figure is looked at.
+    bool IsPointVisible(int point) const { return Kind().paint.pointVisible(*this, point); }
     // The paint handler's work: a new client size resynchronises the view (stack
     // cleared, points projected, labels rescaled, layers rebuilt), then PaintFigure
     // and the menu.
@@ -164,7 +173,7 @@ public:
     // Redraws the stale layers from the lowest one up and copies the picture to dc.
     // The background is stale on every paint of a hyperbolic or spherical window and
     // after a view change; the figure layer after an axes change. Never replays.
-    void PaintFigure(TDeviceContext& dc, int point) override;
+    void PaintFigure(TDeviceContext& dc, int point);
     // The composed picture into dc with the top layer drawn over it again.
     bool RenderToBitmap(TDeviceContext* dc) override;
     // An animation frame: background (traces only while they are monitored), figure

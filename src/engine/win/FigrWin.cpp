@@ -789,20 +789,8 @@ void TFigrWin::TUndoHost::RebuildAfterUndoRedo() {
 
 // --- empty virtual operations -------------------------------------------------------------------------
 
-void TFigrWin::PaintFigure(TDeviceContext&, int) {}
 void TFigrWin::RenderFrame() {}
-void TFigrWin::CopyPoint() {}
-void TFigrWin::DrawFigure(TDeviceContext&) {}
-void TFigrWin::DrawShapes(TDeviceContext& dc) {
-    DrawFigure(dc);
-}
 void TFigrWin::DrawTrace(TDeviceContext&, int) {}
-bool TFigrWin::IsPointVisible(int) const {
-    return true;
-}
-void TFigrWin::UpdatePointVisibility(int point) {
-    if (point >= 0 && point < MaxPoints) Figure().visible[point] = IsPointVisible(point) ? 1 : 0;
-}
 void TFigrWin::RedrawGraph() {}
 void TFigrWin::RefreshObjectDialogs() {
     if (const auto row = Kind().refreshObjectDialogs)

@@ -237,14 +237,8 @@ public:
     bool AttachMeasureAt(TPoint pixel);
 
     // --- virtual operations ---
-    virtual void PaintFigure(TDeviceContext& dc, int point);
     virtual void RenderFrame();
-    virtual void CopyPoint();
-    virtual void DrawFigure(TDeviceContext& dc);
-    virtual void DrawShapes(TDeviceContext& dc);
     virtual void DrawTrace(TDeviceContext& dc, int trace);
-    virtual bool IsPointVisible(int point) const;
-    virtual void UpdatePointVisibility(int point);
     virtual void RedrawGraph();
     // After a step: the walk over the dialog table, or the kind's row.
     void RefreshObjectDialogs();

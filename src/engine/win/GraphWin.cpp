@@ -44,6 +44,40 @@ protected:
     }
 };
 
+// --- the graph's painters ---
+
+void GraphFigureLayer(TFigr10Win& w, TDeviceContext& dc) {
+    static_cast<TGraphWin&>(w).DrawAxesAndGrid(dc);
+}
+
+void GraphTopLayer(TFigr10Win& w, TDeviceContext& dc, int) {
+    TGraphWin& g = static_cast<TGraphWin&>(w);
+    g.UpdateCurrentPoint();
+    g.DrawAxisTexts(dc);
+    g.DrawLabels(dc, 0);
+    g.DrawGraphMarks(dc);
+    g.DrawMarker(dc);
+    g.DrawMouseToolOverlay(dc);
+}
+
+void GraphFigure(TFigr10Win& w, TDeviceContext& dc) {
+    for (int level = 0; level <= TopLayer; ++level)
+        static_cast<TGraphWin&>(w).DrawLayer(level, dc);
+}
+
+// The graph window is no construction kind: the base window's rows and its own painters.
+const TConstructionKind& GraphKind() {
+    static const TConstructionKind kind = [] {
+        TConstructionKind k;
+        TFigrWin::RegisterDialogs(k.dialogs);
+        k.paint.figureLayer = &GraphFigureLayer;
+        k.paint.topLayer = &GraphTopLayer;
+        k.paint.figure = &GraphFigure;
+        return k;
+    }();
+    return kind;
+}
+
 } // namespace
 
 TTrace DefaultGraphTrace() {
@@ -122,6 +156,7 @@ TGraphWin::TGraphWin(TFigr10Win& source)
     AssignMenu("GRAFMENU");
     AssignAccelerators("GRAFMENU");
     SetMainHelpName("KV2HELP");
+    SetKind(GraphKind());
 }
 
 TGraphWin::~TGraphWin() = default;
@@ -473,10 +508,6 @@ void TGraphWin::DrawLayer(int level, TDeviceContext& dc) {
     }
 }
 
-void TGraphWin::DrawFigureLayer(TDeviceContext& dc) {
-    DrawAxesAndGrid(dc);
-}
-
 void TGraphWin::DrawAxisTexts(TDeviceContext& dc) {
     const std::vector<TTextLabel>& texts = Measures();
     if (texts.empty()) return;
@@ -498,20 +529,6 @@ void TGraphWin::DrawAxisTexts(TDeviceContext& dc) {
     dc.SetTextAlign(oldAlign);
     dc.SetTextColor(oldText);
     dc.SelectFont(oldFont);
-}
-
-void TGraphWin::DrawTopLayer(TDeviceContext& dc, int) {
-    UpdateCurrentPoint();
-    DrawAxisTexts(dc);
-    DrawLabels(dc, 0);
-    DrawGraphMarks(dc);
-    DrawMarker(dc);
-    DrawMouseToolOverlay(dc);
-}
-
-void TGraphWin::DrawFigure(TDeviceContext& dc) {
-    for (int level = 0; level <= TopLayer; ++level)
-        DrawLayer(level, dc);
 }
 
 TDeviceContext& TGraphWin::DrawToMetafile(TDeviceContext& dc) {

@@ -148,6 +148,8 @@ public:
     void DrawMarker(TDeviceContext& dc);
     // The temporary-trace marks of the graph (marker mode -1).
     void DrawGraphMarks(TDeviceContext& dc);
+    // The axis texts with only their formulas.
+    void DrawAxisTexts(TDeviceContext& dc);
 
     // --- the graph trace ---
     bool HasTrace() const { return !EngineModel().traces.Empty(); }
@@ -173,9 +175,6 @@ public:
     int16_t SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight, bool cornerFlag) override;
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
     bool RenderForPrint(TDeviceContext* dc) override;
-    void DrawFigureLayer(TDeviceContext& dc) override;
-    void DrawTopLayer(TDeviceContext& dc, int point) override;
-    void DrawFigure(TDeviceContext& dc) override;
     void DrawTrace(TDeviceContext& dc, int trace) override;
     void RecordTraceMarks() override;
     void ClearTraceMarks() override;
@@ -199,8 +198,6 @@ protected:
     virtual bool EditTrace(TTrace& trace);
 
 private:
-    // The axis texts with only their formulas.
-    void DrawAxisTexts(TDeviceContext& dc);
     // The chosen text's box in pixels at the given place (label font of the texts).
     TSize AxisTextExtent(const TTextLabel& label);
 

@@ -27,6 +27,8 @@ public:
     explicit TOptionsTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
         TestKind().executorRows = Rows();
         TestKind().describeCircle = &DescribeTestCircle;
+        // The figure as its points and labels.
+        TestKind().paint.figure = [](kv::TFigr10Win& w, kv::TDeviceContext& dc) { w.DrawPointsAndLabels(dc, -1, 1); };
     }
 
     // Builds, executes and commits a point step at (x + perHash · #, y); the code.
@@ -51,8 +53,6 @@ public:
         if (withMeasures) out += "; raio " + w.FormatNumber(f.circleSizes[circle].radius);
         return c.shown != 0;
     }
-
-    void DrawFigure(kv::TDeviceContext& dc) override { DrawPointsAndLabels(dc, -1, 1); }
 
     void DrawTraces(kv::TDeviceContext&) override {
         if (kv::TPictexWriter* writer = Pictex()) EngineModel().traces.WritePictex(*writer, View());

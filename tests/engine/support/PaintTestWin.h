@@ -7,9 +7,9 @@
 // - Step type 122 is the point on the circle of centre (reals 0, reals 1) and radius
 //   reals 2 at the angle 2π·#: (cx + r cos 2π#, cy + r sin 2π#). With reals 3 = 1 it
 //   is undefined while 0.3 < # < 0.6 (a trace of it breaks there).
-// - PaintBackground, DrawFigureLayer (which draws the fill regions) and DrawTopLayer
-//   count their calls; DrawShapes
-//   draws a small square at every defined point.
+// - PaintBackground and the window's figure layer (which draws the fill regions) and
+//   top layer count their calls; its shapes (for whole-figure traces) are a small
+//   square at every defined point. The painters are the rows of the window's own kind.
 // - The key the trace computation polls comes from `keys`: the entry for the replay
 //   number reached (1-based) is returned once; without one the window's real poll.
 
@@ -28,34 +28,14 @@ class TPaintTestWin : public TEngineTestWin {
 public:
     explicit TPaintTestWin(bool hyperbolic = false) : TEngineTestWin(hyperbolic) {
         TestKind().executorRows = Rows();
+        LayPaintRows(TestKind());
     }
 
     void PaintBackground(kv::TDeviceContext& dc) override {
         ++backgrounds;
         TEngineTestWin::PaintBackground(dc);
     }
-    // As the plane window's figure layer begins: the fill regions.
-    void DrawFigureLayer(kv::TDeviceContext& dc) override {
-        ++figureLayers;
-        TEngineTestWin::DrawFigureLayer(dc);
-        DrawFillRegions(dc);
-    }
-    void DrawTopLayer(kv::TDeviceContext& dc, int point) override {
-        ++topLayers;
-        lastTopPoint = point;
-        TEngineTestWin::DrawTopLayer(dc, point);
-    }
     void ResetCounts() { backgrounds = figureLayers = topLayers = 0; }
-    // Whole-figure traces: a small square at every defined point.
-    void DrawShapes(kv::TDeviceContext& dc) override {
-        const kv::TFigureModel& f = Figure();
-        for (int i = 0; i <= f.LastPoint(); ++i) {
-            if (!f.IsPointDefined(i)) continue;
-            kv::TPoint p;
-            WorldToPixel(f.points[i], &p);
-            dc.Rectangle(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
-        }
-    }
 
     // A committed fixed point; its index.
     int Fixed(kv::Real x, kv::Real y) {
@@ -96,6 +76,33 @@ private:
         static constexpr kv::TExecutorRow rows[] = {{StepFixed, kv::ExecLevelFigrC2Win, &FixedStep},
                                                     {StepOnCircle, kv::ExecLevelFigrC2Win, &CircleStep}};
         return rows;
+    }
+    // The counting layers and the squares, laid on the window's value.
+    static void LayPaintRows(kv::TConstructionKind& kind) {
+        // As the plane window's figure layer begins: the fill regions.
+        kind.paint.figureLayer = [](kv::TFigr10Win& w, kv::TDeviceContext& dc) {
+            auto& self = static_cast<TPaintTestWin&>(w);
+            ++self.figureLayers;
+            kv::EngineFigureLayer(w, dc);
+            self.DrawFillRegions(dc);
+        };
+        kind.paint.topLayer = [](kv::TFigr10Win& w, kv::TDeviceContext& dc, int point) {
+            auto& self = static_cast<TPaintTestWin&>(w);
+            ++self.topLayers;
+            self.lastTopPoint = point;
+            kv::EngineTopLayer(w, dc, point);
+        };
+        // Whole-figure traces: a small square at every defined point.
+        kind.paint.shapes = [](kv::TFigr10Win& w, kv::TDeviceContext& dc) {
+            auto& self = static_cast<TPaintTestWin&>(w);
+            const kv::TFigureModel& f = self.Figure();
+            for (int i = 0; i <= f.LastPoint(); ++i) {
+                if (!f.IsPointDefined(i)) continue;
+                kv::TPoint p;
+                self.WorldToPixel(f.points[i], &p);
+                dc.Rectangle(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+            }
+        };
     }
     int Commit() {
         return BeginSteps().RunAndCommit(kv::TCommitPolicy::Redraw) == 0 ? Figure().LastPoint() : -1;
