@@ -27,14 +27,32 @@ void TFigrCWin::DrawFigureLayer(TDeviceContext& dc) {
         DrawAxesAndGrid(dc);
         return;
     }
-    // The fills and segments ask about each point many times.
     const TFigureModel& f = Figure();
-    TPointSidesScope sides(FillContext(dc), &f.points[0], f.LastPoint() + 1);
-    if (!CommandState().slowMotion) DrawFillRegions(dc);
-    DrawAxesAndGrid(dc);
-    const TPlanePaint paint = PaintContext(dc);
-    kv::DrawSegments(paint);
-    kv::DrawCircles(paint);
+    TFillContext& ctx = FillContext(dc);
+    const auto draw = [this, &dc] {
+        if (!CommandState().slowMotion) DrawFillRegions(dc);
+        DrawAxesAndGrid(dc);
+        const TPlanePaint paint = PaintContext(dc);
+        kv::DrawSegments(paint);
+        kv::DrawCircles(paint);
+    };
+    TFigureIndex* const indexed = FigureIndex();
+    if (indexed && ctx.target == TDrawTarget::Screen && !ctx.pictex && !IsHyperbolic()) {
+        // The screen's drawing asks the figure's index for the segments and regions
+        // near the view, and flags only the points those ask about.
+        TFigureIndex& index = *indexed;
+        index.Follow(f);
+        const TViewState& v = ctx.view->State();
+        const TRealRect far = FarSidesBox(*ctx.view, index.LargestX(), index.LargestY());
+        const std::span<const int32_t> asked = index.PointsNear({v.xmin, v.xmax, v.ymin, v.ymax}, far);
+        TPointSidesScope sides(ctx, &f.points[0], f.LastPoint() + 1, asked, index.LargestX(),
+                               index.LargestY());
+        draw();
+        return;
+    }
+    // The fills and segments ask about each point many times.
+    TPointSidesScope sides(ctx, &f.points[0], f.LastPoint() + 1);
+    draw();
 }
 
 void TFigrCWin::DrawShapes(TDeviceContext& dc) {
