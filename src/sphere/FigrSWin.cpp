@@ -201,13 +201,9 @@ void TFigrSWin::DocumentTaken() {
 
 // --- measurements, object lists and right clicks -----------------------------------------------
 
-namespace {} // namespace
-
 int16_t TFigrSWin::EvalMeasureTokens(TExprEngine& engine) {
     const TCommandState& state = CommandState();
     return EvalSphereMeasureTokens(engine, Figure(), {state.positiveAngles, state.counterClockwise});
-}
-
 }
 
 int16_t TFigrSWin::PlacePointAtClick(TVec3 click) {
