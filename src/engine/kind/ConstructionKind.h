@@ -1,18 +1,29 @@
 #pragma once
-// A construction kind as a value: where a kind plugs into the engine.
+// A construction kind as a value: the one place where a kind plugs into the engine.
 //
-// Each kind's registration file builds one (PlaneKind() in plane/PlaneKinds.cpp,
-// SolidKind() in solidview/SolidKinds.cpp, SphereKind() in sphere/SphereKinds.cpp; the
-// special windows take the value of the kind they are built on) and its window level
-// hands it to the engine's base (TFigrWin::SetKind); the engine calls the value where
-// a kind's answer differs, instead of a virtual the kind's level overrides. The engine's
-// levels have their own value for a window that is no kind (the common rows only).
+// Each kind's registration file builds its value once (PlaneKind() in
+// plane/PlaneKinds.cpp, SolidKind() in solidview/SolidKinds.cpp, SphereKind() in
+// sphere/SphereKinds.cpp; the special windows' values, copies of the plane's with rows
+// of their own, in special/SpecialKinds.cpp; the launcher's windows take a copy that
+// also opens their macro window, PlaneTopKind() and the like). The kind's window level
+// hands it to the engine's base in its constructor (TFigrWin::SetKind), and the
+// engine's levels call Kind()'s rows where a kind's answer differs. A window built on a
+// lower level alone (the tests build them) gets that level's value; a test double lays
+// its own rows over the value it was given.
 //
-// It holds the kind's dialog-command rows, laid over the engine's common ones. The
-// kind's document adapter, executor rows and step shapes, tool rows, figure and
-// top-layer painters and geometry hooks are still answered by the kind's level
-// (KindDocument, KindExecutorRows, KindStepShapes, MakeKindTool, DrawFigureLayer,
-// DrawTopLayer, GeometryHooks) and join this value one by one.
+// The rows, in the order below: the dialog commands (type -> module function); the
+// steps (executor rows, step shapes, the window's geometry and placement hooks); the
+// document's adapter and life cycle (read, taken, given back); the dialogs a kind shows
+// in place of the engine's and its answers after a transformation, an undo or a fit;
+// the operations answered per geometry (the regular polygon, a circle's line in the
+// lists, the fill dialog's click); the mouse tools and the macro window; the painters
+// (engine/kind/KindPainters.h). A row is plain data or a plain function taking the
+// window it runs for, which a kind's function reaches by static_cast; a null row keeps
+// the engine's own behaviour. Rows are asked once per command, drawing or document
+// event, never per step or per item.
+//
+// A kind's window level is left choosing its menus and command modules; per-window state
+// stays in the window and its modules.
 //
 // This file sits on the floor of the command modules, tools and painters: it may name
 // everything a kind gives, and only the window levels and the registration files use it.
@@ -26,10 +37,10 @@
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
 #include "engine/exec/StepChecks.h"
+#include "engine/kind/KindPainters.h"
 #include "engine/tools/FigureTools.h"
 #include "engine/tools/ToolTable.h"
 #include "platform/DcTypes.h"
-#include "engine/kind/KindPainters.h"
 
 namespace kv {
 
