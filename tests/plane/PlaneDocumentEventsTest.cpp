@@ -15,6 +15,7 @@
 #include "platform/Keys.h"
 #include "support/PaintTwice.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowPictures.h"
 #include "view/MouseModes.h"
 
 using namespace kv;
@@ -63,13 +64,7 @@ public:
         Labels().push_back(l);
     }
     void AddPicture(TPoint topLeft, int width, int height) {
-        TPictureNode p;
-        p.sequenceId = static_cast<int32_t>(Pictures().size());
-        p.xLeft = PixelToWorldX(topLeft.x);
-        p.yTop = PixelToWorldY(topLeft.y);
-        p.xRight = PixelToWorldX(topLeft.x + width);
-        p.yBottom = PixelToWorldY(topLeft.y + height);
-        Pictures().push_back(p);
+        kvtest::AddPictureAtPixel(*this, topLeft, width, height);
     }
 
 protected:

@@ -7,6 +7,7 @@
 #include "kernel/BinaryIO.h"
 #include "plane/model/PlaneSettings.h"
 #include "plane/support/PlaneTestWin.h"
+#include "support/CommonSettingSlots.h"
 
 using namespace kv;
 using kvtest::TPlaneTestWin;
@@ -103,21 +104,9 @@ TEST(PlaneSettings, TheIndependentWritersFileGoesThroughAWindowUnchanged) {
     TPlaneTestWin w(false);
     w.KindSettings() = read;
     w.TakeKindSettings();
-    EXPECT_EQ(w.MouseMode(), 125);
-    EXPECT_FALSE(w.AxesSettings().opaqueLabels);
-    EXPECT_EQ(w.ViewState().pointSize, 6);
-    EXPECT_TRUE(w.DashedLines().colorize);
-    EXPECT_EQ(w.Decimals(), 3);
-    EXPECT_EQ(w.NumberFormat().fieldWidth, 5);
-    EXPECT_TRUE(w.Expr().ShowUnits());
+    kvtest::ExpectCommonSlotsTaken(w, {125, false, 6, true, 3, true});
     EXPECT_TRUE(w.ToolbarWanted());
-    w.StoreKindSettings();
-    TKindSettings expected = read;
-    expected.intsB[KindSlotToolbar] = 0;
-    TBinaryWriter ours, theirs;
-    WriteKindSettings(ours, w.KindSettings());
-    WriteKindSettings(theirs, expected);
-    EXPECT_TRUE(ours.Data() == theirs.Data());
+    kvtest::ExpectStoredAsTaken(w, read);
 }
 
 // Slots restored "as stored" used to take any value; out of their domains they now

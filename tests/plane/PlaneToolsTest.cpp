@@ -12,6 +12,7 @@
 #include "plane/tools/PlaneTools.h"
 #include "platform/DcRecording.h"
 #include "support/ScriptedMessages.h"
+#include "support/WindowPictures.h"
 
 using namespace kv;
 
@@ -39,15 +40,7 @@ public:
         return f.LastPoint();
     }
     // A picture of w x h pixels with its top-left corner at the pixel.
-    void AddPicture(TPoint topLeft, int w, int h) {
-        TPictureNode p;
-        p.sequenceId = static_cast<int32_t>(Pictures().size());
-        p.xLeft = PixelToWorldX(topLeft.x);
-        p.yTop = PixelToWorldY(topLeft.y);
-        p.xRight = PixelToWorldX(topLeft.x + w);
-        p.yBottom = PixelToWorldY(topLeft.y + h);
-        Pictures().push_back(p);
-    }
+    void AddPicture(TPoint topLeft, int w, int h) { kvtest::AddPictureAtPixel(*this, topLeft, w, h); }
     TRect PictureRect(size_t i) const {
         const TPictureNode& p = Pictures()[i];
         return WorldRectToPixels(p.xLeft, p.xRight, p.yBottom, p.yTop);

@@ -13,6 +13,7 @@
 #include "platform/DcRecording.h"
 #include "support/ScriptedMessages.h"
 #include "support/SolidWinRig.h"
+#include "support/WindowPictures.h"
 
 using namespace kv;
 using kvtest::Script;
@@ -69,15 +70,7 @@ public:
         return {};
     }
     // A picture of w x h pixels with its top-left corner at the pixel.
-    void AddPicture(TPoint topLeft, int w, int h) {
-        TPictureNode p;
-        p.sequenceId = static_cast<int32_t>(Pictures().size());
-        p.xLeft = PixelToWorldX(topLeft.x);
-        p.yTop = PixelToWorldY(topLeft.y);
-        p.xRight = PixelToWorldX(topLeft.x + w);
-        p.yBottom = PixelToWorldY(topLeft.y + h);
-        Pictures().push_back(p);
-    }
+    void AddPicture(TPoint topLeft, int w, int h) { kvtest::AddPictureAtPixel(*this, topLeft, w, h); }
 
 private:
     static TMouseInfo MouseAt(TPoint p, TMouseButton button, bool left, bool right) {

@@ -12,6 +12,7 @@
 #include "kernel/BinaryIO.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/SolidSettings.h"
+#include "support/CommonSettingSlots.h"
 #include "support/Files.h"
 
 using namespace kv;
@@ -115,21 +116,9 @@ TEST(SolidSettings, TheIndependentWritersFileGoesThroughAWindowUnchanged) {
     w.KindSettings() = read;
     w.TakeKindSettings();
     const TSolidSettings known = SolidKnownOptions();
-    EXPECT_EQ(w.MouseMode(), known.mouseMode);
-    EXPECT_EQ(w.AxesSettings().opaqueLabels, known.labelsOpaque);
-    EXPECT_EQ(w.ViewState().pointSize, known.pointSize);
-    EXPECT_EQ(w.DashedLines().colorize, known.colorDashed);
-    EXPECT_EQ(w.Decimals(), known.decimals);
-    EXPECT_EQ(w.NumberFormat().fieldWidth, known.decimals + 2);
-    EXPECT_EQ(w.Expr().ShowUnits(), known.showUnits);
-    w.StoreKindSettings();
-    TKindSettings expected = read;
-    expected.intsB[KindSlotToolbar] = 0;
-    TBinaryWriter ours, theirs;
-    WriteKindSettings(ours, w.KindSettings());
-    WriteKindSettings(theirs, expected);
-    EXPECT_EQ(ours.Data(), theirs.Data())
-        << "first difference at " << kvtest::FirstDifference(ours.Data(), theirs.Data());
+    kvtest::ExpectCommonSlotsTaken(w, {known.mouseMode, known.labelsOpaque != 0, known.pointSize,
+                                       known.colorDashed != 0, known.decimals, known.showUnits != 0});
+    kvtest::ExpectStoredAsTaken(w, read);
 }
 
 TEST(SolidSettings, EverySlotIsTakenIntoItsDomain) {

@@ -12,6 +12,7 @@
 #include "kernel/BinaryIO.h"
 #include "sphere/model/SphereSettings.h"
 #include "sphere/support/SphereTestWin.h"
+#include "support/CommonSettingSlots.h"
 
 using namespace kv;
 
@@ -77,21 +78,9 @@ TEST(SphereSettingsFile, TheIndependentWritersFileGoesThroughAWindowUnchanged) {
     kvtest::TSphereTestWin w;
     w.KindSettings() = read;
     w.TakeKindSettings();
-    EXPECT_EQ(w.MouseMode(), 126);
-    EXPECT_FALSE(w.AxesSettings().opaqueLabels);
-    EXPECT_EQ(w.ViewState().pointSize, 7);
-    EXPECT_TRUE(w.DashedLines().colorize);
-    EXPECT_EQ(w.Decimals(), 3);
-    EXPECT_EQ(w.NumberFormat().fieldWidth, 5);
-    EXPECT_TRUE(w.Expr().ShowUnits());
+    kvtest::ExpectCommonSlotsTaken(w, {126, false, 7, true, 3, true});
     EXPECT_TRUE(w.ToolbarWanted());
-    w.StoreKindSettings();
-    TKindSettings expected = read;
-    expected.intsB[KindSlotToolbar] = 0;
-    TBinaryWriter ours, theirs;
-    WriteKindSettings(ours, w.KindSettings());
-    WriteKindSettings(theirs, expected);
-    EXPECT_TRUE(ours.Data() == theirs.Data());
+    kvtest::ExpectStoredAsTaken(w, read);
 }
 
 TEST(SphereSettingsFile, SlotsHoldTheirValues) {
