@@ -217,25 +217,29 @@ namespace {
 const TConstructionKind& ViewKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k;
-        TFigrQWin::RegisterDialogs(k.dialogs);
-        TFigrQWin::RegisterDocumentRows(k);
-        TFigrPSWin::RegisterSteps(k);
-        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
-        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
-            static_cast<TFigrQWin&>(t).FitSceneToFigure(extend);
-        };
-        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
-        TFigrQWin::RegisterTools(k.tools);
-        k.paint.figureLayer = &ViewFigureLayer;
-        k.paint.topLayer = &ViewTopLayer;
-        k.paint.figure = &ViewFigure;
-        k.paint.shapes = &ViewShapes;
-        k.paint.pointVisible = &ViewPointVisible;
+        TFigrQWin::RegisterViewRows(k);
         return k;
     }();
     return kind;
 }
 } // namespace
+
+void TFigrQWin::RegisterViewRows(TConstructionKind& k) {
+    RegisterDialogs(k.dialogs);
+    RegisterDocumentRows(k);
+    TFigrPSWin::RegisterSteps(k);
+    k.pointNeeded = &TFigrPWin::PointNeededInSpace;
+    k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
+        static_cast<TFigrQWin&>(t).FitSceneToFigure(extend);
+    };
+    k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
+    RegisterTools(k.tools);
+    k.paint.figureLayer = &ViewFigureLayer;
+    k.paint.topLayer = &ViewTopLayer;
+    k.paint.figure = &ViewFigure;
+    k.paint.shapes = &ViewShapes;
+    k.paint.pointVisible = &ViewPointVisible;
+}
 
 void TFigrQWin::RegisterDocumentRows(TConstructionKind& kind) {
     kind.projectTakenFigure = [](TCommandTarget& t) { static_cast<TFigrQWin&>(t).UpdateScene(); };

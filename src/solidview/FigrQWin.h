@@ -79,6 +79,10 @@ public:
     // press (points in space move through the solid window's own row; the plane's drag
     // does not serve here), and its right press edits a typed point's formulas.
     static void RegisterTools(TToolTable& table);
+    // Every row of the 3-D view level (dialogs, document rows, the solid's steps, the
+    // point rule, the fit, the face polygon, tools and painters): the view level's
+    // value, and the solid's before it lays its own rows over them.
+    static void RegisterViewRows(TConstructionKind& kind);
     TDisplayCommands& Display() { return display_; }
 
     // --- the scene ---

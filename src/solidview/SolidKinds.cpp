@@ -9,15 +9,15 @@
 #include "platform/Resources.h"
 #include "solidview/FigrRMWin.h"
 #include "solidview/SolidKindValue.h"
-#include "solidview/doc/SolidKindDocument.h"
 #include "solidview/ViewPainters.h"
+#include "solidview/doc/SolidKindDocument.h"
 
 namespace kv {
 
 const TConstructionKind& SolidKind() {
     static const TConstructionKind kind = [] {
         TConstructionKind k;
-        TFigrQWin::RegisterDialogs(k.dialogs);
+        TFigrQWin::RegisterViewRows(k);
         TLinearCommands::RegisterDialogs(k.dialogs, [](TCommandTarget& t) -> TLinearCommands& {
             return static_cast<TFigrRWin&>(t).Linear();
         });
@@ -25,8 +25,6 @@ const TConstructionKind& SolidKind() {
                                                  [](TCommandTarget& t) -> TSpaceTransformCommands& {
                                                      return static_cast<TFigrRWin&>(t).Transforms();
                                                  });
-        TFigrPSWin::RegisterSteps(k);
-        TFigrQWin::RegisterDocumentRows(k);
         k.makeDocument = [](TCommandTarget&) -> std::unique_ptr<TKindDocument> {
             return std::make_unique<TSolidKindDocument>();
         };
@@ -40,21 +38,11 @@ const TConstructionKind& SolidKind() {
             static_cast<TFigrRWin&>(t).ShowLinePlaneDialog();
         };
         k.refreshLinearDialog = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).RefreshFaceDialog(); };
-        k.pointNeeded = &TFigrPWin::PointNeededInSpace;
         k.restoreFigureView = [](TCommandTarget& t) { static_cast<TFigrRWin&>(t).RestoreSceneView(); };
-        k.fitViewToFigure = [](TCommandTarget& t, bool extend) {
-            static_cast<TFigrRWin&>(t).FitSceneToFigure(extend);
-        };
-        k.newRegularPolygon = &TFigrQWin::NewRegularPolygonOf;
-        TFigrQWin::RegisterTools(k.tools);
         k.tools.Lay(SolidToolRows(), [](TCommandTarget& t) -> TSolidToolHost& {
             return static_cast<TFigrRWin&>(t).SolidTools();
         });
-        k.paint.figureLayer = &ViewFigureLayer;
         k.paint.topLayer = &SolidTopLayer;
-        k.paint.figure = &ViewFigure;
-        k.paint.shapes = &ViewShapes;
-        k.paint.pointVisible = &ViewPointVisible;
         return k;
     }();
     return kind;
