@@ -62,6 +62,9 @@ int16_t AddSphereLine(TFigureModel& m, int16_t a, int16_t b, bool wholeCircle);
 // A circle about `centre` through `first` in the current style, its arc in degrees,
 // with its frame and angular radius. Its index, -1 when full.
 int16_t AddSphereCircle(TFigureModel& m, int16_t centre, int16_t first, Real arcDegrees);
+// The frame and angular radius AddSphereCircle gives circle i about `centre` through
+// `first`.
+void SetSphereCircleSize(TFigureModel& m, int16_t i, int16_t centre, int16_t first);
 
 // Whether segment or circle n is in the table and shown.
 bool SphereLineShown(const TFigureModel& m, int n);
@@ -120,10 +123,11 @@ std::span<const TExecutorRow> SphereTriangleRows();
 // The unit figures: random circle, triangles, kites, rhombi and polygons, regular
 // polygons alone and on a segment, the segment of given length (SphereFigures.cpp).
 std::span<const TExecutorRow> SphereFigureRows();
-// The tessellations of the reflection groups and the chains of circles
-// (SphereTess.cpp, SphereChain.cpp).
+// The tessellations of the reflection groups and the chains of circles (SphereTess.cpp;
+// the chain is the engine's step over the sphere's hooks).
 std::span<const TExecutorRow> SphereWholeFigureRows();
-// Step 169, the chain or ring of circles (SphereChain.cpp).
-int16_t StepSphCircleChain(TExecContext& ctx, std::string* description);
+// The sphere's side of the chain or ring of circles (TSphereHooks, SphereChain.cpp).
+TCircleChainRules SphereCircleChainRules();
+int16_t MakeSphereCircleChain(TExecContext& ctx, const TCircleChain& chain);
 
 } // namespace kv
