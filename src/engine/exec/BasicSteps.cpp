@@ -8,7 +8,6 @@
 
 #include "engine/ExprArith.h"
 #include "engine/ExprEngine.h"
-#include "engine/exec/FullCircle.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
@@ -774,8 +773,10 @@ int16_t TPlacementHooks::MakeCircleChain(TExecContext& ctx, const TCircleChain& 
             pts[k] = before[k];
             SettlePoint(pts[k], value);
         }
-    AddCircleChain(ctx, chain, [&](int16_t circle, int16_t centre, int16_t p1) {
-        m.circleSizes[circle].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
+    AddCircleChain(ctx, chain, [&](int16_t centre, int16_t p1) {
+        const int16_t i = m.AddCircle(centre, p1, 360);
+        if (i >= 0) m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
+        return i;
     });
     return 0;
 }

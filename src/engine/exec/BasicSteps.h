@@ -17,7 +17,6 @@
 
 #include "engine/exec/Dispatch.h"
 #include "engine/exec/ExecContext.h"
-#include "engine/exec/FullCircle.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepText.h"
 #include "kernel/MessageCodes.h"
@@ -144,17 +143,20 @@ void AddChainCircles(TFigureModel& m, int16_t first, int n, bool ring, TAddCircl
 }
 
 // The chain's points, in their slots, added in one new group, and its circles in the
-// style of references 4..6; `size(circle, centre, p1)` gives each new circle its size
-// in the geometry from its centre and first point.
-template <class TSizeCircle>
-void AddCircleChain(TExecContext& ctx, const TCircleChain& chain, TSizeCircle size) {
+// style of references 4..6: `circle(centre, p1)` makes a full circle about the centre
+// through p1, sized in the geometry, and answers its index (below 0 when the table is
+// full); the chain's other points on it are listed here.
+template <class TMakeCircle>
+void AddCircleChain(TExecContext& ctx, const TCircleChain& chain, TMakeCircle circle) {
     TFigureModel& m = ctx.model;
     m.AddPoints(chain.points, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot);
     m.SetCurrentStyle(ctx.step, 4);
     AddChainCircles(m, chain.first, chain.n, chain.Ring(),
                     [&](int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
-                        const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
-                        if (i >= 0) size(i, centre, p1);
+                        const int16_t i = circle(centre, p1);
+                        if (i < 0) return i;
+                        if (p2 >= 0) m.circles[i].AddPoint(p2);
+                        if (p3 >= 0) m.circles[i].AddPoint(p3);
                         return i;
                     });
 }

@@ -104,8 +104,7 @@ int16_t MakeSphereCircleChain(TExecContext& ctx, const TCircleChain& chain) {
         for (int k = 0; k < nPoints; ++k)
             if (Vec3TaxicabDistance(pts[k], before[k]) < ReplaySettleTolerance) pts[k] = before[k];
 
-    AddCircleChain(ctx, chain,
-                   [&](int16_t circle, int16_t c, int16_t p1) { SetSphereCircleSize(m, circle, c, p1); });
+    AddCircleChain(ctx, chain, [&](int16_t c, int16_t p1) { return AddSphereCircle(m, c, p1, 360); });
     // The screen places depend on the points alone.
     ProjectSpherePoints(ctx, chain.first, m.LastPoint());
     return 0;

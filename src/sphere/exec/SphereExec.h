@@ -62,9 +62,6 @@ int16_t AddSphereLine(TFigureModel& m, int16_t a, int16_t b, bool wholeCircle);
 // A circle about `centre` through `first` in the current style, its arc in degrees,
 // with its frame and angular radius. Its index, -1 when full.
 int16_t AddSphereCircle(TFigureModel& m, int16_t centre, int16_t first, Real arcDegrees);
-// The frame and angular radius AddSphereCircle gives circle i about `centre` through
-// `first`.
-void SetSphereCircleSize(TFigureModel& m, int16_t i, int16_t centre, int16_t first);
 
 // Whether segment or circle n is in the table and shown.
 bool SphereLineShown(const TFigureModel& m, int n);

@@ -39,15 +39,11 @@ int16_t AddSphereLine(TFigureModel& m, int16_t a, int16_t b, bool wholeCircle) {
 int16_t AddSphereCircle(TFigureModel& m, int16_t centre, int16_t first, Real arcDegrees) {
     const int16_t i = m.AddCircle(centre, first, arcDegrees);
     if (i < 0) return i;
-    SetSphereCircleSize(m, i, centre, first);
-    return i;
-}
-
-void SetSphereCircleSize(TFigureModel& m, int16_t i, int16_t centre, int16_t first) {
     const TVec3 c = m.points3[centre], p = m.points3[first];
     TSphCircleFrame& frame = m.circleFrames[i];
     SphCircleFrame(c, p, frame, frame.height);
     m.circleSizes[i].radius = acosl(std::clamp(Vec3Dot(c, p), Real{-1}, Real{1}));
+    return i;
 }
 
 bool SphereLineShown(const TFigureModel& m, int n) {
