@@ -2,7 +2,7 @@
 // a generated history of mixed basic steps (triangles, quadrilaterals, segments,
 // lines, rays, circles, points on segments and circles with formula texts,
 // movable points, circles of Apollonius, pen changes), and one of plain segments
-// for the cost of a simple step.
+// for the cost of a simple step; chains of circles in each plane model.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,3 +52,27 @@ static void BM_ReplayMixedListing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReplayMixedListing)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Chains of circles in the Euclidean plane (0), the disk (1) and the half-plane (2):
+// open chains, rings and rings of congruent circles; one replay per iteration.
+static void BM_ReplayCircleChain(benchmark::State& state) {
+    const int model = static_cast<int>(state.range(0));
+    kvtest::TEngineRig rig(7, TFigureCapacities::Plane(model > 0));
+    if (model == 2) rig.model.hypModel = THypModel::HalfPlane;
+    for (int i = 0; i < 30; ++i) {
+        const int16_t kind = static_cast<int16_t>(i % 3), n = kind == 0 ? 12 : 8;
+        TStep step(169, {n, kind, static_cast<int16_t>(3 * n + (kind > 0 ? 1 : 0)),
+                         static_cast<int16_t>(n + 1), 0, 0, 0});
+        step.SetTexts(kind == 0 ? "0.8" : "0.5", kind == 0 ? "0.3" : "", "");
+        if (rig.Command(step) != 0) {
+            state.SkipWithError("a chain was refused");
+            return;
+        }
+    }
+    rig.Replay();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig.Replay());
+    state.SetItemsProcessed(state.iterations() * 30);
+    state.counters["points"] = rig.model.LastPoint() + 1;
+}
+BENCHMARK(BM_ReplayCircleChain)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -494,6 +494,94 @@ TEST(BasicStepsChain, HyperbolicRingLimits) {
     }
 }
 
+// Every point of chains in the Euclidean plane, the disk and the half-plane against
+// tools/ref_chains.py: the chain is made, its centre and direction point are put at
+// the reference's P and Q, and a replay places the rest from them.
+TEST(BasicStepsChain, EveryPointMatchesTheReferenceInEachModel) {
+    const auto rows = ChainRows("points");
+    ASSERT_EQ(rows.size(), 10u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[1]);
+        const int model = std::stoi(row[2]), n = std::stoi(row[3]), kind = std::stoi(row[4]);
+        const bool ring = kind > 0;
+        TEngineRig rig(5, TFigureCapacities::Plane(model > 0));
+        if (model == 2) rig.model.hypModel = THypModel::HalfPlane;
+        TStep step(169, {static_cast<int16_t>(n), static_cast<int16_t>(kind),
+                         static_cast<int16_t>(3 * n + ring), static_cast<int16_t>(n + 1), 0, 0, 0});
+        step.SetTexts(row[5], ring ? "" : row[6], "");
+        ASSERT_EQ(rig.Command(step), 0);
+        TFigureModel& m = rig.model;
+        const int count = 3 * n + (ring ? 1 : 0);
+        ASSERT_EQ(m.LastPoint(), count - 1);
+        ASSERT_EQ(row.size(), 12u + 2 * count);
+        m.points[0] = TVec2(std::stold(row[7]), std::stold(row[8]));
+        m.points[1] = TVec2(std::stold(row[9]), std::stold(row[10]));
+        rig.Replay();
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(m.points[k].x, std::stold(row[12 + 2 * k]), 1e-15);
+            EXPECT_NEAR(m.points[k].y, std::stold(row[13 + 2 * k]), 1e-15);
+        }
+    }
+}
+
+// Which code a chain the step cannot make gives, in the order the checks run (the
+// kind and count first, claiming nothing; then the stored counts, the radii, the
+// congruent ring's count, the radii's signs, a ring's room inside the hyperbolic
+// plane, the room in the tables, the chain itself), and the slots it claims.
+TEST(BasicStepsChain, RefusalsComeInTheirOrderAndClaimTheChainsSlots) {
+    struct Case {
+        const char* name;
+        bool hyperbolic;
+        int16_t refs[4];
+        const char *R, *r;
+        int roomLeft; // points left in the table; -1 for all
+        int16_t code;
+        int points, circles; // slots claimed
+    } cases[] = {
+        {"kind 3 with wrong stored counts", false, {3, 3, 1, 1}, "x+", "", -1, 17, 0, 0},
+        {"ring of 2 in the hyperbolic plane", true, {2, 1, 7, 3}, "1", "", -1, 17, 0, 0},
+        {"open chain of 51", true, {51, 0, 153, 52}, "1", "1", -1, 17, 0, 0},
+        {"stored counts before the texts", false, {3, 0, 9, 5}, "x+", "0.5", -1, 6, 9, 4},
+        {"an outer radius the evaluator refuses", false, {3, 0, 9, 4}, "1", "A", -1, 8, 9, 4},
+        {"the evaluator's code before the congruent count", true, {6, 2, 19, 7}, "x+", "", -1, 8, 19, 7},
+        {"a congruent ring of 6", true, {6, 2, 19, 7}, "1", "", -1, 17, 19, 7},
+        {"a congruent ring of 7 ignores its text's sign", true, {7, 2, 22, 8}, "-1", "", -1, 0, 22, 8},
+        {"inner radius 0", false, {3, 0, 9, 4}, "0", "0.5", -1, 14, 9, 4},
+        {"outer radius below 0", false, {3, 0, 9, 4}, "1", "-0.5", -1, 14, 9, 4},
+        {"a ring's radius 0", true, {5, 1, 16, 6}, "0", "", -1, 14, 16, 6},
+        {"the sign before the room", false, {3, 0, 9, 4}, "0", "0.5", 8, 14, 8, 4},
+        {"a ring too large before the room", true, {5, 1, 16, 6}, "0.6", "", 8, 6, 8, 6},
+        {"no room for the points", false, {3, 0, 9, 4}, "1", "0.5", 8, 4, 8, 4},
+        {"room for the points", false, {3, 0, 9, 4}, "1", "0.5", 9, 0, 9, 4},
+        {"an open chain the disk cannot hold", true, {4, 0, 12, 5}, "50", "1", -1, 6, 12, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEngineRig rig(3, TFigureCapacities::Plane(c.hyperbolic));
+        TFigureModel& m = rig.model;
+        ASSERT_EQ(rig.Command(TextStep(53, {-1, -1, -1, 2, 0, -1}, "3", "4", "5")), 0);
+        if (c.roomLeft >= 0) m.ReserveObjects(MaxPoints - 1 - m.LastPoint() - c.roomLeft, 0, 0, 0, 0);
+        const int p = m.LastPoint(), k = m.LastCircle();
+        TStep step(169, {c.refs[0], c.refs[1], c.refs[2], c.refs[3], 0, 0, 0});
+        step.SetTexts(c.R, c.r, "");
+        EXPECT_EQ(rig.Run(step), c.code);
+        EXPECT_EQ(m.LastPoint() - p, c.points);
+        EXPECT_EQ(m.LastCircle() - k, c.circles);
+        for (int i = p + 1; i <= m.LastPoint(); ++i)
+            EXPECT_EQ(m.defined[i] != 0, c.code == 0) << i;
+    }
+    // The circle table full.
+    TEngineRig rig(3);
+    TFigureModel& m = rig.model;
+    ASSERT_EQ(rig.Command(TextStep(53, {-1, -1, -1, 2, 0, -1}, "3", "4", "5")), 0);
+    m.ReserveObjects(0, 0, m.CircleCap() - 2, 0, 0);
+    TStep step(169, {3, 0, 9, 4, 0, 0, 0});
+    step.SetTexts("1", "0.5", "");
+    EXPECT_EQ(rig.Run(step), 4);
+    EXPECT_EQ(m.LastCircle(), m.CircleCap());
+}
+
 // --- deletions, pens, lines -------------------------------------------------------------
 
 TEST_F(BasicSteps, DeletionsStopAfterThirteenTriples) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "kernel/Capacities.h"
 #include "kernel/Vec3.h"
@@ -151,6 +154,9 @@ TEST(SphereChain, StoredCountsAndRadiiAreChecked) {
         {{3, 0, 9, 5}, "0.3", "0.1", 6, 9, 4},    {{3, 0, 9, 4}, "0", "0.1", 14, 9, 4},
         {{3, 0, 9, 4}, "0.3", "-1", 14, 9, 4},    {{3, 0, 9, 4}, "0.3", "y", 1, 9, 4},
         {{3, 0, 9, 4}, "2", "1.5", 6, 9, 4},      {{6, 2, 19, 7}, "1.0", "", 14, 19, 7},
+        {{3, 0, 9, 4}, "x+", "0.1", 1, 9, 4},     {{3, 0, 9, 4}, "", "0.1", 150, 9, 4},
+        {{3, 0, 9, 4}, "0.3", "1.5", 6, 9, 4}, // no point where neighbours touch
+        {{3, 0, 9, 5}, "0", "0.1", 6, 9, 4},      {{7, 1, 22, 8}, "x+", "", 6, 0, 0},
     };
     for (const TBadChain& c : cases) {
         SCOPED_TRACE(std::to_string(c.refs[0]) + " " + std::to_string(c.refs[1]) + " " + c.inner + " " +
@@ -168,6 +174,52 @@ TEST(SphereChain, StoredCountsAndRadiiAreChecked) {
     TStep open = SphChainStep(3, 0, "0.3", "0.1");
     EXPECT_EQ(rig.Replayed(open), 4);
     EXPECT_EQ(rig.Fig().LastPoint(), MaxPoints - 1);
+    // The room is checked before the radii.
+    TSphereCentresRig full(5);
+    full.Fig().ReserveObjects(MaxPoints - 9, 0, 0, 0, 0);
+    TStep unreadable = SphChainStep(3, 0, "y", "0");
+    EXPECT_EQ(full.Replayed(unreadable), 4);
+    TSphereCentresRig circles(5);
+    circles.Fig().ReserveObjects(0, 0, circles.Fig().CircleCap() - 2, 0, 0);
+    TStep ring = SphChainStep(3, 1, "0", "");
+    EXPECT_EQ(circles.Replayed(ring), 4);
+    EXPECT_EQ(circles.Fig().LastCircle(), circles.Fig().CircleCap());
+}
+
+// Every point of chains about a centre P, the first touch point towards Q, against
+// tools/ref_chains.py: the chain is made, P and Q put in its first two slots, and a
+// replay places the rest from them.
+TEST(SphereChain, EveryPointMatchesTheReference) {
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/sphere_chains.tsv");
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cell;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, '\t');)
+            cell.push_back(c);
+        SCOPED_TRACE(cell[1]);
+        ++cases;
+        const int16_t n = static_cast<int16_t>(std::stoi(cell[2])),
+                      mode = static_cast<int16_t>(std::stoi(cell[3]));
+        const int count = 3 * n + (mode > 0 ? 1 : 0);
+        ASSERT_EQ(cell.size(), 13u + 3 * count);
+        TSphereCentresRig rig(7);
+        TFigureModel& m = rig.Fig();
+        ASSERT_EQ(rig.Command(SphChainStep(n, mode, cell[4].c_str(), mode > 0 ? "" : cell[5].c_str())), 0);
+        ASSERT_EQ(m.LastPoint(), count - 1);
+        m.points3[0] = TVec3{std::stold(cell[6]), std::stold(cell[7]), std::stold(cell[8])};
+        m.points3[1] = TVec3{std::stold(cell[9]), std::stold(cell[10]), std::stold(cell[11])};
+        rig.Replay();
+        for (int k = 0; k < count; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(static_cast<double>(m.points3[k].x), std::stod(cell[13 + 3 * k]), 1e-15);
+            EXPECT_NEAR(static_cast<double>(m.points3[k].y), std::stod(cell[14 + 3 * k]), 1e-15);
+            EXPECT_NEAR(static_cast<double>(m.points3[k].z), std::stod(cell[15 + 3 * k]), 1e-15);
+        }
+    }
+    EXPECT_EQ(cases, 5);
 }
 
 } // namespace

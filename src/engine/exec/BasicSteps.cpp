@@ -8,7 +8,6 @@
 
 #include "engine/ExprArith.h"
 #include "engine/ExprEngine.h"
-#include "engine/exec/FullCircle.h"
 #include "engine/exec/ModelStepText.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/LabelCode.h"
@@ -693,19 +692,42 @@ int16_t PlaceChain(TExecContext& ctx, TVec2* pts, int n, int kind, Real R, Real 
 int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     TStep& s = ctx.step;
     TFigureModel& m = ctx.model;
-    const int n = s.refs[0], kind = s.refs[1];
-    const bool ring = kind > 0;
+    TPlacementHooks& geometry = ctx.Placements();
+    const TCircleChainRules rules = geometry.CircleChainRules();
+    TCircleChain chain;
+    chain.n = s.refs[0];
+    chain.kind = s.refs[1];
     // Counts come from documents and macros: they are checked before they drive
     // reservations or divide.
-    if (kind < 0 || kind > 2 || n < (ring ? 3 : 1) || n > ChainMaxCircles) return CodeOutOfRange;
-    const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
-    int16_t code = s.refs[2] != nPoints || s.refs[3] != nCircles ? CodeInconsistent : int16_t{0};
-    Real R = 0, r = 0;
-    if (!code) {
-        code = EvalField(ctx, 0, R);
-        if (code == PointResultKind) code = CodeCannotUnderstand;
-        if (code < 0) code = 0;
+    if (chain.kind < 0 || chain.kind > 2 || chain.n < (chain.Ring() ? rules.ringLeast : 1) ||
+        chain.n > (chain.Ring() ? rules.ringMost : rules.openMost))
+        return rules.refusal;
+    chain.first = static_cast<int16_t>(m.LastPoint() + 1);
+    chain.points = 3 * chain.n + (chain.Ring() ? 1 : 0);
+    chain.circles = chain.n + 1;
+    int16_t code = s.refs[2] != chain.points || s.refs[3] != chain.circles ? CodeInconsistent : int16_t{0};
+    if (!code) code = geometry.MakeCircleChain(ctx, chain);
+    if (code) {
+        m.ReserveObjects(chain.points, 0, chain.circles, 0, 0);
+        return code;
     }
+    DescribeCircleChain(ctx, description, chain.first, chain.n, chain.kind, rules.notesStyle ? 4 : -1);
+    return 0;
+}
+
+TCircleChainRules TPlacementHooks::CircleChainRules() const {
+    return {ChainMaxCircles, 3, ChainMaxCircles, CodeOutOfRange, true};
+}
+
+int16_t TPlacementHooks::MakeCircleChain(TExecContext& ctx, const TCircleChain& chain) {
+    TStep& s = ctx.step;
+    TFigureModel& m = ctx.model;
+    const int n = chain.n, kind = chain.kind;
+    const bool ring = chain.Ring();
+    Real R = 0, r = 0;
+    int16_t code = EvalField(ctx, 0, R);
+    if (code == PointResultKind) code = CodeCannotUnderstand;
+    if (code < 0) code = 0;
     if (!code && kind == 0) {
         code = EvalField(ctx, 1, r);
         if (code == PointResultKind) code = CodeCannotUnderstand;
@@ -716,54 +738,46 @@ int16_t StepCircleChain(TExecContext& ctx, std::string* description) {
     if (!code && congruent) R = CongruentRingRadius(n);
     if (!code && (!(R >= EpsFine) || (kind == 0 && !(r >= EpsFine)))) code = CodePositiveValue;
     if (!code && m.IsHyperbolic() && ring && logl(sinl(Pi80 / n)) + R + Eps > 0) code = CodeInconsistent;
-    if (!code && (!PointsFit(m, nPoints) || m.LastCircle() + nCircles > m.CircleCap())) code = CodeNoRoom;
-    const int16_t first = static_cast<int16_t>(m.LastPoint() + 1);
-    if (!code) {
-        TVec2* pts = &m.points[first];
-        if (ctx.firstExecution) {
-            TRandom& random = ctx.Random();
-            TVec2 P;
-            if (m.IsHyperbolic()) {
-                P.x = random.Uniform(-0.3L, 0.3L);
-                P.y = random.Uniform(-0.3L, 0.3L);
-                if (m.hypModel == THypModel::HalfPlane) DiskToHalfPlane(P);
-            } else {
-                const TViewBox box = ctx.Geometry().ViewBox();
-                P.x = box.centre.x + random.Uniform(-0.2L, 0.2L) * box.halfWidth;
-                P.y = box.centre.y + random.Uniform(-0.2L, 0.2L) * box.halfHeight;
-            }
-            pts[0] = P;
-            pts[1] = 2 * P;
-            if (congruent) {
-                char text[StepTextFieldBytes];
-                int length = std::snprintf(text, sizeof text, "%16.14Lf", R);
-                SetField(s, 0, std::string_view(text, static_cast<size_t>(std::max(length, 0))));
-            }
+    if (!code && (!PointsFit(m, chain.points) || m.LastCircle() + chain.circles > m.CircleCap()))
+        code = CodeNoRoom;
+    if (code) return code;
+    TVec2* pts = &m.points[chain.first];
+    if (ctx.firstExecution) {
+        TRandom& random = ctx.Random();
+        TVec2 P;
+        if (m.IsHyperbolic()) {
+            P.x = random.Uniform(-0.3L, 0.3L);
+            P.y = random.Uniform(-0.3L, 0.3L);
+            if (m.hypModel == THypModel::HalfPlane) DiskToHalfPlane(P);
+        } else {
+            const TViewBox box = ctx.Geometry().ViewBox();
+            P.x = box.centre.x + random.Uniform(-0.2L, 0.2L) * box.halfWidth;
+            P.y = box.centre.y + random.Uniform(-0.2L, 0.2L) * box.halfHeight;
         }
-        // A replay keeps points that the computation finds where they stand.
-        TVec2 before[3 * ChainMaxCircles + 1];
-        std::copy(pts, pts + nPoints, before);
-        code = PlaceChain(ctx, pts, n, kind, R, r);
-        if (!code && !ctx.firstExecution)
-            for (int k = 0; k < nPoints; ++k) {
-                TVec2 value = pts[k];
-                pts[k] = before[k];
-                SettlePoint(pts[k], value);
-            }
+        pts[0] = P;
+        pts[1] = 2 * P;
+        if (congruent) {
+            char text[StepTextFieldBytes];
+            int length = std::snprintf(text, sizeof text, "%16.14Lf", R);
+            SetField(s, 0, std::string_view(text, static_cast<size_t>(std::max(length, 0))));
+        }
     }
-    if (code) {
-        m.ReserveObjects(nPoints, 0, nCircles, 0, 0);
-        return code;
-    }
-    const int16_t group = m.NextGroup();
-    m.AddPoints(nPoints, group, ctx.firstExecution, 1, PointMarkColourDot);
-    m.SetCurrentStyle(s, 4);
-    AddChainCircles(m, first, n, ring, [&](int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
-        const int16_t i = AddCircleThrough(m, centre, p1, p2, p3);
-        m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
+    // A replay keeps points that the computation finds where they stand.
+    TVec2 before[3 * ChainMaxCircles + 1];
+    std::copy(pts, pts + chain.points, before);
+    code = PlaceChain(ctx, pts, n, kind, R, r);
+    if (code) return code;
+    if (!ctx.firstExecution)
+        for (int k = 0; k < chain.points; ++k) {
+            TVec2 value = pts[k];
+            pts[k] = before[k];
+            SettlePoint(pts[k], value);
+        }
+    AddCircleChain(ctx, chain, [&](int16_t centre, int16_t p1) {
+        const int16_t i = m.AddCircle(centre, p1, 360);
+        if (i >= 0) m.circleSizes[i].radius = GeometryDistance(m, m.points[centre], m.points[p1]);
         return i;
     });
-    DescribeCircleChain(ctx, description, first, n, kind, 4);
     return 0;
 }
 

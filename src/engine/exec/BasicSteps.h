@@ -20,6 +20,7 @@
 #include "engine/model/FigureModel.h"
 #include "engine/model/StepText.h"
 #include "kernel/MessageCodes.h"
+#include "kernel/Records.h"
 
 namespace kv {
 
@@ -90,8 +91,34 @@ int16_t StepPointOnHypercycle(TExecContext& ctx, std::string* description);
 int16_t StepPointOnHorocycle(TExecContext& ctx, std::string* description);
 // Type 169: references n, kind (0 open chain, 1 ring, 2 ring of congruent circles),
 // the step's point count 3n (+1 for rings), its circle count n + 1, style at 4-6;
-// text 1 the inner radius, text 2 the outer radius of an open chain.
+// text 1 the inner radius, text 2 the outer radius of an open chain. The checks of the
+// kind and the counts, the slots a refused chain claims and the description are the
+// same in every geometry; the geometry's hooks answer the rest (MakeCircleChain).
 int16_t StepCircleChain(TExecContext& ctx, std::string* description);
+
+// A chain of circles as its step gives it: n circles of the kind, its points from
+// `first` on (P, T1..Tn, C1..Cn, D1..Dn as AddChainCircles names them; an open chain
+// has no Dn) and its n + 1 circles.
+struct TCircleChain {
+    int n = 0;
+    int kind = 0;
+    int16_t first = 0;
+    int points = 0;
+    int circles = 0;
+    bool Ring() const { return kind > 0; }
+};
+
+// Which chains a geometry makes (TPlacementHooks::CircleChainRules).
+struct TCircleChainRules {
+    // An open chain holds 1 to openMost circles, a ring ringLeast to ringMost.
+    int openMost = 0;
+    int ringLeast = 0;
+    int ringMost = 0;
+    // The code for any other kind or count.
+    int16_t refusal = 0;
+    // Whether an open chain's description ends with its style.
+    bool notesStyle = false;
+};
 
 // The circles of a chain whose points stand: the centre P at `first`, then T1..Tn
 // (where the outer circles touch the inner one), C1..Cn (their centres) and D1..Dn
@@ -113,6 +140,25 @@ void AddChainCircles(TFigureModel& m, int16_t first, int n, bool ring, TAddCircl
         else
             add(C(i), D(i), T(i), i > 1 ? D(i - 1) : ring ? D(n) : int16_t{-1});
     }
+}
+
+// The chain's points, in their slots, added in one new group, and its circles in the
+// style of references 4..6: `circle(centre, p1)` makes a full circle about the centre
+// through p1, sized in the geometry, and answers its index (below 0 when the table is
+// full); the chain's other points on it are listed here.
+template <class TMakeCircle>
+void AddCircleChain(TExecContext& ctx, const TCircleChain& chain, TMakeCircle circle) {
+    TFigureModel& m = ctx.model;
+    m.AddPoints(chain.points, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot);
+    m.SetCurrentStyle(ctx.step, 4);
+    AddChainCircles(m, chain.first, chain.n, chain.Ring(),
+                    [&](int16_t centre, int16_t p1, int16_t p2, int16_t p3) {
+                        const int16_t i = circle(centre, p1);
+                        if (i < 0) return i;
+                        if (p2 >= 0) m.circles[i].AddPoint(p2);
+                        if (p3 >= 0) m.circles[i].AddPoint(p3);
+                        return i;
+                    });
 }
 
 // "P T1(C1 D1,...,Cn Dn) = <kind> (n,<text 1>)" for a ring, "...(n,<text 1>,<text 2>)"

@@ -46,6 +46,8 @@ struct TViewBox {
 struct TFillRegionList;
 struct TSoddyCircle;
 struct TSoddyWork;
+struct TCircleChain;
+struct TCircleChainRules;
 
 // What every geometry (Euclidean plane, hyperbolic plane, sphere, space) offers the
 // executors: the view, the metric, the 3-D table, the image stages of the
@@ -205,6 +207,18 @@ public:
     // geometry's metric: its index, or -1 (the default adds none).
     virtual int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
                                   int16_t p3);
+
+    // --- the chain of circles (StepCircleChain, BasicSteps.h) ----------------------------
+    // Which chains the geometry makes: the counts an open chain and a ring may have, the
+    // code for any other kind or count, whether an open chain's description notes its
+    // style. By default the plane's.
+    virtual TCircleChainRules CircleChainRules() const;
+    // A chain whose kind and counts the step has checked: its radii from the step's
+    // texts, the room for it, its points (a first execution draws the centre and the
+    // direction from the window's generator; a replay leaves the points it finds where
+    // they stand), then its points and circles through AddCircleChain. 0, or a code with
+    // nothing added. By default the plane's chain, Euclidean or hyperbolic by the figure.
+    virtual int16_t MakeCircleChain(TExecContext& ctx, const TCircleChain& chain);
 };
 
 // What executors run with besides the figure: the window's evaluator, its seeded

@@ -1,7 +1,7 @@
-// The chain of circles of the sphere (step 169): n circles of radius r2 along an
-// inner circle of radius r1 about a centre, each touching the inner circle and its
-// neighbours; an open chain, a ring closed around the inner circle, or a ring of
-// circles as large as the inner one.
+// The sphere's side of the chain of circles (step 169, TSphereHooks): n circles of
+// radius r2 along an inner circle of radius r1 about a centre, each touching the inner
+// circle and its neighbours; an open chain, a ring closed around the inner circle, or
+// a ring of circles as large as the inner one.
 
 #include <algorithm>
 #include <cmath>
@@ -55,30 +55,26 @@ int16_t ChainRadii(TExecContext& ctx, int n, int kind, Real& r1, Real& r2) {
 
 } // namespace
 
-int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
-    TStep& s = ctx.step;
+TCircleChainRules SphereCircleChainRules() {
+    return {ChainOpenMost, ChainRingLeast, ChainRingMost, CodeInconsistent, false};
+}
+
+int16_t MakeSphereCircleChain(TExecContext& ctx, const TCircleChain& chain) {
     TFigureModel& m = ctx.model;
-    const int n = s.refs[0], kind = s.refs[1];
-    const bool ring = kind > 0;
-    // Counts come from documents and macros: checked before they drive reservations
-    // or divide.
-    if (kind < 0 || kind > 2 || n < (ring ? ChainRingLeast : 1) || n > (ring ? ChainRingMost : ChainOpenMost))
-        return CodeInconsistent;
-    const int nPoints = 3 * n + (ring ? 1 : 0), nCircles = n + 1;
-    auto fail = [&](int16_t code) { return SphereReserveAndFail(m, code, nPoints, 0, nCircles); };
-    if (s.refs[2] != nPoints || s.refs[3] != nCircles) return fail(CodeInconsistent);
-    if (m.LastPoint() + 3 * n + 1 > MaxPoints - 1 || m.LastCircle() + nCircles > m.CircleCap())
-        return fail(CodeNoRoom);
+    const int n = chain.n, kind = chain.kind;
+    const bool ring = chain.Ring();
+    const int nPoints = chain.points;
+    if (m.LastPoint() + 3 * n + 1 > MaxPoints - 1 || m.LastCircle() + chain.circles > m.CircleCap())
+        return CodeNoRoom;
     Real r1 = 0, r2 = 0;
-    if (const int16_t code = ChainRadii(ctx, n, kind, r1, r2)) return fail(code);
+    if (const int16_t code = ChainRadii(ctx, n, kind, r1, r2)) return code;
     // The distance from the centre to where two neighbouring circles touch (a right
     // triangle with the centre of one of them).
     const Real cosTouch = cosl(r1 + r2) / cosl(r2);
-    if (!(fabsl(cosTouch) <= 1 + ChainSlack)) return fail(CodeInconsistent);
+    if (!(fabsl(cosTouch) <= 1 + ChainSlack)) return CodeInconsistent;
     const Real radii[3] = {r1, r2, acosl(std::clamp(cosTouch, Real{-1}, Real{1}))};
 
-    const int16_t f = static_cast<int16_t>(m.LastPoint() + 1);
-    TVec3* pts = &m.points3[f];
+    TVec3* pts = &m.points3[chain.first];
     if (ctx.firstExecution) {
         const TVec3 w = SphereObserverDirection(ctx);
         SphRandomPointAbout(ctx.Random(), static_cast<Real>(0.1), static_cast<Real>(0.2), 0, 2 * Pi80, w,
@@ -92,12 +88,12 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
     TVec3 before[3 * ChainOpenMost + 1];
     std::copy(pts, pts + nPoints, before);
     TVec3 centre = pts[0];
-    if (!Vec3Normalize(centre)) return fail(CodeInconsistent);
+    if (!Vec3Normalize(centre)) return CodeInconsistent;
     SphereTurnFromPole(centre, pts[1], true);
     pts[0] = TVec3{0, 0, 1};
     if (SphCircleChain(pts, radii, n, ring) != 0) {
         std::copy(before, before + nPoints, pts);
-        return fail(CodeInconsistent);
+        return CodeInconsistent;
     }
     pts[0] = centre;
     for (int k = 1; k < nPoints; ++k) {
@@ -108,16 +104,9 @@ int16_t StepSphCircleChain(TExecContext& ctx, std::string* description) {
         for (int k = 0; k < nPoints; ++k)
             if (Vec3TaxicabDistance(pts[k], before[k]) < ReplaySettleTolerance) pts[k] = before[k];
 
-    m.AddPoints(nPoints, m.NextGroup(), ctx.firstExecution, 1, PointMarkColourDot);
-    ProjectSpherePoints(ctx, f, m.LastPoint());
-    m.SetCurrentStyle(s, 4);
-    AddChainCircles(m, f, n, ring, [&](int16_t c, int16_t p1, int16_t p2, int16_t p3) {
-        const int16_t i = AddSphereCircle(m, c, p1, 360);
-        if (p2 >= 0) m.circles[i].AddPoint(p2);
-        if (p3 >= 0) m.circles[i].AddPoint(p3);
-        return i;
-    });
-    DescribeCircleChain(ctx, description, f, n, kind, -1); // no style note
+    AddCircleChain(ctx, chain, [&](int16_t c, int16_t p1) { return AddSphereCircle(m, c, p1, 360); });
+    // The screen places depend on the points alone.
+    ProjectSpherePoints(ctx, chain.first, m.LastPoint());
     return 0;
 }
 

@@ -120,10 +120,11 @@ std::span<const TExecutorRow> SphereTriangleRows();
 // The unit figures: random circle, triangles, kites, rhombi and polygons, regular
 // polygons alone and on a segment, the segment of given length (SphereFigures.cpp).
 std::span<const TExecutorRow> SphereFigureRows();
-// The tessellations of the reflection groups and the chains of circles
-// (SphereTess.cpp, SphereChain.cpp).
+// The tessellations of the reflection groups and the chains of circles (SphereTess.cpp;
+// the chain is the engine's step over the sphere's hooks).
 std::span<const TExecutorRow> SphereWholeFigureRows();
-// Step 169, the chain or ring of circles (SphereChain.cpp).
-int16_t StepSphCircleChain(TExecContext& ctx, std::string* description);
+// The sphere's side of the chain or ring of circles (TSphereHooks, SphereChain.cpp).
+TCircleChainRules SphereCircleChainRules();
+int16_t MakeSphereCircleChain(TExecContext& ctx, const TCircleChain& chain);
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/exec/BasicSteps.h"
 #include "engine/model/StepTypes.h"
 #include "kernel/Sphere.h"
 #include "kernel/Vec3.h"
@@ -163,6 +164,14 @@ bool TSphereHooks::IsSoddyCircle(const TFigureModel& model, int n, const TSoddyC
 
 int16_t TSphereHooks::AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) {
     return AddPoint3D(ctx, at.x, at.y, at.z, group, -1);
+}
+
+TCircleChainRules TSphereHooks::CircleChainRules() const {
+    return SphereCircleChainRules();
+}
+
+int16_t TSphereHooks::MakeCircleChain(TExecContext& ctx, const TCircleChain& chain) {
+    return MakeSphereCircleChain(ctx, chain);
 }
 
 int16_t TSphereHooks::AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,

@@ -55,6 +55,10 @@ public:
     int16_t PointRefusalCode() const override { return CodeOutOfLabels; }
     int16_t AddFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
                           int16_t p3) override;
+    // The chain of circles on the sphere: 1 to 50 circles open, 2 to 6 in a ring, 6 for
+    // any other kind or count, no style in its description.
+    TCircleChainRules CircleChainRules() const override;
+    int16_t MakeCircleChain(TExecContext& ctx, const TCircleChain& chain) override;
     // A circle in the lists: its radius in space, the chord from the centre (a point of
     // the sphere) to its first listed point, as the lists have always given it (none
     // without both); no equation.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/exec/BasicSteps.h"
 #include "engine/model/DescriptionCodes.h"
 #include "engine/model/FillRegions.h"
 #include "kernel/Capacities.h"
@@ -185,7 +186,8 @@ int16_t StepSphericalTess(TExecContext& ctx, std::string* description) {
 std::span<const TExecutorRow> SphereWholeFigureRows() {
     static const TExecutorRow rows[] = {
         {31, ExecLevelFigrSWin, StepSphericalTess},
-        {169, ExecLevelFigrSWin, StepSphCircleChain},
+        // The engine's chain, its geometry answered by the sphere's hooks.
+        {169, ExecLevelFigrSWin, StepCircleChain},
     };
     return rows;
 }
