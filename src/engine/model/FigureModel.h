@@ -43,7 +43,9 @@ namespace kv {
 // element to the next.
 enum class TTableBuild { AtOnce, OnDemand };
 
-// A table of fixed size: indexable like an array, never resized.
+// A table of fixed size: indexable like an array, never resized. Every way of
+// reaching its elements for writing counts as a write (Writes()), so that what is
+// derived from a table can tell it is stale without trusting each writer to say so.
 template <class T, TTableBuild Build = TTableBuild::AtOnce> class TFixedTable {
 public:
     TFixedTable() = default;
@@ -55,13 +57,17 @@ public:
     }
     TFixedTable(TFixedTable&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-          built_(std::exchange(other.built_, 0)) {}
+          built_(std::exchange(other.built_, 0)), writes_(other.writes_ + 1) {
+        ++other.writes_;
+    }
     TFixedTable& operator=(TFixedTable&& other) noexcept {
         if (this != &other) {
             Release();
             data_ = std::exchange(other.data_, nullptr);
             size_ = std::exchange(other.size_, 0);
             built_ = std::exchange(other.built_, 0);
+            writes_ += other.writes_ + 1;
+            ++other.writes_;
         }
         return *this;
     }
@@ -73,6 +79,7 @@ public:
         if constexpr (Build == TTableBuild::OnDemand)
             if (i >= built_) [[unlikely]]
                 BuildThrough(std::min(i, size_ - 1));
+        ++writes_;
         return data_[i];
     }
     const T& operator[](int i) const {
@@ -83,14 +90,18 @@ public:
     }
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T* data() { return BuiltAll(); }
+    T* data() { return Written(); }
     const T* data() const { return BuiltAll(); }
-    T* begin() { return BuiltAll(); }
-    T* end() { return BuiltAll() + size_; }
+    T* begin() { return Written(); }
+    T* end() { return Written() + size_; }
     const T* begin() const { return BuiltAll(); }
     const T* end() const { return BuiltAll() + size_; }
-    std::span<T> span() { return {BuiltAll(), static_cast<size_t>(size_)}; }
+    std::span<T> span() { return {Written(), static_cast<size_t>(size_)}; }
     std::span<const T> span() const { return {BuiltAll(), static_cast<size_t>(size_)}; }
+    // How often the elements were reached for writing (or the table moved): equal
+    // counts of one table mean no element changed in between, as long as nobody
+    // kept a pointer from an earlier access to write through later.
+    uint64_t Writes() const { return writes_; }
 
 private:
     // Builds the elements up to and including i (below the size). A model belongs to
@@ -103,6 +114,10 @@ private:
         if constexpr (Build == TTableBuild::OnDemand)
             if (built_ < size_) BuildThrough(size_ - 1);
         return data_;
+    }
+    T* Written() {
+        ++writes_;
+        return BuiltAll();
     }
     [[gnu::noinline]] static const T& Blank() {
         static const T blank{};
@@ -120,6 +135,7 @@ private:
     T* data_ = nullptr;
     int size_ = 0;
     mutable int built_ = 0; // elements [0, built_) exist
+    uint64_t writes_ = 0;
 };
 
 // The object tables a step appends to.
@@ -178,6 +194,9 @@ public:
     TFigureModel& operator=(const TFigureModel&) = delete;
 
     const TFigureCapacities& Capacities() const { return capacities_; }
+    // Distinct for every model made in the process: a model read in or lent in place
+    // of another is never taken for it, even at the same address.
+    uint64_t Serial() const { return serial_; }
     TFigureGeometry Geometry() const { return capacities_.geometry; }
     bool IsHyperbolic() const { return capacities_.geometry == TFigureGeometry::Hyperbolic; }
     bool IsSpherical() const { return capacities_.geometry == TFigureGeometry::Spherical; }
@@ -456,6 +475,7 @@ private:
     TFigureCapacities capacities_;
     TFixedTable<int16_t> labelMap_; // label code -> point, -1 free
     int16_t freeHint_ = 0;          // every code below it is in use
+    uint64_t serial_ = 0;
     int16_t lastPoint_ = -1;
     int16_t lastSegment_ = -1;
     int16_t lastCircle_ = -1;

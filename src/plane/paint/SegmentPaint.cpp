@@ -1,5 +1,7 @@
 #include "plane/paint/SegmentPaint.h"
 
+#include <span>
+
 #include "platform/DeviceContext.h"
 #include "view/Arc.h"
 #include "view/Strokes.h"
@@ -18,16 +20,26 @@ void DrawSegments(const TPlanePaint& p) {
     // CommonPointSides with its checks of the table made once for the loop.
     const uint8_t* sides = ctx.pointSides.data();
     const unsigned sided = flagged ? static_cast<unsigned>(ctx.pointSides.size()) : 0;
+    // With the flags, the figure's index leaves out the segments wholly beyond a far
+    // line, which the flags would refuse one by one.
+    std::span<const int32_t> near;
+    if (flagged && p.index) {
+        p.index->Follow(f);
+        near = p.index->SegmentsNear(ctx.farSides);
+    }
+    const bool indexed = flagged && p.index;
     // The records are two cache lines each, read once a drawing: the next ones are
     // asked for ahead.
     constexpr int Ahead = 16;
-    const int last = f.LastSegment();
-    for (int i = 0; i <= last; ++i) {
-        if (i + Ahead <= last) {
-            const auto* next = reinterpret_cast<const char*>(&f.segments[i + Ahead]);
+    const int count = indexed ? static_cast<int>(near.size()) : f.LastSegment() + 1;
+    for (int k = 0; k < count; ++k) {
+        if (k + Ahead < count) {
+            const auto* next =
+                reinterpret_cast<const char*>(&f.segments[indexed ? near[k + Ahead] : k + Ahead]);
             __builtin_prefetch(next);
             __builtin_prefetch(next + sizeof(TSegmentRec) - 1);
         }
+        const int i = indexed ? near[k] : k;
         const TSegmentRec& r = f.segments[i];
         if (!DrawnRecord(r.shown, r.pen)) continue;
         if (r.count >= 2 && !r.extendedFirst && !r.extendedLast) {
