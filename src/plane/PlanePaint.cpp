@@ -41,11 +41,11 @@ void DrawEuclideanFigureLayer(TFigrDWin& w, TDeviceContext& dc) {
         kv::DrawCircles(paint);
     };
     TFigureIndex* const indexed = w.FigureIndex();
-    if (indexed && ctx.target == TDrawTarget::Screen && !ctx.pictex && !w.IsHyperbolic()) {
+    if (indexed && ctx.target == TDrawTarget::Screen && !ctx.pictex && !w.IsHyperbolic() &&
+        indexed->Follow(f)) {
         // The screen's drawing asks the figure's index for the segments and regions
         // near the view, and flags only the points those ask about.
         TFigureIndex& index = *indexed;
-        index.Follow(f);
         const TViewState& v = ctx.view->State();
         const TRealRect far = FarSidesBox(*ctx.view, index.LargestX(), index.LargestY());
         const std::span<const int32_t> asked = index.PointsNear({v.xmin, v.xmax, v.ymin, v.ymax}, far);

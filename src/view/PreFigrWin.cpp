@@ -16,28 +16,17 @@ void TPreFigrWin::AllocateSpaceTable() {
     ownSpace_.assign(ownPlane_.size(), TVec3{});
 }
 
-namespace {
-
-// The document's tables cut to one length, or the window's own.
-template <class TTables, class TOwnPlane, class TOwnDefined, class TOwnSpace>
-TTables CutTables(const TTables& t, TOwnPlane& plane, TOwnDefined& defined, TOwnSpace& space) {
-    if (t.plane.empty()) return {plane, defined, space};
+TPictureModel::TPointTables TPreFigrWin::Tables() const {
+    // Windows of points are windows of the picture level: their models are picture models.
+    auto& model = static_cast<TPictureModel&>(const_cast<TPreFigrWin*>(this)->Model());
+    TPictureModel::TPointTables t = model.PointTables();
+    if (t.plane.empty()) {
+        auto& own = const_cast<TPreFigrWin&>(*this);
+        return {own.ownPlane_, own.ownDefined_, own.ownSpace_};
+    }
     const size_t n = std::min(t.plane.size(), t.defined.size());
     return {t.plane.first(n), t.defined.first(n),
-            t.space.size() >= n ? t.space.first(n) : decltype(t.space){}};
-}
-
-} // namespace
-
-TPictureModel::TReadPointTables TPreFigrWin::Tables() const {
-    // Windows of points are windows of the picture level: their models are picture models.
-    const auto& model = static_cast<const TPictureModel&>(const_cast<TPreFigrWin*>(this)->Model());
-    return CutTables(model.ReadPointTables(), ownPlane_, ownDefined_, ownSpace_);
-}
-
-TPictureModel::TPointTables TPreFigrWin::WritableTables() {
-    auto& model = static_cast<TPictureModel&>(Model());
-    return CutTables(model.PointTables(), ownPlane_, ownDefined_, ownSpace_);
+            t.space.size() >= n ? t.space.first(n) : std::span<TVec3>{}};
 }
 
 void TPreFigrWin::SetHalfPlane(bool on, int32_t count) {

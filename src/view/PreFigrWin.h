@@ -40,24 +40,24 @@ public:
     // figure, the Penrose tiling), found through the model at each use: one copy of
     // the points, and a document read in brings its own. Otherwise this level's own.
     int32_t TableSize() const { return static_cast<int32_t>(Tables().plane.size()); }
-    std::span<TVec2> PlanePoints() { return WritableTables().plane; }
+    std::span<TVec2> PlanePoints() { return Tables().plane; }
     std::span<const TVec2> PlanePoints() const { return Tables().plane; }
     // The solid and spherical windows keep a space point per index as well.
     void AllocateSpaceTable();
     bool HasSpaceTable() const { return !Tables().space.empty(); }
-    std::span<TVec3> SpacePoints() { return WritableTables().space; }
+    std::span<TVec3> SpacePoints() { return Tables().space; }
     std::span<const TVec3> SpacePoints() const { return Tables().space; }
     // False for an index outside the table.
     bool IsDefined(int32_t index) const {
-        const TPictureModel::TReadPointTables t = Tables();
+        const TPictureModel::TPointTables t = Tables();
         return index >= 0 && index < static_cast<int32_t>(t.plane.size()) &&
                t.defined[static_cast<size_t>(index)] != 0;
     }
-    std::span<uint8_t> DefinedMap() { return WritableTables().defined; }
+    std::span<uint8_t> DefinedMap() { return Tables().defined; }
     std::span<const uint8_t> DefinedMap() const { return Tables().defined; }
     // The plane table as the fills read it.
     TPointTableRef PointTable() const {
-        const TPictureModel::TReadPointTables t = Tables();
+        const TPictureModel::TPointTables t = Tables();
         return {t.plane.data(), t.defined.data(), static_cast<int32_t>(t.plane.size())};
     }
 
@@ -160,9 +160,7 @@ protected:
 private:
     // The document's tables (plane and defined cut to one length; space empty or of
     // that length), or this level's own.
-    TPictureModel::TReadPointTables Tables() const;
-    // The same, reached for writing.
-    TPictureModel::TPointTables WritableTables();
+    TPictureModel::TPointTables Tables() const;
 
     std::vector<TVec2> ownPlane_;
     std::vector<TVec3> ownSpace_;

@@ -60,14 +60,6 @@ struct TPictureModel : TLabelModel {
         std::span<TVec3> space;
     };
     virtual TPointTables PointTables() { return {}; }
-    // The same tables to read: a figure's tables count each access for writing, which
-    // this one is not.
-    struct TReadPointTables {
-        std::span<const TVec2> plane;
-        std::span<const uint8_t> defined;
-        std::span<const TVec3> space;
-    };
-    virtual TReadPointTables ReadPointTables() const { return {}; }
 };
 
 } // namespace kv

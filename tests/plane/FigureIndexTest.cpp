@@ -1,7 +1,9 @@
 // The figure's index the Euclidean figure layer draws through on the screen: it is
 // built from the figure alone, kept while only the view changes, and never stale:
 // whatever changed the figure (a menu command, undo and redo, a drag, a document read
-// in), the picture drawn through the index is the picture drawn looking at every record.
+// in), the picture drawn through the index is the picture drawn looking at every record,
+// and the change was counted where it was made (the checked index catches one that
+// was not).
 
 #include <gtest/gtest.h>
 
@@ -34,11 +36,18 @@ namespace {
 
 class TIndexedPlaneWin : public kvtest::TPlaneTestWin {
 public:
+    TIndexedPlaneWin() { FigureIndex()->SetChecked(true); }
     using TFigr10Win::FigureIndex;
     using TFigr10Win::UseFigureIndex;
     void Press(TPoint p) { EvLButtonDown(Info(p, TMouseButton::Left, true)); }
     void MoveTo(TPoint p) { EvMouseMove(Info(p, TMouseButton::None, true)); }
     void Release(TPoint p) { EvLButtonUp(Info(p, TMouseButton::Left, false)); }
+    // The view centred there with those half sizes, as a pan and zoom would leave it.
+    void LookAt(TVec2 centre, Real halfWidth, Real halfHeight) {
+        MutableView().SetViewCentreHalf(centre.x, centre.y, halfWidth, halfHeight, false);
+        SyncView();
+        InvalidateBuffer(0);
+    }
 };
 
 constexpr int IndexLatticeSide = 9;
@@ -82,10 +91,13 @@ void CloseLatticeWindow(TIndexedPlaneWin& w) {
 }
 
 // The whole window drawn through the index and again looking at every record: the
-// number of pixels that differ.
+// number of pixels that differ. A figure that just changed is drawn through the index
+// from its second drawing on: the first is drawn too.
 int PixelsOffTheFreshPicture(TIndexedPlaneWin& w) {
     const TWindowRect client = w.ClientRect();
     TBitmap indexed(client.width, client.height), fresh(client.width, client.height);
+    w.InvalidateBuffer(0);
+    w.Paint(*MakeBitmapDc(indexed));
     w.InvalidateBuffer(0);
     w.Paint(*MakeBitmapDc(indexed));
     w.UseFigureIndex(false);
@@ -126,9 +138,12 @@ protected:
 TEST(FigureIndex, OnlyAChangeOfTheFigureBuildsItAgain) {
     TIndexedPlaneWin w;
     CloseLatticeWindow(w);
+    // A figure is drawn through the index from its second drawing on.
+    ASSERT_TRUE(DrawsSomething(w));
+    EXPECT_EQ(w.FigureIndex()->Builds(), 0);
     ASSERT_TRUE(DrawsSomething(w));
     const long built = w.FigureIndex()->Builds();
-    ASSERT_GT(built, 0);
+    ASSERT_EQ(built, 1);
     // Each view command redraws every layer: the index stays.
     for (int command : {CmZoomInId, CmPanUpId, CmPanLeftId, CmZoomOutId, CmZoomOutId, CmZoomOutId}) {
         SCOPED_TRACE(command);
@@ -142,49 +157,72 @@ TEST(FigureIndex, OnlyAChangeOfTheFigureBuildsItAgain) {
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
     EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
+    // A figure that changes before every drawing (as a drag's does) is drawn without
+    // building the index at all.
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(
+            w.RunStep(StepTypeSegment, {static_cast<int16_t>(k), static_cast<int16_t>(40 + k), 0, 0, 0}), 0);
+        ASSERT_TRUE(DrawsSomething(w));
+    }
+    EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
+    ASSERT_TRUE(DrawsSomething(w));
+    EXPECT_EQ(w.FigureIndex()->Builds(), built + 2);
+    EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
 }
 
-// A write the tables do not count (through a pointer kept from before the drawing)
-// leaves the index behind the figure: the comparison sees it, and the next write
-// the tables count brings the index up to the figure again.
-TEST(FigureIndex, AStaleIndexIsSeenAndAnyCountedWriteMendsIt) {
+// A write of the tables that nobody counted as a change of the figure: an unchecked
+// index is consulted stale (the picture shows it) until a change is counted; a checked
+// one catches the write at the next drawing, counts the miss and draws the fresh picture.
+TEST(FigureIndex, AnUncountedChangeIsDrawnStaleUncheckedAndCaughtChecked) {
     struct TCase {
         const char* what;
         std::function<void(TFigureModel&, TVec2 centre)> uncounted;
     } cases[] = {
-        {"a far point moved into the view",
-         [](TFigureModel& f, TVec2 centre) {
-             const TFigureModel& read = f;
-             const_cast<TVec2&>(read.points[0]) = centre;
-         }},
+        {"a far point moved into the view", [](TFigureModel& f, TVec2 centre) { f.points[0] = centre; }},
         {"a segment given far ends in the view",
          [](TFigureModel& f, TVec2 centre) {
-             const TFigureModel& read = f;
              const int far = IndexLatticeSide * IndexLatticeSide - 1;
-             auto& r = const_cast<TSegmentRec&>(read.segments[0]);
+             TSegmentRec& r = f.segments[0];
              r.points[0] = static_cast<int16_t>(far);
              r.points[1] = static_cast<int16_t>(far - 1);
-             const_cast<TVec2&>(read.points[far]) = centre;
-             const_cast<TVec2&>(read.points[far - 1]) = centre + TVec2{0.3L, 0.2L};
+             f.points[far] = centre;
+             f.points[far - 1] = centre + TVec2{0.3L, 0.2L};
          }},
         {"a far region given corners in the view",
          [](TFigureModel& f, TVec2 centre) {
-             const TFigureModel& read = f;
-             const TFillRegion& region = read.fillRegions.regions[0];
+             const TFillRegion& region = f.fillRegions.regions[0];
              for (int k = 0; k < 3; ++k)
-                 const_cast<TVec2&>(read.points[region.points[k]]) =
-                     centre + TVec2{0.2L * k, 0.25L * (k == 2)};
+                 f.points[region.points[k]] = centre + TVec2{0.2L * k, 0.25L * (k == 2)};
+         }},
+        {"a far region's corners swapped for corners in the view",
+         [](TFigureModel& f, TVec2 centre) {
+             const int far = IndexLatticeSide * IndexLatticeSide - 1;
+             TFillRegion& region = f.fillRegions.regions[0];
+             for (int k = 0; k < 3; ++k) {
+                 region.points[k] = static_cast<int16_t>(far - k);
+                 f.points[far - k] = centre + TVec2{0.2L * k, 0.25L * (k == 2)};
+             }
          }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
+        {
+            TIndexedPlaneWin w;
+            w.FigureIndex()->SetChecked(false);
+            CloseLatticeWindow(w);
+            ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+            c.uncounted(w.Figure(), w.ViewState().centre);
+            EXPECT_GT(PixelsOffTheFreshPicture(w), 0) << "the stale index was not consulted";
+            w.Figure().NoteChange();
+            EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+        }
         TIndexedPlaneWin w;
         CloseLatticeWindow(w);
         ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+        ASSERT_EQ(w.FigureIndex()->MissedChanges(), 0);
         c.uncounted(w.Figure(), w.ViewState().centre);
-        EXPECT_GT(PixelsOffTheFreshPicture(w), 0) << "the stale index went unseen";
-        w.Figure().points[0];
         EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 1);
     }
 }
 
@@ -202,27 +240,49 @@ TEST(FigureIndex, ADragAndADocumentReadInLeaveTheIndexedPictureFresh) {
     TIndexedPlaneWin w;
     CloseLatticeWindow(w);
     ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
-    // A free point beside the view dragged into it, painted at every move.
+    // A free point beside the close view dragged into it, painted at every move: the
+    // whole lattice is in view for the drag, and the close view is looked at again.
+    const TViewState close = w.ViewState();
+    const auto inClose = [&close](TVec2 p) {
+        return p.x >= close.xmin && p.x <= close.xmax && p.y >= close.ymin && p.y <= close.ymax;
+    };
     w.OptionCommands().CmMouseMode(MouseModeDragPoints);
-    w.Command(CmZoomOutId);
-    w.Command(CmZoomOutId);
-    const int16_t corner = 0;
-    const TPoint from = w.PixelOf(w.Figure().points[corner]);
+    w.LookAt({0, 0}, IndexLatticeSide + 1, IndexLatticeSide + 1);
+    const TWindowRect client = w.ClientRect();
+    int16_t dragged = -1;
+    for (int16_t i = 0; i <= w.Figure().LastPoint(); ++i) {
+        const TVec2 p = w.Figure().points[i];
+        const TPoint pixel = w.PixelOf(p);
+        if (inClose(p) || pixel.x < 10 || pixel.y < 10 || pixel.x > client.width - 10 ||
+            pixel.y > client.height - 10)
+            continue;
+        if (dragged < 0 ||
+            Vec2Distance(&p, &close.centre) < Vec2Distance(&w.Figure().points[dragged], &close.centre))
+            dragged = i;
+    }
+    ASSERT_GE(dragged, 0);
+    const TVec2 target =
+        close.centre + TVec2{0.05L * (close.xmax - close.xmin), 0.1L * (close.ymax - close.ymin)};
+    const TPoint from = w.PixelOf(w.Figure().points[dragged]), to = w.PixelOf(target);
     w.Press(from);
     for (int k = 1; k <= 3; ++k) {
-        w.MoveTo({from.x + 60 * k, from.y - 50 * k});
+        w.MoveTo({from.x + (to.x - from.x) * k / 3, from.y + (to.y - from.y) * k / 3});
         EXPECT_EQ(PixelsOffTheFreshPicture(w), 0) << "move " << k;
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "move " << k;
     }
-    w.Release({from.x + 180, from.y - 150});
+    w.Release(to);
     EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
-    w.Command(CmZoomInId);
-    w.Command(CmZoomInId);
+    w.LookAt(close.centre, close.halfWidth, close.halfHeight);
+    // The drag did its work: the point is in the close view now.
+    EXPECT_TRUE(inClose(w.Figure().points[dragged]));
     EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+    EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
     // Another figure read in, in place of this one.
     w.SetFileName(saved);
     ASSERT_EQ(w.ReadDocument(), 0);
     EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.Figure().fillRegions.Count(), (IndexLatticeSide - 1) * (IndexLatticeSide - 1) / 2 - 1);
+    EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
 }
 
 // Every item of the plane menu, on the lattice seen close: whatever it did, the picture
@@ -247,10 +307,13 @@ TEST_P(FigureIndexSweep, EveryMenuItemLeavesTheIndexedPictureFresh) {
         ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
         kvtest::ChooseNoticed(w, item.id, accept, false, unwatched, checked, [&] { w.Command(item.id); });
         EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
         w.Command(98);
         EXPECT_EQ(PixelsOffTheFreshPicture(w), 0) << "after undo";
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after undo";
         w.Command(94);
         EXPECT_EQ(PixelsOffTheFreshPicture(w), 0) << "after redo";
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after redo";
         w.SetModified(false);
     }
 }

@@ -24,6 +24,7 @@ namespace {
 
 class TIndexedTilingWin : public kvtest::TTilingTestWin {
 public:
+    TIndexedTilingWin() { FigureIndex()->SetChecked(true); }
     using TFigr10Win::FigureIndex;
     using TFigr10Win::UseFigureIndex;
 };
@@ -37,10 +38,13 @@ void CloseTiling(TIndexedTilingWin& w, int preset) {
 }
 
 // Pixels that differ between the window drawn through the index and drawn looking at
-// every record.
+// every record. A tiling that just changed is drawn through the index from its second
+// drawing on: the first is drawn too.
 int TilingPixelsOffFresh(TIndexedTilingWin& w) {
     const TWindowRect client = w.ClientRect();
     TBitmap indexed(client.width, client.height), fresh(client.width, client.height);
+    w.InvalidateBuffer(0);
+    w.Paint(*MakeBitmapDc(indexed));
     w.InvalidateBuffer(0);
     w.Paint(*MakeBitmapDc(indexed));
     w.UseFigureIndex(false);
@@ -79,6 +83,7 @@ TEST(TilingIndex, AViewChangeKeepsTheIndexAndAPresetBuildsItAgain) {
     ASSERT_EQ(w.LibraryTiling(SquarePresetCommand), 0);
     EXPECT_EQ(TilingPixelsOffFresh(w), 0);
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
+    EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
 }
 
 TEST_P(TilingIndexSweep, EveryMenuItemLeavesTheIndexedPictureFresh) {
@@ -97,10 +102,13 @@ TEST_P(TilingIndexSweep, EveryMenuItemLeavesTheIndexedPictureFresh) {
         CloseTiling(w, SquarePresetCommand);
         kvtest::ChooseNoticed(w, item.id, accept, false, unwatched, checked, [&] { w.Command(item.id); });
         EXPECT_EQ(TilingPixelsOffFresh(w), 0);
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
         w.Command(kvtest::UndoCommand);
         EXPECT_EQ(TilingPixelsOffFresh(w), 0) << "after undo";
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after undo";
         w.Command(kvtest::RedoCommand);
         EXPECT_EQ(TilingPixelsOffFresh(w), 0) << "after redo";
+        EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after redo";
         w.SetModified(false);
     }
 }

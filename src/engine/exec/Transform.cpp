@@ -523,7 +523,7 @@ int PointSet(const TFillRegion& region, int16_t* out) {
 } // namespace
 
 int RemoveDuplicateFillRegions(TFillRegionList& fills, int from) {
-    TFillRegionVector& r = fills.regions;
+    std::vector<TFillRegion>& r = fills.regions;
     int removed = 0;
     int16_t a[FillRegionSlots], b[FillRegionSlots];
     for (size_t i = static_cast<size_t>(std::max(from, 0)); i < r.size();) {

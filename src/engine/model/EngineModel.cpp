@@ -9,11 +9,6 @@ TPictureModel::TPointTables TEngineModel::PointTables() {
     return {figure->points.span(), figure->defined.span(), figure->points3.span()};
 }
 
-TPictureModel::TReadPointTables TEngineModel::ReadPointTables() const {
-    const TFigureModel& f = *figure;
-    return {f.points.span(), f.defined.span(), f.points3.span()};
-}
-
 TDocumentModel::TKeptNumbers TEngineModel::KeptNumbers() {
     TWindowValues* v = WindowValues();
     if (!v) return {};

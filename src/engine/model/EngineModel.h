@@ -39,7 +39,6 @@ struct TEngineModel : TPictureModel {
     virtual TStoredBlocks StoredBlocks() { return {}; }
     // The figure's point tables.
     TPointTables PointTables() override;
-    TReadPointTables ReadPointTables() const override;
 
     // Never null; its tables keep the capacities of the window kind.
     std::unique_ptr<TFigureModel> figure;

@@ -150,21 +150,58 @@ std::span<const int32_t> TFigureIndex::TGrid::Near(const TRealRect& box) {
 }
 
 TFigureIndex::TKey TFigureIndex::KeyOf(const TFigureModel& f) {
-    return {f.Serial(),
-            f.points.Writes(),
-            f.defined.Writes(),
-            f.segments.Writes(),
-            f.fillRegions.regions.Writes(),
-            f.LastPoint(),
-            f.LastSegment()};
+    return {f.Serial(),    f.Changes(),    f.fillRegions.regions.data(), f.fillRegions.regions.size(),
+            f.LastPoint(), f.LastSegment()};
+}
+
+uint64_t TFigureIndex::Fingerprint(const TFigureModel& f) {
+    // FNV-1a over what a build reads: the points' ten significant bytes each, the
+    // defined map, the segments' listed points and extensions, the regions' corners.
+    uint64_t h = 1469598103934665603ull;
+    const auto take = [&h](const void* bytes, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(bytes);
+        for (size_t k = 0; k < n; ++k)
+            h = (h ^ b[k]) * 1099511628211ull;
+    };
+    for (int i = 0; i <= f.LastPoint(); ++i) {
+        take(&f.points[i].x, 10);
+        take(&f.points[i].y, 10);
+        take(&f.defined[i], 1);
+    }
+    for (int i = 0; i <= f.LastSegment(); ++i) {
+        const TSegmentRec& r = f.segments[i];
+        take(&r.count, sizeof r.count);
+        if (r.count >= 2 && r.count <= MaxPointsOnSegment + 1) {
+            take(&r.points[0], sizeof r.points[0]);
+            take(&r.points[r.count - 1], sizeof r.points[0]);
+        }
+        take(&r.extendedFirst, 1);
+        take(&r.extendedLast, 1);
+    }
+    for (const TFillRegion& region : f.fillRegions.regions) {
+        take(&region.circle, sizeof region.circle);
+        for (int k = 0; k < FillRegionSlots; ++k) {
+            take(&region.points[k], sizeof region.points[k]);
+            if (region.points[k] < 0) break;
+        }
+    }
+    return h;
 }
 
 bool TFigureIndex::Follows(const TFigureModel& f) const {
     return built_ && KeyOf(f) == key_;
 }
 
-void TFigureIndex::Follow(const TFigureModel& f) {
-    if (Follows(f)) return;
+bool TFigureIndex::Follow(const TFigureModel& f) {
+    const TKey key = KeyOf(f);
+    if (built_ && key == key_) {
+        if (!checked_ || Fingerprint(f) == fingerprint_) return true;
+        // The figure changed and nobody counted it: built again, and told.
+        ++missed_;
+    } else if (!(key == seen_)) {
+        seen_ = key;
+        return false;
+    }
     const int32_t points = f.LastPoint() + 1;
     segments_.Build(f.LastSegment() + 1, [&f, points](int32_t i, TRealRect& box) {
         const TSegmentRec& r = f.segments[i];
@@ -205,9 +242,11 @@ void TFigureIndex::Follow(const TFigureModel& f) {
     points_.reserve(static_cast<size_t>(std::max(points, 0)));
     largestX_ = largestY_ = 0;
     if (points > 0) LargestCoordinates(&f.points[0], points, largestX_, largestY_);
-    key_ = KeyOf(f);
+    key_ = key;
+    if (checked_) fingerprint_ = Fingerprint(f);
     built_ = true;
     ++builds_;
+    return true;
 }
 
 std::span<const int32_t> TFigureIndex::PointsNear(const TRealRect& viewBox, const TRealRect& farBox) {

@@ -3,9 +3,9 @@
 // grid over their boxes, so that a drawing of a close view of a large figure looks at
 // the few records near the view rather than at every record. It is derived from the
 // figure alone, never from a view: it is built again only when the figure changed (a
-// model of another serial, or a write to the points, the defined map, the segments or
-// the fill regions), and it holds through any number of view changes. Its memory is
-// kept from build to build and from query to query.
+// model of another serial, a change the model counted, another count of points,
+// segments or fill regions), and it holds through any number of view changes. Its
+// memory is kept from build to build and from query to query.
 
 #include <cstdint>
 #include <span>
@@ -20,12 +20,21 @@ class TFigureModel;
 
 class TFigureIndex {
 public:
-    // Brings the index up to the figure; nothing is done when it follows it already.
-    void Follow(const TFigureModel& f);
-    // Whether the index follows the figure as it stands.
+    // Brings the index up to the figure when the figure stands as it stood at the last
+    // call, and answers whether the index follows it: a figure that changes at every
+    // drawing (a drag, an animation) is drawn without the index and never pays for
+    // building it; from its second drawing on, an unchanged figure is drawn through it.
+    bool Follow(const TFigureModel& f);
+    // Whether the index follows the figure as it stands (nothing built or checked).
     bool Follows(const TFigureModel& f) const;
     // How often the index was built, for the tests.
     long Builds() const { return builds_; }
+    // Checked, the index also keeps a fingerprint of what it was built from, and a
+    // figure that changed without counting it (TFigureModel::NoteChange) is caught at
+    // the next Follow: the index is built again and the miss counted. On by default
+    // where assertions are; the tests switch it on themselves.
+    void SetChecked(bool on) { checked_ = on; }
+    long MissedChanges() const { return missed_; }
 
     // The segments that may reach the box, ascending: a segment left out has its first
     // and its last listed point strictly beyond one and the same side of the box. A
@@ -82,14 +91,26 @@ private:
     std::vector<int32_t> points_;
     Real largestX_ = 0, largestY_ = 0;
     struct TKey {
-        uint64_t serial = 0, points = 0, defined = 0, segments = 0, regions = 0;
+        uint64_t serial = 0, changes = 0;
+        const void* regions = nullptr;
+        size_t regionCount = 0;
         int32_t lastPoint = -1, lastSegment = -1;
         bool operator==(const TKey&) const = default;
     };
     static TKey KeyOf(const TFigureModel& f);
+    static uint64_t Fingerprint(const TFigureModel& f);
     TKey key_;
+    // The figure's key at the last Follow.
+    TKey seen_;
     bool built_ = false;
     long builds_ = 0;
+#ifdef NDEBUG
+    bool checked_ = false;
+#else
+    bool checked_ = true;
+#endif
+    uint64_t fingerprint_ = 0;
+    long missed_ = 0;
 };
 
 } // namespace kv

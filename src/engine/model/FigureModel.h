@@ -43,9 +43,7 @@ namespace kv {
 // element to the next.
 enum class TTableBuild { AtOnce, OnDemand };
 
-// A table of fixed size: indexable like an array, never resized. Every way of
-// reaching its elements for writing counts as a write (Writes()), so that what is
-// derived from a table can tell it is stale without trusting each writer to say so.
+// A table of fixed size: indexable like an array, never resized.
 template <class T, TTableBuild Build = TTableBuild::AtOnce> class TFixedTable {
 public:
     TFixedTable() = default;
@@ -57,17 +55,13 @@ public:
     }
     TFixedTable(TFixedTable&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-          built_(std::exchange(other.built_, 0)), writes_(other.writes_ + 1) {
-        ++other.writes_;
-    }
+          built_(std::exchange(other.built_, 0)) {}
     TFixedTable& operator=(TFixedTable&& other) noexcept {
         if (this != &other) {
             Release();
             data_ = std::exchange(other.data_, nullptr);
             size_ = std::exchange(other.size_, 0);
             built_ = std::exchange(other.built_, 0);
-            writes_ += other.writes_ + 1;
-            ++other.writes_;
         }
         return *this;
     }
@@ -79,7 +73,6 @@ public:
         if constexpr (Build == TTableBuild::OnDemand)
             if (i >= built_) [[unlikely]]
                 BuildThrough(std::min(i, size_ - 1));
-        ++writes_;
         return data_[i];
     }
     const T& operator[](int i) const {
@@ -90,18 +83,14 @@ public:
     }
     int size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T* data() { return Written(); }
+    T* data() { return BuiltAll(); }
     const T* data() const { return BuiltAll(); }
-    T* begin() { return Written(); }
-    T* end() { return Written() + size_; }
+    T* begin() { return BuiltAll(); }
+    T* end() { return BuiltAll() + size_; }
     const T* begin() const { return BuiltAll(); }
     const T* end() const { return BuiltAll() + size_; }
-    std::span<T> span() { return {Written(), static_cast<size_t>(size_)}; }
+    std::span<T> span() { return {BuiltAll(), static_cast<size_t>(size_)}; }
     std::span<const T> span() const { return {BuiltAll(), static_cast<size_t>(size_)}; }
-    // How often the elements were reached for writing (or the table moved): equal
-    // counts of one table mean no element changed in between, as long as nobody
-    // kept a pointer from an earlier access to write through later.
-    uint64_t Writes() const { return writes_; }
 
 private:
     // Builds the elements up to and including i (below the size). A model belongs to
@@ -114,10 +103,6 @@ private:
         if constexpr (Build == TTableBuild::OnDemand)
             if (built_ < size_) BuildThrough(size_ - 1);
         return data_;
-    }
-    T* Written() {
-        ++writes_;
-        return BuiltAll();
     }
     [[gnu::noinline]] static const T& Blank() {
         static const T blank{};
@@ -135,7 +120,6 @@ private:
     T* data_ = nullptr;
     int size_ = 0;
     mutable int built_ = 0; // elements [0, built_) exist
-    uint64_t writes_ = 0;
 };
 
 // The object tables a step appends to.
@@ -197,6 +181,13 @@ public:
     // Distinct for every model made in the process: a model read in or lent in place
     // of another is never taken for it, even at the same address.
     uint64_t Serial() const { return serial_; }
+    // What is derived from the figure as a whole (the window's index of it) is kept
+    // while this count stands. Whoever changes the figure outside the element-wise
+    // executors counts it once: a replay, a step run or given back, a commit, each
+    // move of a drag, a figure put in place by a command or a dialog. The tables do
+    // not count their own writes, so that a replay pays nothing per element.
+    void NoteChange() { ++changes_; }
+    uint64_t Changes() const { return changes_; }
     TFigureGeometry Geometry() const { return capacities_.geometry; }
     bool IsHyperbolic() const { return capacities_.geometry == TFigureGeometry::Hyperbolic; }
     bool IsSpherical() const { return capacities_.geometry == TFigureGeometry::Spherical; }
@@ -475,7 +466,6 @@ private:
     TFigureCapacities capacities_;
     TFixedTable<int16_t> labelMap_; // label code -> point, -1 free
     int16_t freeHint_ = 0;          // every code below it is in use
-    uint64_t serial_ = 0;
     int16_t lastPoint_ = -1;
     int16_t lastSegment_ = -1;
     int16_t lastCircle_ = -1;
@@ -489,6 +479,8 @@ private:
     std::string textScratch_;
     std::vector<int16_t> codeScratch_;
     mutable std::string measureScratch_;
+    uint64_t serial_ = 0;
+    uint64_t changes_ = 0;
 };
 
 // The group of a point computed from the listed points, in every geometry: their

@@ -4,13 +4,10 @@
 // The window owns one list; the fill dialog edits it, documents store it as a 16-bit
 // count followed by the 214-byte records in list order.
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "kernel/BinaryIO.h"
@@ -31,98 +28,9 @@ inline constexpr int FillPolygonString = 796;    // "polígono"
 // chosen region.
 enum class TFillPlace { Before, After };
 
-// A vector of regions that counts every way of reaching them for writing, as the
-// figure's tables do (TFixedTable::Writes), so that what is derived from the list can
-// tell it is stale. Iterators are plain pointers.
-class TFillRegionVector {
-public:
-    using value_type = TFillRegion;
-    using size_type = size_t;
-    using iterator = TFillRegion*;
-    using const_iterator = const TFillRegion*;
-
-    TFillRegionVector() = default;
-    TFillRegionVector(std::initializer_list<TFillRegion> list) : v_(list) {}
-    TFillRegionVector(const TFillRegionVector& other) = default;
-    // A list copied over this one counts as written, past both counts.
-    TFillRegionVector& operator=(const TFillRegionVector& other) {
-        v_ = other.v_;
-        writes_ = std::max(writes_, other.writes_) + 1;
-        return *this;
-    }
-    TFillRegionVector& operator=(std::vector<TFillRegion> regions) {
-        ++writes_;
-        v_ = std::move(regions);
-        return *this;
-    }
-    TFillRegionVector& operator=(std::initializer_list<TFillRegion> list) {
-        ++writes_;
-        v_ = list;
-        return *this;
-    }
-    operator const std::vector<TFillRegion>&() const { return v_; }
-
-    size_t size() const { return v_.size(); }
-    bool empty() const { return v_.empty(); }
-    const TFillRegion* data() const { return v_.data(); }
-    const TFillRegion* begin() const { return v_.data(); }
-    const TFillRegion* end() const { return v_.data() + v_.size(); }
-    const TFillRegion& operator[](size_t i) const { return v_[i]; }
-    const TFillRegion& front() const { return v_.front(); }
-    const TFillRegion& back() const { return v_.back(); }
-
-    TFillRegion* data() { return Written(); }
-    TFillRegion* begin() { return Written(); }
-    TFillRegion* end() { return Written() + v_.size(); }
-    TFillRegion& operator[](size_t i) { return Written()[i]; }
-    TFillRegion& front() { return Written()[0]; }
-    TFillRegion& back() { return Written()[v_.size() - 1]; }
-    void push_back(const TFillRegion& region) {
-        ++writes_;
-        v_.push_back(region);
-    }
-    template <class... A> TFillRegion& emplace_back(A&&... args) {
-        ++writes_;
-        return v_.emplace_back(std::forward<A>(args)...);
-    }
-    TFillRegion* insert(const TFillRegion* at, const TFillRegion& region) {
-        ++writes_;
-        const auto k = v_.insert(v_.begin() + (at - v_.data()), region) - v_.begin();
-        return v_.data() + k;
-    }
-    TFillRegion* erase(const TFillRegion* at) {
-        ++writes_;
-        const auto k = v_.erase(v_.begin() + (at - v_.data())) - v_.begin();
-        return v_.data() + k;
-    }
-    void assign(size_t n, const TFillRegion& region) {
-        ++writes_;
-        v_.assign(n, region);
-    }
-    void resize(size_t n) {
-        ++writes_;
-        v_.resize(n);
-    }
-    void reserve(size_t n) { v_.reserve(n); }
-    void clear() {
-        ++writes_;
-        v_.clear();
-    }
-    // How often the regions were reached for writing.
-    uint64_t Writes() const { return writes_; }
-
-private:
-    TFillRegion* Written() {
-        ++writes_;
-        return v_.data();
-    }
-    std::vector<TFillRegion> v_;
-    uint64_t writes_ = 0;
-};
-
 struct TFillRegionList {
     // In drawing order. The records' links are not used: the order is the vector's.
-    TFillRegionVector regions;
+    std::vector<TFillRegion> regions;
 
     int Count() const { return static_cast<int>(regions.size()); }
     bool Empty() const { return regions.empty(); }

@@ -60,15 +60,14 @@ struct TFigr10Win::THosts {
             TFillContext& ctx = w_.FillContext(dc);
             const TPointTableRef table = w_.PointTable();
             const TFigureModel& f = std::as_const(w_).Figure();
-            // Drawn over the flags of the figure's own points, the figure's index leaves
-            // out the regions wholly beside the view, which the flags would refuse one
-            // by one; the rest are asked as before.
+            // Drawn over the flags of the figure's own points, the figure's index (brought
+            // up to the figure by the layer) leaves out the regions wholly beside the
+            // view, which the flags would refuse one by one; the rest are asked as before.
             TFigureIndex* const indexed = w_.FigureIndex();
             if (indexed && !ctx.hyperbolic && ctx.target == TDrawTarget::Screen &&
                 ctx.pointSidesOf == table.points && table.points == &f.points[0] &&
-                regions.data() == f.fillRegions.regions.data()) {
+                regions.data() == f.fillRegions.regions.data() && indexed->Follows(f)) {
                 TFigureIndex& index = *indexed;
-                index.Follow(f);
                 const TViewState& v = ctx.view->State();
                 const std::span<const int32_t> near = index.RegionsNear({v.xmin, v.xmax, v.ymin, v.ymax});
                 std::fill(nothing.begin(), nothing.end(), 1);

@@ -318,6 +318,7 @@ protected:
     void CountSkippedUserFunctions(int n) { skippedFunctions_ += n; }
     // The document's replayer (made again when a read document replaced the model).
     TReplayer& Replayer() { return Document().Replayer(); }
+
 public:
     // The figure's index, the paint's scratch: brought up to the figure where a layer
     // draws it, and kept through view changes. Null while it is not used: every

@@ -327,8 +327,7 @@ int TFigrWin::MarkHalfSize(int deviceWidth, int pointSize) {
 }
 
 void TFigrWin::DrawPointsAndLabels(TDeviceContext& dc, int from, int colour) {
-    // Read only: reaching the tables for writing would make the figure's index stale.
-    const TFigureModel& f = Figure();
+    TFigureModel& f = Figure();
     const int first = from < 0 ? 0 : from;
     const int last = from < 0 ? f.LastPoint() : std::min<int>(from, f.LastPoint());
     const int factor = MetafileOptions().recording ? MetafileOptions().highResolutionFactor : 1;

@@ -423,7 +423,7 @@ void CopyTilingFills(const TFigureModel& m, const TImageWork& images, TTilingWor
     std::sort(which.begin(), which.end());
     const int before = list.Count();
     if (CopyFillToImages(m, images, list, true, which) == 0) return;
-    TFillRegionVector& r = list.regions;
+    std::vector<TFillRegion>& r = list.regions;
     size_t kept = static_cast<size_t>(before);
     for (size_t i = kept; i < r.size(); ++i) {
         const uint64_t key = TriangleKey(r[i]);

@@ -18,9 +18,6 @@ struct TPenroseModel : TPictureModel {
     TPointTables PointTables() override {
         return {std::span<TVec2>(tiling->MutableVertices(), MaxPenrosePoints), defined, {}};
     }
-    TReadPointTables ReadPointTables() const override {
-        return {std::span<const TVec2>(tiling->MutableVertices(), MaxPenrosePoints), defined, {}};
-    }
 
     std::unique_ptr<TPenroseTiling> tiling;
     TPenroseOptions options;
