@@ -91,8 +91,8 @@ void CloseLatticeWindow(TIndexedPlaneWin& w) {
 }
 
 // The whole window drawn through the index and again looking at every record: the
-// number of pixels that differ. A figure that just changed is drawn through the index
-// from its second drawing on: the first is drawn too.
+// number of pixels that differ. A figure that changes from drawing to drawing is drawn
+// without the index until it stands for one: two drawings are made, the second compared.
 int PixelsOffTheFreshPicture(TIndexedPlaneWin& w) {
     const TWindowRect client = w.ClientRect();
     TBitmap indexed(client.width, client.height), fresh(client.width, client.height);
@@ -138,9 +138,6 @@ protected:
 TEST(FigureIndex, OnlyAChangeOfTheFigureBuildsItAgain) {
     TIndexedPlaneWin w;
     CloseLatticeWindow(w);
-    // A figure is drawn through the index from its second drawing on.
-    ASSERT_TRUE(DrawsSomething(w));
-    EXPECT_EQ(w.FigureIndex()->Builds(), 0);
     ASSERT_TRUE(DrawsSomething(w));
     const long built = w.FigureIndex()->Builds();
     ASSERT_EQ(built, 1);
@@ -157,16 +154,18 @@ TEST(FigureIndex, OnlyAChangeOfTheFigureBuildsItAgain) {
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
     EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
-    // A figure that changes before every drawing (as a drag's does) is drawn without
-    // building the index at all.
-    for (int k = 0; k < 3; ++k) {
+    // A figure that changes before every drawing (as a drag's does) builds the index
+    // once, and again only once it stands for a drawing.
+    for (int k = 0; k < 4; ++k) {
         ASSERT_EQ(
             w.RunStep(StepTypeSegment, {static_cast<int16_t>(k), static_cast<int16_t>(40 + k), 0, 0, 0}), 0);
         ASSERT_TRUE(DrawsSomething(w));
     }
-    EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
-    ASSERT_TRUE(DrawsSomething(w));
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 2);
+    ASSERT_TRUE(DrawsSomething(w));
+    EXPECT_EQ(w.FigureIndex()->Builds(), built + 3);
+    ASSERT_TRUE(DrawsSomething(w));
+    EXPECT_EQ(w.FigureIndex()->Builds(), built + 3);
     EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
 }
 

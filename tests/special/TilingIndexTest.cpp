@@ -38,8 +38,8 @@ void CloseTiling(TIndexedTilingWin& w, int preset) {
 }
 
 // Pixels that differ between the window drawn through the index and drawn looking at
-// every record. A tiling that just changed is drawn through the index from its second
-// drawing on: the first is drawn too.
+// every record. A tiling that changes from drawing to drawing is drawn without the
+// index until it stands for one: two drawings are made, the second compared.
 int TilingPixelsOffFresh(TIndexedTilingWin& w) {
     const TWindowRect client = w.ClientRect();
     TBitmap indexed(client.width, client.height), fresh(client.width, client.height);

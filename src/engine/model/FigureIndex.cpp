@@ -194,12 +194,14 @@ bool TFigureIndex::Follows(const TFigureModel& f) const {
 
 bool TFigureIndex::Follow(const TFigureModel& f) {
     const TKey key = KeyOf(f);
+    const bool changed = !(key == seen_), again = changed && lastChanged_;
+    seen_ = key;
+    lastChanged_ = changed;
     if (built_ && key == key_) {
         if (!checked_ || Fingerprint(f) == fingerprint_) return true;
         // The figure changed and nobody counted it: built again, and told.
         ++missed_;
-    } else if (!(key == seen_)) {
-        seen_ = key;
+    } else if (again) {
         return false;
     }
     const int32_t points = f.LastPoint() + 1;

@@ -20,10 +20,10 @@ class TFigureModel;
 
 class TFigureIndex {
 public:
-    // Brings the index up to the figure when the figure stands as it stood at the last
-    // call, and answers whether the index follows it: a figure that changes at every
-    // drawing (a drag, an animation) is drawn without the index and never pays for
-    // building it; from its second drawing on, an unchanged figure is drawn through it.
+    // Brings the index up to the figure and answers whether it follows it, except for
+    // a figure that changed before this call and before the last one too: a figure
+    // changing at every drawing (a drag, an animation) pays for one build at most and
+    // is drawn without the index until it stands still for a drawing.
     bool Follow(const TFigureModel& f);
     // Whether the index follows the figure as it stands (nothing built or checked).
     bool Follows(const TFigureModel& f) const;
@@ -100,8 +100,9 @@ private:
     static TKey KeyOf(const TFigureModel& f);
     static uint64_t Fingerprint(const TFigureModel& f);
     TKey key_;
-    // The figure's key at the last Follow.
+    // The figure's key at the last Follow, and whether it had changed then.
     TKey seen_;
+    bool lastChanged_ = false;
     bool built_ = false;
     long builds_ = 0;
 #ifdef NDEBUG
