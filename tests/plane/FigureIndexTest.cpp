@@ -23,6 +23,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
 #include "platform/PaintDc.h"
+#include "platform/PolledKeys.h"
 #include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
@@ -282,6 +283,46 @@ TEST(FigureIndex, ADragAndADocumentReadInLeaveTheIndexedPictureFresh) {
     EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.Figure().fillRegions.Count(), (IndexLatticeSide - 1) * (IndexLatticeSide - 1) / 2 - 1);
     EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
+}
+
+// An animation's frames: each replays the figure and draws it, as the screen does while
+// the loop runs; a point that follows the animation variable crosses the close view
+// with its segment, and every frame's picture through the index is the fresh one.
+class TAnimatedIndexWin : public TIndexedPlaneWin {
+public:
+    void RenderFrame() override {
+        TIndexedPlaneWin::RenderFrame();
+        off.push_back(PixelsOffTheFreshPicture(*this));
+        missed.push_back(FigureIndex()->MissedChanges());
+        xs.push_back(Figure().points[Figure().LastPoint()].x);
+        if (off.size() == 4) PushPolledKey({'S', 0}, this);
+    }
+    std::vector<int> off;
+    std::vector<long> missed;
+    std::vector<Real> xs;
+};
+
+TEST(FigureIndex, AnAnimationFrameLeavesTheIndexedPictureFresh) {
+    ClearPolledKeys();
+    TAnimatedIndexWin w;
+    CloseLatticeWindow(w);
+    w.AnimSettings().speed = 1;
+    // Steps of a hundredth of the range: the point moves 4 to the right at each frame,
+    // from beside the close view across it and out again.
+    w.Expr().AnimVar(0) = {0, 0, 1};
+    ASSERT_EQ(w.RunStep(StepTypePointByCoordinates, {}, "400*#-6", "0.5"), 0);
+    const int16_t moving = static_cast<int16_t>(w.Figure().LastPoint());
+    ASSERT_EQ(w.RunStep(StepTypeSegment, {moving, 0, 0, 0, 0}), 0);
+    ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+    w.Animate(0, false);
+    ClearPolledKeys();
+    ASSERT_EQ(w.off.size(), 4u);
+    for (size_t k = 0; k < w.off.size(); ++k) {
+        EXPECT_EQ(w.off[k], 0) << "frame " << k;
+        EXPECT_EQ(w.missed[k], 0) << "frame " << k;
+        // The frames did their work: the point moved at each.
+        if (k > 0) EXPECT_NE(w.xs[k], w.xs[k - 1]) << "frame " << k;
+    }
 }
 
 // Every item of the plane menu, on the lattice seen close: whatever it did, the picture
