@@ -17,6 +17,7 @@ TPlanePaint TFigrAWin::PaintContext(TDeviceContext& dc) {
     TPlanePaint p;
     p.fill = &FillContext(dc);
     p.figure = &Figure();
+    p.index = FigureIndex();
     p.lists = &PlaneModel();
     p.hyperbolic = IsHyperbolic();
     p.model = HypModel();

@@ -31,14 +31,32 @@ void DrawEuclideanFigureLayer(TFigrDWin& w, TDeviceContext& dc) {
         w.DrawAxesAndGrid(dc);
         return;
     }
-    // The fills and segments ask about each point many times.
     const TFigureModel& f = w.Figure();
-    TPointSidesScope sides(w.FillContext(dc), &f.points[0], f.LastPoint() + 1);
-    if (!w.CommandState().slowMotion) w.DrawFillRegions(dc);
-    w.DrawAxesAndGrid(dc);
-    const TPlanePaint paint = w.PaintContext(dc);
-    kv::DrawSegments(paint);
-    kv::DrawCircles(paint);
+    TFillContext& ctx = w.FillContext(dc);
+    const auto draw = [&w, &dc] {
+        if (!w.CommandState().slowMotion) w.DrawFillRegions(dc);
+        w.DrawAxesAndGrid(dc);
+        const TPlanePaint paint = w.PaintContext(dc);
+        kv::DrawSegments(paint);
+        kv::DrawCircles(paint);
+    };
+    TFigureIndex* const indexed = w.FigureIndex();
+    if (indexed && ctx.target == TDrawTarget::Screen && !ctx.pictex && !w.IsHyperbolic() &&
+        indexed->Follow(f)) {
+        // The screen's drawing asks the figure's index for the segments and regions
+        // near the view, and flags only the points those ask about.
+        TFigureIndex& index = *indexed;
+        const TViewState& v = ctx.view->State();
+        const TRealRect far = FarSidesBox(*ctx.view, index.LargestX(), index.LargestY());
+        const std::span<const int32_t> asked = index.PointsNear({v.xmin, v.xmax, v.ymin, v.ymax}, far);
+        TPointSidesScope sides(ctx, &f.points[0], f.LastPoint() + 1, asked, index.LargestX(),
+                               index.LargestY());
+        draw();
+        return;
+    }
+    // The fills and segments ask about each point many times.
+    TPointSidesScope sides(ctx, &f.points[0], f.LastPoint() + 1);
+    draw();
 }
 
 } // namespace

@@ -161,6 +161,7 @@ void TFigrGWin::GuessNewExample() {
         f.fillRegions.regions.push_back(region);
     }
     f.fillRegions.Renumber();
+    f.NoteChange();
     // Centred on its vertex, a red label is half lost on the red fill.
     PlaceLabelsOutside();
     // Nothing of the example can be undone or listed.

@@ -366,7 +366,8 @@ bool FarLinesInside(const TSideLines& a) {
     return a.low <= a.farLow && a.low <= a.farHigh && a.farLow <= a.high && a.farHigh <= a.high;
 }
 
-// The largest magnitude of the points' coordinates, NaNs passed over.
+} // namespace
+
 void LargestCoordinates(const TVec2* points, int32_t count, Real& maxX, Real& maxY) {
     // Two maxima an axis, the even and the odd points, so that each step waits for
     // the one before the last; a NaN leaves either as it was.
@@ -384,6 +385,8 @@ void LargestCoordinates(const TVec2* points, int32_t count, Real& maxX, Real& ma
     }
     maxX = std::max(mx0, mx1), maxY = std::max(my0, my1);
 }
+
+namespace {
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__SSE2__)
 constexpr bool ShortKeysReadable = true;
@@ -529,6 +532,10 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
     std::vector<uint8_t>& sides = ctx.pointSides;
     sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
     ctx.pointSidesOf = points;
+    ctx.pointSidesListed = false;
+    // No point is flagged far: a box no point lies beyond.
+    const Real huge = std::numeric_limits<Real>::infinity();
+    ctx.farSides = {-huge, huge, -huge, huge};
     if (count <= 0) return;
     const TViewState& v = ctx.view->State();
     // The margins grow with the table's largest coordinates. Their exponents bound
@@ -545,13 +552,17 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
                  std::ldexp(Real{1}, static_cast<int>(ey) - 16381), farX, farY);
         if (FarLinesInside(nearX) && FarLinesInside(nearY) && FarLinesInside(farX) && FarLinesInside(farY) &&
             PlainNumbers(nearX) && PlainNumbers(nearY) && PlainNumbers(farX) && PlainNumbers(farY) &&
-            FlagsByShortKeys(points, keys.data(), count, sides.data(), farX, nearX, farY, nearY))
+            FlagsByShortKeys(points, keys.data(), count, sides.data(), farX, nearX, farY, nearY)) {
+            // The true far lines lie between these and the view's sides.
+            ctx.farSides = {farX.farLow, farX.farHigh, farY.farLow, farY.farHigh};
             return;
+        }
     }
     Real maxX = 0, maxY = 0;
     LargestCoordinates(points, count, maxX, maxY);
     TSideLines x, y;
     FarLines(v, maxX, maxY, x, y);
+    ctx.farSides = {x.farLow, x.farHigh, y.farLow, y.farHigh};
     if (FarLinesInside(x) && FarLinesInside(y)) {
         FlagsBetweenLines(points, count, sides.data(), x, x, y, y);
         return;
@@ -559,6 +570,35 @@ TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32
     for (int32_t i = 0; i < count; ++i) {
         const TVec2& p = points[i];
         sides[i] = static_cast<uint8_t>(
+            (p.x < x.low ? PointLeft : 0) | (p.x > x.high ? PointRight : 0) | (p.y < y.low ? PointBelow : 0) |
+            (p.y > y.high ? PointAbove : 0) | (p.x < x.farLow ? PointFarLeft : 0) |
+            (p.x > x.farHigh ? PointFarRight : 0) | (p.y < y.farLow ? PointFarBelow : 0) |
+            (p.y > y.farHigh ? PointFarAbove : 0));
+    }
+}
+
+TRealRect FarSidesBox(const TWorldView& view, Real maxX, Real maxY) {
+    TSideLines x, y;
+    FarLines(view.State(), maxX, maxY, x, y);
+    return {x.farLow, x.farHigh, y.farLow, y.farHigh};
+}
+
+TPointSidesScope::TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count,
+                                   std::span<const int32_t> listed, Real maxX, Real maxY)
+    : ctx_(ctx) {
+    std::vector<uint8_t>& sides = ctx.pointSides;
+    sides.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    ctx.pointSidesOf = points;
+    ctx.pointSidesListed = true;
+    ctx.pointSidesOnly = listed;
+    TSideLines x, y;
+    FarLines(ctx.view->State(), maxX, maxY, x, y);
+    ctx.farSides = {x.farLow, x.farHigh, y.farLow, y.farHigh};
+    // The flags' definition, point by point: the few points a close view asks about.
+    for (const int32_t i : listed) {
+        if (i < 0 || i >= count) continue;
+        const TVec2& p = points[i];
+        sides[static_cast<size_t>(i)] = static_cast<uint8_t>(
             (p.x < x.low ? PointLeft : 0) | (p.x > x.high ? PointRight : 0) | (p.y < y.low ? PointBelow : 0) |
             (p.y > y.high ? PointAbove : 0) | (p.x < x.farLow ? PointFarLeft : 0) |
             (p.x > x.farHigh ? PointFarRight : 0) | (p.y < y.farLow ? PointFarBelow : 0) |
@@ -577,6 +617,15 @@ bool PrepareCodeSides(TFillContext& ctx, const TPointTableRef& table) {
         ctx.pointSidesOf != table.points)
         return false;
     const size_t n = std::min(ctx.pointSides.size(), static_cast<size_t>(std::max(table.count, 0)));
+    if (ctx.pointSidesListed) {
+        // Only the listed points are asked about; no flag refuses nothing.
+        ctx.codeSides.assign(n, 0);
+        for (const int32_t i : ctx.pointSidesOnly)
+            if (i >= 0 && static_cast<size_t>(i) < n)
+                ctx.codeSides[static_cast<size_t>(i)] =
+                    table.defined[i] ? ctx.pointSides[static_cast<size_t>(i)] & PointBeside : CodeUndefined;
+        return true;
+    }
     ctx.codeSides.resize(n);
     for (size_t i = 0; i < n; ++i)
         ctx.codeSides[i] = table.defined[i] ? ctx.pointSides[i] & PointBeside : CodeUndefined;

@@ -121,6 +121,13 @@ struct TFillContext {
     // pointSides.size() points of the table at pointSidesOf, for the view.
     std::vector<uint8_t> pointSides;
     const TVec2* pointSidesOf = nullptr;
+    // With those flags: a point strictly beyond a side of this box has that side's far
+    // flag (PointFarLeft for x < xmin, ...), so that anything lying wholly beyond one
+    // side of it is refused as the flags would refuse it.
+    TRealRect farSides;
+    // The flags are those of pointSidesOnly's points alone (the others 0).
+    bool pointSidesListed = false;
+    std::span<const int32_t> pointSidesOnly;
     // Scratch of TPointSidesScope: two short keys a point (see there).
     std::vector<int32_t> pointKeys;
     // Scratch of PolygonsCodesPaintNothing: per flagged point its PointBeside flags,
@@ -150,13 +157,28 @@ inline constexpr uint8_t PointFarBeside = PointFarLeft | PointFarRight | PointFa
 class TPointSidesScope {
 public:
     TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count);
-    ~TPointSidesScope() { ctx_.pointSidesOf = nullptr; }
+    // The flags of the listed points alone, for a layer that knows which points its
+    // drawing asks about: maxX and maxY are the largest coordinate magnitudes of the
+    // whole table (LargestCoordinates), from which the far lines follow. Every other
+    // point gets no flag, which refuses nothing.
+    TPointSidesScope(TFillContext& ctx, const TVec2* points, int32_t count, std::span<const int32_t> listed,
+                     Real maxX, Real maxY);
+    ~TPointSidesScope() {
+        ctx_.pointSidesOf = nullptr;
+        ctx_.pointSidesListed = false;
+    }
     TPointSidesScope(const TPointSidesScope&) = delete;
     TPointSidesScope& operator=(const TPointSidesScope&) = delete;
 
 private:
     TFillContext& ctx_;
 };
+
+// The largest magnitude of the points' coordinates, NaNs passed over.
+void LargestCoordinates(const TVec2* points, int32_t count, Real& maxX, Real& maxY);
+// The box of TFillContext::farSides the flags of a table with these largest
+// coordinate magnitudes have in the view.
+TRealRect FarSidesBox(const TWorldView& view, Real maxX, Real maxY);
 
 // The flags of points a and b of the table the scope holds both of, or 0.
 inline uint8_t CommonPointSides(const TFillContext& ctx, const TVec2* points, int a, int b) {

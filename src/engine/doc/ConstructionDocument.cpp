@@ -34,6 +34,8 @@ TExecEnvironment& TConstructionDocument::Environment() {
 }
 
 int16_t TConstructionDocument::ExecuteStep(TStep& step, std::string* description, TListingSink* listing) {
+    // A step run outside a replay changes the figure (a replay counts itself once).
+    Figure().NoteChange();
     TExecContext ctx{Figure(), step, firstExecution_, Environment(), listing};
     return Executors().Execute(step.type, ctx, description);
 }

@@ -79,6 +79,8 @@ void UndoNonFiniteStep(TFigureModel& m, int first) {
 
 int TReplayer::Replay(std::span<TStep> steps, const TReplayRequest& request) {
     if (request.resetTables) model_.ResetObjectTables();
+    // Counted once for the whole run, not per table write.
+    model_.NoteChange();
     listed_ = 0;
     slowFinished_ = false;
     refused_ = -1;

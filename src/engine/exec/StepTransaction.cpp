@@ -87,6 +87,7 @@ bool TStepTransaction::Finish(TCommitPolicy policy) {
         return false;
     }
     finished_ = true;
+    site_.Figure().NoteChange();
     site_.Committed(policy);
     return true;
 }
@@ -94,6 +95,8 @@ bool TStepTransaction::Finish(TCommitPolicy policy) {
 bool TStepTransaction::CommitChange(TCommitPolicy policy) {
     if (finished_) return false;
     finished_ = true;
+    // The change was made in place (a drag's points): the commit is where it is told.
+    site_.Figure().NoteChange();
     site_.SetModified(true);
     site_.Committed(policy);
     return true;
@@ -112,6 +115,7 @@ void TStepTransaction::GiveBack() {
     // The ends first: what a replay does not make again (the fill regions) goes
     // back only so.
     f.GiveBackTo(ends_);
+    f.NoteChange();
     // A step that ran or was appended may have changed older objects: the figure is
     // made again from the steps that stay (a replay allocates nothing; a failure is
     // rare). Without steps before it there is nothing older that a step makes.

@@ -1,6 +1,7 @@
 #include "engine/model/FigureModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -53,6 +54,8 @@ TFigureModel::TFigureModel(const TFigureCapacities& capacities)
     : points(MaxPoints), defined(MaxPoints), visible(MaxPoints), selected(MaxPoints), imageFlags(MaxPoints),
       attrs(MaxPoints), defs(MaxPoints), screenX(MaxPoints), screenY(MaxPoints), pointList(MaxPoints + 1),
       capacities_(capacities), labelMap_(MaxPoints) {
+    static std::atomic<uint64_t> made{0};
+    serial_ = ++made;
     // Negative sizes from a caller become empty tables.
     capacities_.segments = std::max(capacities_.segments, 0);
     capacities_.circles = std::max(capacities_.circles, 0);

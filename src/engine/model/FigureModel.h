@@ -178,6 +178,16 @@ public:
     TFigureModel& operator=(const TFigureModel&) = delete;
 
     const TFigureCapacities& Capacities() const { return capacities_; }
+    // Distinct for every model made in the process: a model read in or lent in place
+    // of another is never taken for it, even at the same address.
+    uint64_t Serial() const { return serial_; }
+    // What is derived from the figure as a whole (the window's index of it) is kept
+    // while this count stands. Whoever changes the figure outside the element-wise
+    // executors counts it once: a replay, a step run or given back, a commit, each
+    // move of a drag, a figure put in place by a command or a dialog. The tables do
+    // not count their own writes, so that a replay pays nothing per element.
+    void NoteChange() { ++changes_; }
+    uint64_t Changes() const { return changes_; }
     TFigureGeometry Geometry() const { return capacities_.geometry; }
     bool IsHyperbolic() const { return capacities_.geometry == TFigureGeometry::Hyperbolic; }
     bool IsSpherical() const { return capacities_.geometry == TFigureGeometry::Spherical; }
@@ -469,6 +479,8 @@ private:
     std::string textScratch_;
     std::vector<int16_t> codeScratch_;
     mutable std::string measureScratch_;
+    uint64_t serial_ = 0;
+    uint64_t changes_ = 0;
 };
 
 // The group of a point computed from the listed points, in every geometry: their

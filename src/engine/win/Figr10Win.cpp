@@ -20,6 +20,7 @@
 #include "platform/KeyPoll.h"
 #include "platform/PaintDc.h"
 #include "platform/Resources.h"
+#include "view/ViewState.h"
 
 namespace kv {
 
@@ -57,9 +58,41 @@ struct TFigr10Win::THosts {
                                     std::span<uint8_t> nothing) override {
             if (w_.IsSpherical()) return false;
             TFillContext& ctx = w_.FillContext(dc);
+            const TPointTableRef table = w_.PointTable();
+            const TFigureModel& f = std::as_const(w_).Figure();
+            // Drawn over the flags of the figure's own points, the figure's index (brought
+            // up to the figure by the layer) leaves out the regions wholly beside the
+            // view, which the flags would refuse one by one; the rest are asked as before.
+            TFigureIndex* const indexed = w_.FigureIndex();
+            if (indexed && !ctx.hyperbolic && ctx.target == TDrawTarget::Screen &&
+                ctx.pointSidesOf == table.points && table.points == &f.points[0] &&
+                regions.data() == f.fillRegions.regions.data() && indexed->Follows(f)) {
+                TFigureIndex& index = *indexed;
+                const TViewState& v = ctx.view->State();
+                const std::span<const int32_t> near = index.RegionsNear({v.xmin, v.xmax, v.ymin, v.ymax});
+                std::fill(nothing.begin(), nothing.end(), 1);
+                nearNothing_.resize(near.size());
+                const size_t count = near.size();
+                kv::PolygonsCodesPaintNothing(
+                    ctx, table, count,
+                    [regions, near, count](size_t k) -> const int16_t* {
+                        if (k + RegionsAhead < count) {
+                            const auto* next =
+                                reinterpret_cast<const char*>(&regions[near[k + RegionsAhead]]);
+                            __builtin_prefetch(next);
+                            __builtin_prefetch(next + offsetof(TFillRegion, circle));
+                        }
+                        const TFillRegion& region = regions[near[k]];
+                        return region.circle < 0 ? region.points : nullptr;
+                    },
+                    nearNothing_);
+                for (size_t k = 0; k < count; ++k)
+                    nothing[near[k]] = nearNothing_[k];
+                return true;
+            }
             const size_t count = regions.size();
             kv::PolygonsCodesPaintNothing(
-                ctx, w_.PointTable(), count,
+                ctx, table, count,
                 [regions, count](size_t i) -> const int16_t* {
                     // The regions are far larger than a cache line and read once a
                     // drawing: the next ones are asked for ahead.
@@ -77,6 +110,10 @@ struct TFigr10Win::THosts {
         void FillCircleRegion(TDeviceContext& dc, const TFillRegion& region) override {
             w_.FillCircleRegion(dc, region);
         }
+
+    private:
+        // The answers for the regions the index names, reused from drawing to drawing.
+        std::vector<uint8_t> nearNothing_;
     };
 
     class TTemporaryTraceMarks : public TBase<TTemporaryTraceHost> {

@@ -27,6 +27,7 @@
 #include "engine/exec/StepTransaction.h"
 #include "engine/model/CommandState.h"
 #include "engine/model/DataSamples.h"
+#include "engine/model/FigureIndex.h"
 #include "engine/model/KindDocument.h"
 #include "engine/win/Figr09Win.h"
 
@@ -318,6 +319,14 @@ protected:
     // The document's replayer (made again when a read document replaced the model).
     TReplayer& Replayer() { return Document().Replayer(); }
 
+public:
+    // The figure's index, the paint's scratch: brought up to the figure where a layer
+    // draws it, and kept through view changes. Null while it is not used: every
+    // drawing then looks at every record (the tests' picture to compare with).
+    TFigureIndex* FigureIndex() { return figureIndexUsed_ ? &figureIndex_ : nullptr; }
+    void UseFigureIndex(bool on) { figureIndexUsed_ = on; }
+
+protected:
     std::vector<TDataSample> dataSamples_;
     std::array<std::unique_ptr<TTextWin>, 5> listWindows_;
 
@@ -368,6 +377,8 @@ private:
     TTraceCommands traceCommands_;
 
     // Painting.
+    TFigureIndex figureIndex_;
+    bool figureIndexUsed_ = true;
     int draggedPoint_ = -1;
     bool suppressRescale_ = false;
     // The client size and the view's half sizes at the last paint.

@@ -336,6 +336,7 @@ struct TFigr11Win::THosts {
             return w_.DescribeCircle(circle, out, firstPointOnly, withMeasures, withEquation);
         }
         void FillRegionsChanged() override {
+            w_.Figure().NoteChange();
             w_.InvalidateBuffer(Figr11FigureLayer);
             w_.Invalidate();
         }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/model/FigureIndex.h"
 #include "engine/model/FigureModel.h"
 #include "engine/model/StyleBox.h"
 #include "kernel/PenAttr.h"
@@ -20,6 +21,9 @@ struct TPlanePaint {
     // Made current for the target by the window; its scratch space is reused.
     TFillContext* fill = nullptr;
     const TFigureModel* figure = nullptr;
+    // The window's index of the figure (its scratch: a drawing brings it up to the
+    // figure and asks it), or null to look at every record.
+    TFigureIndex* index = nullptr;
     // The marks and the conics, with what the conics are drawn from (a directrix
     // conic's eccentricity, a five-point conic's shape) computed when the figure
     // changed: a paint reads them and changes nothing.

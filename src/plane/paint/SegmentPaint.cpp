@@ -1,10 +1,43 @@
 #include "plane/paint/SegmentPaint.h"
 
+#include <span>
+
 #include "platform/DeviceContext.h"
 #include "view/Arc.h"
 #include "view/Strokes.h"
 
 namespace kv {
+
+namespace {
+
+// The segments at(0) .. at(count - 1), each passed over when the points' flags put
+// both its ends beyond one and the same far line. Written once for the whole table
+// and for the index's list, so that the whole table's loop pays nothing for the list.
+template <class TAt>
+void DrawSegmentsAt(const TPlanePaint& p, int count, TAt at, const uint8_t* sides, unsigned sided) {
+    const TFigureModel& f = p.Figure();
+    // The records are two cache lines each, read once a drawing: the next ones are
+    // asked for ahead.
+    constexpr int Ahead = 16;
+    for (int k = 0; k < count; ++k) {
+        if (k + Ahead < count) {
+            const auto* next = reinterpret_cast<const char*>(&f.segments[at(k + Ahead)]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(TSegmentRec) - 1);
+        }
+        const int i = at(k);
+        const TSegmentRec& r = f.segments[i];
+        if (!DrawnRecord(r.shown, r.pen)) continue;
+        if (r.count >= 2 && !r.extendedFirst && !r.extendedLast) {
+            const unsigned a = static_cast<uint16_t>(r.points[0]),
+                           b = static_cast<uint16_t>(r.points[r.count - 1]);
+            if (a < sided && b < sided && (sides[a] & sides[b] & PointFarBeside) != 0) continue;
+        }
+        DrawSegmentRecord(p, i, true);
+    }
+}
+
+} // namespace
 
 void DrawSegments(const TPlanePaint& p) {
     if (p.hideLines) return;
@@ -18,25 +51,18 @@ void DrawSegments(const TPlanePaint& p) {
     // CommonPointSides with its checks of the table made once for the loop.
     const uint8_t* sides = ctx.pointSides.data();
     const unsigned sided = flagged ? static_cast<unsigned>(ctx.pointSides.size()) : 0;
-    // The records are two cache lines each, read once a drawing: the next ones are
-    // asked for ahead.
-    constexpr int Ahead = 16;
-    const int last = f.LastSegment();
-    for (int i = 0; i <= last; ++i) {
-        if (i + Ahead <= last) {
-            const auto* next = reinterpret_cast<const char*>(&f.segments[i + Ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(TSegmentRec) - 1);
-        }
-        const TSegmentRec& r = f.segments[i];
-        if (!DrawnRecord(r.shown, r.pen)) continue;
-        if (r.count >= 2 && !r.extendedFirst && !r.extendedLast) {
-            const unsigned a = static_cast<uint16_t>(r.points[0]),
-                           b = static_cast<uint16_t>(r.points[r.count - 1]);
-            if (a < sided && b < sided && (sides[a] & sides[b] & PointFarBeside) != 0) continue;
-        }
-        DrawSegmentRecord(p, i, true);
+    if (flagged && p.index && p.index->Follows(f)) {
+        // With the flags, the figure's index (brought up to the figure by the layer)
+        // leaves out the segments wholly beyond a far line, which the flags would
+        // refuse one by one.
+        const std::span<const int32_t> near = p.index->SegmentsNear(ctx.farSides);
+        DrawSegmentsAt(
+            p, static_cast<int>(near.size()), [near](int k) { return near[static_cast<size_t>(k)]; }, sides,
+            sided);
+        return;
     }
+    DrawSegmentsAt(
+        p, f.LastSegment() + 1, [](int k) { return k; }, sides, sided);
 }
 
 void DrawSegmentRecord(const TPlanePaint& p, int i, bool keepPen) {
