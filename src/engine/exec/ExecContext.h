@@ -174,6 +174,13 @@ public:
     // still counts, and the line grows to reach it. Off by default.
     virtual bool AutoExtend() const { return false; }
 
+    // --- the regular polygon on a side (PolygonOnSide.h) -------------------------------
+    // Its n vertices (3 .. MaxPoints - 1) into vertices[0 .. n - 1], the ends a and b
+    // first, turning left (plane: x and y; sphere: unit vectors). 0, or the geometry's
+    // code for a side that bears no such polygon; the default places none (2).
+    virtual int16_t PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
+                                              TVec3* vertices);
+
     // --- the Soddy circles (SoddyCircles.h) -------------------------------------------
     // The three tangent circles of the step: centres of references 0..2; with the
     // variant flag the shown circles of references 7..9, else the circles about the
