@@ -175,9 +175,10 @@ public:
     virtual bool AutoExtend() const { return false; }
 
     // --- the regular polygon on a side (PolygonOnSide.h) -------------------------------
-    // Its n vertices (3 .. MaxPoints - 1) into vertices[0 .. n - 1], the ends a and b
-    // first, turning left (plane: x and y; sphere: unit vectors). 0, or the geometry's
-    // code for a side that bears no such polygon; the default places none (2).
+    // Its vertices after the ends a and b, turning left, into vertices[2 .. n - 1] (n in
+    // 3 .. MaxPoints - 1; plane: x and y; sphere: unit vectors); vertices[0] and [1] are
+    // the geometry's to use. 0, or the geometry's code for a side that bears no such
+    // polygon; the default places none (2).
     virtual int16_t PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
                                               TVec3* vertices);
 

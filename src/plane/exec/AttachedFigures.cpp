@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/exec/BasicSteps.h"
@@ -58,8 +59,12 @@ int16_t PlacePlanePolygonOnSide(const TFigureModel& m, int16_t a, int16_t b, int
         code = Vec2PolygonOnSide(x.data(), static_cast<int16_t>(n));
     }
     if (code) return CodeNotFound;
-    for (int i = 0; i < n; ++i)
-        vertices[i] = TVec3(x[i].x, x[i].y, 0);
+    // Copied as bytes: 80-bit loads and stores through the FPU would cost a replay more
+    // than the polygon's arithmetic.
+    for (int i = 2; i < n; ++i) {
+        std::memcpy(&vertices[i].x, &x[i].x, sizeof(Real));
+        std::memcpy(&vertices[i].y, &x[i].y, sizeof(Real));
+    }
     return 0;
 }
 
@@ -76,7 +81,7 @@ struct TPlanePolygonOnSide {
         return m.PointNear(at.x, at.y, tolerance);
     }
     static int16_t AddVertex(TExecContext& ctx, const TVec3& at, int16_t group) {
-        return AddPlanePoint(ctx.model, TVec2(at.x, at.y), group);
+        return ctx.model.AddPoint(at.x, at.y, group, -1) < 0 ? int16_t{-1} : ctx.model.LastPoint();
     }
     static void AddSide(TFigureModel& m, int16_t a, int16_t b) { AddPlaneLine(m, a, b, false, false); }
 };
