@@ -1,7 +1,8 @@
 // The replay of the plane construction steps, as every drag step and animation frame
 // runs it: a triangle, then a history cycling through bisectors, rays at an angle,
 // perpendiculars and parallels, tangents at and from points and common tangents, in
-// the Euclidean plane and in the Poincaré disk.
+// the Euclidean plane and in the Poincaré disk; and regular polygons on the triangle's
+// sides in both.
 #include <benchmark/benchmark.h>
 
 #include "engine/ExprEngine.h"
@@ -102,7 +103,33 @@ void BM_ReplayConstructionsHyperbolic(benchmark::State& state) {
     Replay(state, true);
 }
 
+// Regular polygons of 3 to 8 sides on the triangle's sides, either way round, every
+// sixth one taking the vertices it finds in place; argument 1 in the Poincaré disk.
+void BM_ReplayPolygonsOnSides(benchmark::State& state) {
+    const bool hyperbolic = state.range(0) != 0;
+    TPlaneRig rig(hyperbolic);
+    TFigureModel& m = rig.model;
+    m.points[0] = TVec2(-0.3, -0.2);
+    m.points[1] = TVec2(0.4, -0.1);
+    m.points[2] = TVec2(0.1, 0.5);
+    TStep triangle(53);
+    triangle.SetTexts("0.3", "0.4", "0.5");
+    triangle.SetStyle(3, TPenAttr{0, 1, 0});
+    rig.Command(triangle);
+    for (int i = 0; i < 120; ++i) {
+        const auto a = static_cast<int16_t>(i % 3), b = static_cast<int16_t>((i + 1 + i / 3 % 2) % 3);
+        TStep polygon = Styled(149, {static_cast<int16_t>(3 + i % 6), a, b, -1}, 4);
+        polygon.refs[39] = i % 6 == 5 ? int16_t{-1} : int16_t{1};
+        rig.Command(polygon);
+    }
+    rig.replayer.Replay(rig.history.Steps());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rig.replayer.Replay(rig.history.Steps()));
+    state.counters["points"] = rig.model.LastPoint() + 1;
+}
+
 } // namespace
 
 BENCHMARK(BM_ReplayConstructionsEuclidean)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplayConstructionsHyperbolic)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayPolygonsOnSides)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
 // What a drag replays at every mouse move in a spherical figure of whole figures: the
-// (2,3,5) tessellation (62 points, 15 mirrors), and a history of unit figures with a
-// ring of six circles and an open chain of fifty. The first executions are made once;
-// each run empties the tables and replays the steps.
+// (2,3,5) tessellation (62 points, 15 mirrors), a history of unit figures with a ring
+// of six circles and an open chain of fifty, and regular polygons on the sides of a
+// regular 12-gon. The first executions are made once; each run empties the tables and
+// replays the steps.
 
 #include <benchmark/benchmark.h>
 
@@ -85,5 +86,27 @@ void BM_SphereReplayUnitFiguresAndChains(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(b.m.LastPoint() + 1);
 }
 BENCHMARK(BM_SphereReplayUnitFiguresAndChains)->Unit(benchmark::kMicrosecond);
+
+// Regular polygons of 3 to 8 sides on the sides of a regular 12-gon, either way round,
+// every sixth one taking the vertices it finds in place.
+void BM_SphereReplayPolygonsOnSides(benchmark::State& state) {
+    TSphereFigureBench b;
+    if (!b.First(SphereBenchStep(55, {12, 2}, "", "160"))) {
+        state.SkipWithError("the 12-gon was not made");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) {
+        const auto a = static_cast<int16_t>(i % 12), next = static_cast<int16_t>((i + 1) % 12);
+        const bool reversed = i / 12 % 2 != 0;
+        TStep polygon(149, {static_cast<int16_t>(3 + i % 6), reversed ? next : a, reversed ? a : next, -1});
+        polygon.SetStyle(4, TPenAttr{0, 1, 0});
+        polygon.refs[39] = i % 6 == 5 ? int16_t{-1} : int16_t{1};
+        b.First(polygon);
+    }
+    for (auto _ : state)
+        b.Replay();
+    state.counters["points"] = static_cast<double>(b.m.LastPoint() + 1);
+}
+BENCHMARK(BM_SphereReplayPolygonsOnSides)->Unit(benchmark::kMicrosecond);
 
 } // namespace

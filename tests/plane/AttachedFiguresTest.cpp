@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "engine/exec/BasicSteps.h"
+#include "kernel/Capacities.h"
+#include "kernel/RefTable.h"
 #include "plane/support/PlaneStepWin.h"
 
 using namespace kv;
@@ -208,6 +210,83 @@ TEST(AttachedRegularPolygon, TheEngineCommandBuildsItOnTheRealWindow) {
     EXPECT_EQ(w.History().Steps().size(), 1u);
     EXPECT_EQ(f.LastPoint(), 3);
     EXPECT_EQ(f.LastSegment(), ab + 3);
+}
+
+namespace {
+
+// The three models with their section of tools/ref_polygon_on_side.py's table.
+struct PolySideModel {
+    const char* section;
+    bool hyperbolic, halfPlane;
+};
+constexpr PolySideModel PolySideModels[] = {
+    {"euclid", false, false}, {"disk", true, false}, {"half", true, true}};
+
+} // namespace
+
+// The vertices of tools/ref_polygon_on_side.py (A, B, then the new points in order) in
+// the Euclidean plane, the disk and the half-plane.
+TEST(AttachedRegularPolygon, VerticesMatchTheReferenceInEachModel) {
+    for (const PolySideModel& model : PolySideModels) {
+        for (const kvtest::RefRow& r : kvtest::LoadRefTable("polygon_on_side.tsv", model.section, "plane")) {
+            SCOPED_TRACE(std::string(model.section) + " " + r.name);
+            const auto n = static_cast<int16_t>(r.in.at(0));
+            TPlaneStepWin w(model.hyperbolic, model.halfPlane);
+            w.Point(r.in.at(1), r.in.at(2)), w.Point(r.in.at(3), r.in.at(4));
+            ASSERT_EQ(w.Run(Polygon(n, 0, 1, -1)), 0);
+            const TFigureModel& f = w.Figure();
+            ASSERT_EQ(f.LastPoint(), n - 1);
+            EXPECT_EQ(f.LastSegment(), n - 1);
+            for (int i = 0; i < n; ++i)
+                EXPECT_TRUE(kvtest::Near(f.points[i], r.Out(2 * static_cast<size_t>(i)))) << "vertex " << i;
+        }
+    }
+}
+
+// Each refusal with its code, in the order the checks come (the side's ends before the
+// room), and the slots a replay claims so that later steps keep their indices; a first
+// execution claims none, nor does a count outside the tables. In every model.
+TEST(AttachedRegularPolygon, RefusalsComeInTheirOrderAndAReplayKeepsTheSlots) {
+    struct Case {
+        const char* what;
+        int16_t n, a, b;
+        bool givenSide, first;
+        int freePoints, freeLines; // slots left free in the tables, -1 for as many as there are
+        int16_t code;
+        int claimedPoints, claimedLines;
+    } cases[] = {
+        {"two sides", 2, 0, 1, false, false, -1, -1, CodeInconsistent, 0, 0},
+        {"no sides", 0, 0, 1, false, false, -1, -1, CodeInconsistent, 0, 0},
+        {"negative count", -4, 0, 1, true, false, -1, -1, CodeInconsistent, 0, 0},
+        {"more vertices than the table", 7878, 0, 1, false, false, -1, -1, CodeInconsistent, 0, 0},
+        {"a missing end", 5, 0, 40, false, false, -1, -1, CodeNotFound, 3, 5},
+        {"a missing end on a given side", 5, 40, 1, true, false, -1, -1, CodeNotFound, 3, 4},
+        {"a missing end at a first execution", 5, 0, 40, false, true, -1, -1, CodeNotFound, 0, 0},
+        {"equal ends", 5, 0, 0, false, false, -1, -1, CodeNotFound, 3, 5},
+        {"no room for the vertices", 5, 0, 1, false, false, 2, -1, CodeNoRoom, 2, 5},
+        {"no room for the sides", 5, 0, 1, true, false, -1, 3, CodeNoRoom, 3, 3},
+        {"no room at a first execution", 5, 0, 1, false, true, 2, -1, CodeNoRoom, 0, 0},
+        {"no room and a missing end", 5, 0, 40, false, false, 2, -1, CodeNotFound, 2, 5},
+    };
+    for (const Case& c : cases) {
+        for (const PolySideModel& model : PolySideModels) {
+            // Equal ends span no side in the Euclidean plane only: the hyperbolic models
+            // make a polygon of one point.
+            if (c.a == c.b && model.hyperbolic) continue;
+            SCOPED_TRACE(std::string(c.what) + " " + model.section);
+            TPlaneStepWin w(model.hyperbolic, model.halfPlane);
+            const Real y = model.halfPlane ? 1 : 0;
+            w.Point(0, y), w.Point(0.5L, y);
+            const int16_t side = c.givenSide ? w.Line(0, 1) : int16_t{-1};
+            TFigureModel& f = w.Figure();
+            if (c.freePoints >= 0) w.Reserve(MaxPoints - 1 - f.LastPoint() - c.freePoints);
+            if (c.freeLines >= 0) w.Reserve(0, f.SegmentCap() - f.LastSegment() - c.freeLines);
+            const AttachedCounts before = AttachedCountsOf(f);
+            TStep step = Polygon(c.n, c.a, c.b, side);
+            EXPECT_EQ(w.Document().Execute(step, c.first), c.code);
+            ExpectAttachedReserved(f, before, {c.claimedPoints, c.claimedLines, 0}, c.what);
+        }
+    }
 }
 
 // --- glide reflection -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "kernel/Capacities.h"
+#include "kernel/RefTable.h"
 #include "kernel/Vec3.h"
 #include "sphere/support/SphereCentresRig.h"
 #include "sphere/support/SphereTestGeometry.h"
@@ -345,6 +346,69 @@ TEST(SphereFigures, PolygonOnASegment) {
     EXPECT_EQ(rig.Replayed(missing), 2);
     EXPECT_EQ(rig.Fig().LastPoint(), 7);
     (void)b;
+}
+
+// The polygon on a segment against tools/ref_polygon_on_side.py: A, B, then the new
+// vertices in order.
+TEST(SphereFigures, PolygonOnASegmentMatchesTheReference) {
+    for (const kvtest::RefRow& r : kvtest::LoadRefTable("polygon_on_side.tsv", "sphere", "sphere")) {
+        SCOPED_TRACE(r.name);
+        const auto n = static_cast<int16_t>(r.in.at(0));
+        TSphereCentresRig rig(4);
+        TFigureModel& m = rig.Fig();
+        const int16_t a = rig.FreePoint(kvtest::At(r.in, 1)), b = rig.FreePoint(kvtest::At(r.in, 4));
+        ASSERT_EQ(rig.Command(FigTestStep(149, {n, a, b, -1})), 0);
+        ASSERT_EQ(m.LastPoint(), n - 1);
+        EXPECT_EQ(m.LastSegment(), n - 1);
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(kvtest::Near(m.points3[i], kvtest::At(r.out, 3 * static_cast<size_t>(i)))) << i;
+    }
+}
+
+// The room comes before the side's ends: each refusal with its code and the slots a
+// replay claims (what is left of a full table); a first execution claims none.
+TEST(SphereFigures, PolygonOnASegmentChecksTheRoomBeforeTheEnds) {
+    struct TRoomCase {
+        const char* what;
+        int16_t b;
+        bool givenSide, first;
+        int freePoints, freeLines; // slots left free in the tables, -1 for as many as there are
+        int16_t code;
+        int claimedPoints, claimedLines;
+    } cases[] = {
+        {"no room for the vertices", 1, false, false, 2, -1, 4, 2, 5},
+        {"no room for the sides", 1, true, false, -1, 3, 4, 3, 3},
+        {"no room at a first execution", 1, false, true, 2, -1, 4, 0, 0},
+        {"no room and a missing end", 40, false, false, 2, -1, 4, 2, 5},
+        {"a missing end on a given side", 40, true, false, -1, -1, 2, 3, 4},
+    };
+    for (const TRoomCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSphereCentresRig rig(4);
+        TFigureModel& m = rig.Fig();
+        const int16_t a = rig.Point({1, 0, 0}), b = rig.Point({0, 1, 0});
+        const int16_t side = c.givenSide ? rig.Line(a, b) : int16_t{-1};
+        if (c.freePoints >= 0) m.ReserveObjects(MaxPoints - 1 - m.LastPoint() - c.freePoints, 0, 0, 0, 0);
+        if (c.freeLines >= 0) m.ReserveObjects(0, m.SegmentCap() - m.LastSegment() - c.freeLines, 0, 0, 0);
+        const int points = m.LastPoint(), lines = m.LastSegment();
+        // The command's shape: the given side in reference 3, the style from 4.
+        TStep s(149, {5, a, c.b == 1 ? b : c.b, side});
+        s.SetStyle(4, TPenAttr{4, 1, 0});
+        TExecContext ctx = rig.Context(s, c.first);
+        EXPECT_EQ(rig.table.Execute(149, ctx, nullptr), c.code);
+        EXPECT_EQ(m.LastPoint() - points, c.claimedPoints);
+        EXPECT_EQ(m.LastSegment() - lines, c.claimedLines);
+        for (int i = points + 1; i <= m.LastPoint(); ++i)
+            ASSERT_FALSE(m.IsPointDefined(i)) << i;
+    }
+    // A count outside the command's range claims its slots at a first execution too.
+    TSphereCentresRig rig(4);
+    const int16_t a = rig.Point({1, 0, 0}), b = rig.Point({0, 1, 0});
+    TStep two = FigTestStep(149, {2, a, b, -1});
+    TExecContext ctx = rig.Context(two, true);
+    EXPECT_EQ(rig.table.Execute(149, ctx, nullptr), 17);
+    EXPECT_EQ(rig.Fig().LastPoint(), 1);
+    EXPECT_EQ(rig.Fig().LastSegment(), 1);
 }
 
 TEST(SphereFigures, SegmentOfGivenLength) {

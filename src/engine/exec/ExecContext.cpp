@@ -46,6 +46,9 @@ int16_t TPlacementHooks::PlacePointOnHypercycle(TExecContext&, int16_t, Real) {
 int16_t TPlacementHooks::PlacePointOnHorocycle(TExecContext&, int16_t, Real) {
     return 0;
 }
+int16_t TPlacementHooks::PlaceRegularPolygonOnSide(TExecContext&, int16_t, int16_t, int, TVec3*) {
+    return CodeNotFound;
+}
 int16_t TPlacementHooks::GatherSoddyCircles(TExecContext&, TSoddyWork&) {
     return CodeNotFound;
 }

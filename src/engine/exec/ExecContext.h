@@ -176,6 +176,14 @@ public:
     // still counts, and the line grows to reach it. Off by default.
     virtual bool AutoExtend() const { return false; }
 
+    // --- the regular polygon on a side (PolygonOnSide.h) -------------------------------
+    // Its vertices after the ends a and b, turning left, into vertices[2 .. n - 1] (n in
+    // 3 .. MaxPoints - 1; plane: x and y; sphere: unit vectors); vertices[0] and [1] are
+    // the geometry's to use. 0, or the geometry's code for a side that bears no such
+    // polygon; the default places none (2).
+    virtual int16_t PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
+                                              TVec3* vertices);
+
     // --- the Soddy circles (SoddyCircles.h) -------------------------------------------
     // The three tangent circles of the step: centres of references 0..2; with the
     // variant flag the shown circles of references 7..9, else the circles about the

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/PolygonOnSide.h"
 #include "engine/exec/Transform.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/MessageCodes.h"
@@ -43,22 +45,7 @@ std::vector<TVec2>& PolygonScratch() {
 
 // --- regular polygon on a segment ---------------------------------------------------------------
 
-static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    TStep& s = ctx.step;
-    const int n = ctx.Ref(0);
-    // The count comes from the step: no polygon, and nothing reserved, for a count
-    // no table could hold.
-    if (n < 3 || n > MaxPoints - 1) return CodeInconsistent;
-    const int16_t given = ctx.SegmentRef(3);
-    const int points = n - 2, lines = given >= 0 ? n - 1 : n;
-    auto refuse = [&](int16_t code) {
-        if (!ctx.firstExecution) m.ReserveObjects(points, lines, 0, 0, 0);
-        return code;
-    };
-    const int16_t a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
-    if (a < 0 || b < 0) return refuse(CodeNotFound);
-    if (!PlaneTablesFit(m, points, lines, 0)) return refuse(CodeNoRoom);
+int16_t PlacePlanePolygonOnSide(const TFigureModel& m, int16_t a, int16_t b, int n, TVec3* vertices) {
     std::vector<TVec2>& x = PolygonScratch();
     if (x.size() < static_cast<size_t>(n)) x.resize(static_cast<size_t>(n));
     x[0] = m.points[a];
@@ -71,49 +58,38 @@ static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* descript
     } else {
         code = Vec2PolygonOnSide(x.data(), static_cast<int16_t>(n));
     }
-    if (code) return refuse(CodeNotFound);
-    m.SetCurrentStyle(s, 4);
-    if (given < 0) AddPlaneLine(m, a, b, false, false);
-    const int16_t ab[2] = {a, b};
-    const int16_t group = GroupRule(m, ab, 2);
-    const bool reuse = ctx.Ref(39) < 0;
-    int16_t previous = b;
-    int added = 0;
+    if (code) return CodeNotFound;
+    // Copied as bytes: 80-bit loads and stores through the FPU would cost a replay more
+    // than the polygon's arithmetic.
     for (int i = 2; i < n; ++i) {
-        int16_t v = reuse ? m.PointNear(x[i].x, x[i].y, m.samePointTolerance) : int16_t{-1};
-        if (v < 0) {
-            v = AddPlanePoint(m, x[i], group);
-            if (v < 0) return CodeOutOfLabels;
-            ++added;
-        }
-        AddPlaneLine(m, previous, v, false, false);
-        previous = v;
+        std::memcpy(&vertices[i].x, &x[i].x, sizeof(Real));
+        std::memcpy(&vertices[i].y, &x[i].y, sizeof(Real));
     }
-    AddPlaneLine(m, previous, a, false, false);
-    if (description) {
-        const int16_t codes[] = {DescRef1,
-                                 DescRef2,
-                                 DescLastLabels,
-                                 static_cast<int16_t>(added),
-                                 ' ',
-                                 '=',
-                                 ' ',
-                                 DescString,
-                                 StringRegularPolygonWord,
-                                 ' ',
-                                 '(',
-                                 DescNumber,
-                                 static_cast<int16_t>(n),
-                                 ')',
-                                 ' ',
-                                 DescStyleNote,
-                                 4};
-        DescribeStep(ctx, description, codes);
-    }
-    // Reused vertices leave their slots reserved: the step takes as many points
-    // whatever it finds in place, as when it fails.
-    m.ReserveObjects(points - added, 0, 0, 0, 0);
     return 0;
+}
+
+namespace {
+
+// The plane's polygon on a side: a count outside the tables is inconsistent and claims
+// nothing, the ends are checked before the room, and the sides take the step's style.
+struct TPlanePolygonOnSide {
+    static constexpr int16_t badCountCode = CodeInconsistent;
+    static constexpr bool claimBadCount = false;
+    static constexpr bool roomBeforeEnds = false;
+    static constexpr int styleRef = 4;
+    static int16_t FindVertex(const TFigureModel& m, const TVec3& at, Real tolerance) {
+        return m.PointNear(at.x, at.y, tolerance);
+    }
+    static int16_t AddVertex(TExecContext& ctx, const TVec3& at, int16_t group) {
+        return ctx.model.AddPoint(at.x, at.y, group, -1) < 0 ? int16_t{-1} : ctx.model.LastPoint();
+    }
+    static void AddSide(TFigureModel& m, int16_t a, int16_t b) { AddPlaneLine(m, a, b, false, false); }
+};
+
+} // namespace
+
+static int16_t StepAttachRegularPolygon(TExecContext& ctx, std::string* description) {
+    return RunRegularPolygonOnSide<TPlanePolygonOnSide>(ctx, description);
 }
 
 // --- glide reflection ------------------------------------------------------------------------------

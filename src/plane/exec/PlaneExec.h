@@ -143,6 +143,13 @@ bool IsPlaneSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& so
 int16_t AddPlaneFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
                            int16_t p3);
 
+// --- the regular polygon on a side (AttachedFigures.cpp) -----------------------------
+// The plane's placement behind the window's hooks (see TPlacementHooks): Euclidean,
+// each side the one before it turned by 2 pi / n; hyperbolic, with the interior angle
+// of the regular polygon whose side is the distance ab. 0, or 2 for a side the kernel
+// finds degenerate (equal ends in the Euclidean plane).
+int16_t PlacePlanePolygonOnSide(const TFigureModel& m, int16_t a, int16_t b, int n, TVec3* vertices);
+
 // --- points and lines derived from existing ones, tangents (PlaneConstructions.cpp) ---
 // Whether the tables take that many more points, line records and circles.
 bool PlaneTablesFit(const TFigureModel& m, int points, int lines, int circles);

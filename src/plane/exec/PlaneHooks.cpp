@@ -276,6 +276,11 @@ int TPlaneHooks::UnmatchedSoddyCircle(const TSoddyWork& work) {
     return work.solutions[0].valid ? 1 : 0;
 }
 
+int16_t TPlaneHooks::PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
+                                               TVec3* vertices) {
+    return PlacePlanePolygonOnSide(ctx.model, a, b, n, vertices);
+}
+
 int16_t TPlaneHooks::AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) {
     return ctx.model.AddPoint(at.x, at.y, group, -1);
 }

@@ -61,6 +61,9 @@ public:
     // through a and b (nothing moves when they coincide), in the window's model.
     void RotateDilateImages(TExecContext& ctx, int16_t centre, Real factor, Real radians) override;
     void ReflectImages(TExecContext& ctx, int16_t a, int16_t b) override;
+    // The regular polygon on a side, in the window's geometry (PlacePlanePolygonOnSide).
+    int16_t PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
+                                      TVec3* vertices) override;
     // Without a window the hypercycle's point is placed without its pixel checks.
     int16_t PlacePointOnHypercycle(TExecContext& ctx, int16_t n, Real t) override;
     int16_t PlacePointOnHorocycle(TExecContext& ctx, int16_t n, Real t) override;

@@ -110,6 +110,12 @@ bool IsSphereSoddyCircle(const TFigureModel& model, int n, const TSoddyCircle& s
 int16_t AddSphereFullCircle(TExecContext& ctx, int styleRef, int16_t centre, int16_t p1, int16_t p2,
                             int16_t p3);
 
+// --- the regular polygon on a side (SphereFigures.cpp) -----------------------------------
+// The sphere's placement behind its hooks (see TPlacementHooks): each side as long as
+// the arc ab, the polygon turning left seen from outside. 0; 20 when the side is too long
+// for n sides, 127 for equal ends, 6 when no polygon closes.
+int16_t PlaceSpherePolygonOnSide(const TFigureModel& m, int16_t a, int16_t b, int n, TVec3* vertices);
+
 // --- executor rows of each topic (joined by SphereExecutorRows) ----------------------
 // Circles by centre and radius, arcs, crossings and the incentre (SphereCircleSteps.cpp).
 std::span<const TExecutorRow> SphereCircleStepRows();

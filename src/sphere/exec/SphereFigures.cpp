@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "engine/exec/BasicSteps.h"
+#include "engine/exec/PolygonOnSide.h"
 #include "engine/model/DescriptionCodes.h"
 #include "kernel/Capacities.h"
 #include "kernel/Random.h"
@@ -347,81 +347,28 @@ int16_t StepSphRegularPolygon(TExecContext& ctx, std::string* description) {
 
 // --- 149: regular polygon on a segment ---------------------------------------------------------------
 
-// The vertices of the polygon on a segment: grows once to the largest polygon.
-std::vector<TVec3>& FigVertexScratch() {
-    static thread_local std::vector<TVec3> scratch;
-    return scratch;
-}
+// The sphere's polygon on a side: a count outside the command's range is out of range
+// and claims the step's slots, the room is checked before the ends, and the sides are
+// plain.
+struct TSpherePolygonOnSide {
+    static constexpr int16_t badCountCode = CodeOutOfRange;
+    static constexpr bool claimBadCount = true;
+    static constexpr bool roomBeforeEnds = true;
+    static constexpr int styleRef = -1;
+    static int16_t FindVertex(const TFigureModel& m, const TVec3& at, Real tolerance) {
+        return FindPointNear(m, at, tolerance);
+    }
+    static int16_t AddVertex(TExecContext& ctx, const TVec3& at, int16_t group) {
+        return AddSpherePoint(ctx, at, group);
+    }
+    static void AddSide(TFigureModel& m, int16_t a, int16_t b) {
+        AddSphereLine(m, a, b, false);
+        m.segments[m.LastSegment()].pen = PlainPen;
+    }
+};
 
 int16_t StepSphAttachRegularPolygon(TExecContext& ctx, std::string* description) {
-    TFigureModel& m = ctx.model;
-    const int n = ctx.Ref(0);
-    const int16_t given = ctx.SegmentRef(3);
-    const int points = n - 2, lines = given >= 0 ? n - 1 : n;
-    if (const int16_t code = FigCheckCount(m, n, RegularPolygonMost, points, lines)) return code;
-    // A failing replay keeps the slots of the polygon; a first execution is dropped whole.
-    auto refuse = [&](int16_t code) {
-        if (!ctx.firstExecution) m.ReserveObjects(points, lines, 0, 0, 0);
-        return code;
-    };
-    if (const int16_t code = FigPolygonRoom(m, points, lines)) return refuse(code);
-    const int16_t a = ctx.DefinedPointRef(1), b = ctx.DefinedPointRef(2);
-    if (a < 0 || b < 0) return refuse(CodeNotFound);
-    const TVec3 A = m.points3[a], B = m.points3[b];
-    const Real d = Vec3Dot(A, B), c = cosl(TwoPi80 / n);
-    if (d < c + FigCosineSlack) return refuse(CodeTooLarge);
-    // Equal ends span no side at all.
-    if (d > 1 - FigCosineSlack) return refuse(CodeCoincident);
-    std::vector<TVec3>& V = FigVertexScratch();
-    if (V.size() < static_cast<size_t>(n)) V.resize(static_cast<size_t>(n));
-    V[0] = A;
-    V[1] = B;
-    const Real rho = acosl(sqrtl((d - c) / (1 - c)));
-    Real sinHalf = sinl(rho) * sqrtl(1 - c * c) / sqrtl(1 - d * d);
-    if (!ClampUnitInterval(sinHalf) || SphRegularPolygon(V.data(), n, Pi80 - 2 * asinl(sinHalf)) != 0)
-        return refuse(CodeInconsistent);
-    if (given < 0) AddSphereLine(m, a, b, false);
-    if (given < 0) m.segments[m.LastSegment()].pen = PlainPen;
-    const int16_t ab[2] = {a, b};
-    const int16_t group = GroupRule(m, ab, 2);
-    const bool reuse = ctx.Ref(39) < 0;
-    int16_t previous = b;
-    int added = 0;
-    auto join = [&](int16_t from, int16_t to) {
-        AddSphereLine(m, from, to, false);
-        m.segments[m.LastSegment()].pen = PlainPen;
-    };
-    for (int k = 2; k < n; ++k) {
-        int16_t v = reuse ? FindPointNear(m, V[static_cast<size_t>(k)], m.samePointTolerance) : int16_t{-1};
-        if (v < 0) {
-            v = AddSpherePoint(ctx, V[static_cast<size_t>(k)], group);
-            if (v < 0) return CodeOutOfLabels;
-            ++added;
-        }
-        join(previous, v);
-        previous = v;
-    }
-    join(previous, a);
-    const int16_t t[] = {DescRef1,
-                         DescRef2,
-                         DescLastLabels,
-                         static_cast<int16_t>(added),
-                         ' ',
-                         '=',
-                         ' ',
-                         DescString,
-                         StringRegularPolygonWord,
-                         ' ',
-                         '(',
-                         DescNumber,
-                         static_cast<int16_t>(n),
-                         ')',
-                         DescEnd};
-    DescribeStep(ctx, description, t);
-    // Reused vertices leave their slots claimed: the step takes as many points whatever
-    // it finds in place, as when it fails.
-    m.ReserveObjects(points - added, 0, 0, 0, 0);
-    return 0;
+    return RunRegularPolygonOnSide<TSpherePolygonOnSide>(ctx, description);
 }
 
 // --- 64: segment of given length -------------------------------------------------------------------
@@ -458,6 +405,21 @@ int16_t StepSphSegmentByLength(TExecContext& ctx, std::string* description) {
 }
 
 } // namespace
+
+int16_t PlaceSpherePolygonOnSide(const TFigureModel& m, int16_t a, int16_t b, int n, TVec3* vertices) {
+    const TVec3 A = m.points3[a], B = m.points3[b];
+    const Real d = Vec3Dot(A, B), c = cosl(TwoPi80 / n);
+    if (d < c + FigCosineSlack) return CodeTooLarge;
+    // Equal ends span no side at all.
+    if (d > 1 - FigCosineSlack) return CodeCoincident;
+    vertices[0] = A;
+    vertices[1] = B;
+    const Real rho = acosl(sqrtl((d - c) / (1 - c)));
+    Real sinHalf = sinl(rho) * sqrtl(1 - c * c) / sqrtl(1 - d * d);
+    if (!ClampUnitInterval(sinHalf) || SphRegularPolygon(vertices, n, Pi80 - 2 * asinl(sinHalf)) != 0)
+        return CodeInconsistent;
+    return 0;
+}
 
 std::span<const TExecutorRow> SphereFigureRows() {
     static const TExecutorRow rows[] = {

@@ -162,6 +162,11 @@ bool TSphereHooks::IsSoddyCircle(const TFigureModel& model, int n, const TSoddyC
     return IsSphereSoddyCircle(model, n, solution);
 }
 
+int16_t TSphereHooks::PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
+                                                TVec3* vertices) {
+    return PlaceSpherePolygonOnSide(ctx.model, a, b, n, vertices);
+}
+
 int16_t TSphereHooks::AddPointAt(TExecContext& ctx, const TVec3& at, int16_t group) {
     return AddPoint3D(ctx, at.x, at.y, at.z, group, -1);
 }

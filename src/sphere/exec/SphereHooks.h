@@ -43,6 +43,9 @@ public:
     int16_t PlacePointOnSegment(TExecContext& ctx, int16_t a, int16_t b, int16_t segment, Real t) override;
     int16_t PlacePointOnCircle(TExecContext& ctx, int16_t centre, int16_t point, int16_t circle,
                                Real radians) override;
+    // The regular polygon on a side (PlaceSpherePolygonOnSide).
+    int16_t PlaceRegularPolygonOnSide(TExecContext& ctx, int16_t a, int16_t b, int n,
+                                      TVec3* vertices) override;
     // The Soddy circles of three circles of the sphere.
     int16_t GatherSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
     int16_t SolveSoddyCircles(TExecContext& ctx, TSoddyWork& work) override;
