@@ -92,5 +92,34 @@ TEST(GraphResize, FrameLabelsFollowTheHalfSizesAndAxisTextsTheAxes) {
     }
 }
 
+// The current point is placed when the source asks the graph to follow it, and when
+// the view moves; a paint draws it where it is.
+TEST(GraphResize, APaintDrawsTheCurrentPointWhereTheLastRedrawPutIt) {
+    kvtest::Script().Clear();
+    TGraphSourceWin source;
+    source.MoveWindow({20, 20, 500, 400});
+    ASSERT_TRUE(source.Create());
+    source.AddFormulas({"#", "#*#"});
+    source.Var(0).value = 0.25L;
+    ASSERT_EQ(source.OpenGraphWindow(), 0);
+    TGraphWin& g = *source.Graph();
+    EXPECT_EQ(g.CurrentPoint(), TVec2(0.25L, 0.0625L));
+    // The source moves without a word to the graph: a repaint shows the old place.
+    source.Var(0).value = 0.5L;
+    const TWindowRect client = g.ClientRect();
+    TBitmap picture(client.width, client.height);
+    g.InvalidateBuffer(0);
+    g.Paint(*MakeBitmapDc(picture));
+    EXPECT_EQ(g.CurrentPoint(), TVec2(0.25L, 0.0625L));
+    source.RedrawGraph();
+    EXPECT_EQ(g.CurrentPoint(), TVec2(0.5L, 0.25L));
+    // Another pair of texts: the next redraw places the point by them.
+    ASSERT_TRUE(g.SetChoices(1, 0));
+    source.Var(0).value = 0.75L;
+    source.RedrawGraph();
+    EXPECT_EQ(g.CurrentPoint(), TVec2(0.5625L, 0.75L));
+    source.Destroy();
+}
+
 } // namespace
 } // namespace kv
