@@ -174,10 +174,10 @@ TDeviceContext& TFigrEWin::DrawToMetafile(TDeviceContext& dc) {
 
 void TFigrEWin::EvSize(int width, int height) {
     TFigrDWin::EvSize(width, height);
-    // Until the first paint the sizes are the window settling: the model's default
+    // Until the first show the sizes are the window settling: the model's default
     // view follows each of them, so that it fits the area the figure first shows in.
     if (!modelViewPending_) return;
-    if (PaintedOnce() || !IsHyperbolic()) {
+    if (ShownOnce() || !IsHyperbolic()) {
         modelViewPending_ = false;
         return;
     }

@@ -156,9 +156,16 @@ void TWindow::EnableWindow(bool on) {
 }
 
 void TWindow::MoveWindow(const TWindowRect& rect) {
+    const TWindowRect client = ClientRect();
     rect_ = rect;
     rectSet_ = true;
     if (widget_) widget_->setGeometry(rect.x, rect.y, std::max(rect.width, 1), std::max(rect.height, 1));
+    // A window on the screen hears of its new size from the display. One without a
+    // native window, or hidden (the toolkit holds its resize event until it shows), is
+    // told now, so that it never paints at a size it has not taken.
+    if (widget_ && widget_->isVisible()) return;
+    const TWindowRect now = ClientRect();
+    if (now.width != client.width || now.height != client.height) EvSize(now.width, now.height);
 }
 
 TWindowRect TWindow::WindowRect() const {

@@ -72,6 +72,7 @@ public:
     void EnableWindow(bool on);
     bool IsWindowEnabled() const { return enabled_; }
     // Position (screen for top-level windows, parent's client area otherwise) and size.
+    // A new client size reaches EvSize, with or without a native window on the screen.
     virtual void MoveWindow(const TWindowRect& rect);
     TWindowRect WindowRect() const;
     // The client area: (0, 0, width, height).

@@ -109,12 +109,6 @@ void TOLMWing::DrawLayer(int level, TDeviceContext& dc) {
     TOLMWin::DrawLayer(level, dc);
 }
 
-void TOLMWing::Paint(TDeviceContext& dc) {
-    // A new client size reaches the view before any layer is drawn.
-    if (!IsPrinting()) SyncView();
-    TOLMWin::Paint(dc);
-}
-
 // --- view changes -------------------------------------------------------------------------
 
 void TOLMWing::ViewHistory(int operation) {

@@ -140,7 +140,6 @@ public:
     void RestoreScreenArea() override;
     Real PrintWidth() const override;
     void DrawLayer(int level, TDeviceContext& dc) override;
-    void Paint(TDeviceContext& dc) override;
     void EvSize(int width, int height) override;
 
     // --- commands ---

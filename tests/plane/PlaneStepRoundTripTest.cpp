@@ -133,6 +133,9 @@ public:
         TPlaneTestWin opened(hyperbolic_);
         if (const int code = Open(opened, "made"); code != 0)
             return "opening refused with " + std::to_string(code);
+        // The opened window took the place stored in the file; both are compared at
+        // the size of the window that made it.
+        opened.MoveWindow(made.WindowRect());
         if (kvtest::CountMessageBoxes() != boxes)
             what += "a message on opening: " + Script().Records().back().text + "; ";
         what += DocumentDifference(made, opened);

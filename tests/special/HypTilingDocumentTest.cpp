@@ -112,6 +112,9 @@ TEST(HypTilingDocument, AReopenedTilingHasItsLinesCurvesAndFills) {
         EXPECT_EQ(kvtest::Script().Records().size(), 1u) << "the file dialog, nothing else";
         EXPECT_EQ(kvtest::Script().PendingAnswers(), 0u);
         ExpectSameTables(w.Figure(), r.Figure());
+        // The opened window took the place stored in the file; the pictures are
+        // compared at the size of the window that saved it.
+        r.MoveWindow(w.WindowRect());
         // A new window hides the lines; shown, they are those saved.
         ASSERT_TRUE(r.HideLines());
         const std::vector<TDcRecord> hidden = Picture(r);

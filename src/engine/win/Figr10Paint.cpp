@@ -95,27 +95,40 @@ void TFigr10Win::Paint(TDeviceContext& dc) {
 }
 
 void TFigr10Win::PaintWindowContents(TDeviceContext& dc) {
-    if (!IsPrinting()) {
-        SyncView();
-        if (AreaWidth() != paintedWidth_ || AreaHeight() != paintedHeight_) {
-            const bool first = paintedWidth_ < 0;
-            ViewHistory(0);
-            ProjectPoints(-1);
-            if (!first && !suppressRescale_)
-                RescaleLabels(ViewState().halfWidth, ViewState().halfHeight, paintedHalfWidth_,
-                              paintedHalfHeight_);
-            suppressRescale_ = false;
-            RebuildBuffers(LayerTop);
-            paintedWidth_ = AreaWidth();
-            paintedHeight_ = AreaHeight();
-        }
-        paintedHalfWidth_ = ViewState().halfWidth;
-        paintedHalfHeight_ = ViewState().halfHeight;
-    }
     // The cache is brought up to date after this paint, outside it.
     if (TracesStale()) traceCommands_.ScheduleUpdate();
     PaintFigure(dc, draggedPoint_);
     UpdateMenu(0);
+}
+
+void TFigr10Win::EvSize(int width, int height) {
+    const Real halfWidth = ViewState().halfWidth, halfHeight = ViewState().halfHeight;
+    // The view level takes the new area and syncs the view.
+    TFigr09Win::EvSize(width, height);
+    TakeClientSize(halfWidth, halfHeight, false);
+}
+
+void TFigr10Win::EvFirstShown() {
+    TFigr09Win::EvFirstShown();
+    // The size it shows in is where the frame's labels start from.
+    TakeClientSize(ViewState().halfWidth, ViewState().halfHeight, true);
+}
+
+void TFigr10Win::TakeClientSize(Real oldHalfWidth, Real oldHalfHeight, bool firstShow) {
+    if (IsPrinting()) return;
+    SyncView();
+    const bool first = sizedWidth_ < 0;
+    if (!firstShow && AreaWidth() == sizedWidth_ && AreaHeight() == sizedHeight_) return;
+    sizedWidth_ = AreaWidth();
+    sizedHeight_ = AreaHeight();
+    // A window's first size (while it is being made) has nothing to follow yet.
+    if (first && !firstShow) return;
+    ViewHistory(0);
+    ProjectPoints(-1);
+    if (!firstShow && ShownOnce())
+        RescaleLabels(ViewState().halfWidth, ViewState().halfHeight, oldHalfWidth, oldHalfHeight);
+    // Every layer is drawn again at the new size.
+    InvalidateBuffer(LayerBackground);
 }
 
 void TFigr10Win::PaintFigure(TDeviceContext& dc, int point) {

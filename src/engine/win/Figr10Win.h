@@ -109,14 +109,14 @@ public:
     }
     // Whether the point is seen from where the figure is looked at.
     bool IsPointVisible(int point) const { return Kind().paint.pointVisible(*this, point); }
-    // The paint handler's work: a new client size resynchronises the view (stack
-    // cleared, points projected, labels rescaled, layers rebuilt), then PaintFigure
-    // and the menu.
+    // The paint handler's work: PaintFigure for the figure as it stands (a new client
+    // size was taken at its size event), then the menu.
     void PaintWindowContents(TDeviceContext& dc);
-    // Whether the window has been painted at a client size yet.
-    bool PaintedOnce() const { return paintedWidth_ >= 0; }
-    // The text labels keep their place at the next size change (once).
-    void SuppressLabelRescale() { suppressRescale_ = true; }
+    // A new client size, and the first show, bring the view to the area (see TakeClientSize).
+    void EvSize(int width, int height) override;
+    void EvFirstShown() override;
+    // Whether the window has shown on the screen (its sizes since are the user's).
+    bool ShownOnce() const { return !FirstPaint(); }
     // The point the top layer highlights, -1 for none; the top layer follows.
     void SetDraggedPoint(int point);
     int DraggedPoint() const { return draggedPoint_; }
@@ -380,10 +380,12 @@ private:
     TFigureIndex figureIndex_;
     bool figureIndexUsed_ = true;
     int draggedPoint_ = -1;
-    bool suppressRescale_ = false;
-    // The client size and the view's half sizes at the last paint.
-    int32_t paintedWidth_ = -1, paintedHeight_ = -1;
-    Real paintedHalfWidth_ = 0, paintedHalfHeight_ = 0;
+    // The client size the view was last brought to (-1 before the first).
+    int32_t sizedWidth_ = -1, sizedHeight_ = -1;
+    // The view follows the client area: the stack of views cleared, the points
+    // projected, the frame's labels rescaled from the given half sizes (once the
+    // window has shown), every layer to be drawn again at the new size.
+    void TakeClientSize(Real oldHalfWidth, Real oldHalfHeight, bool firstShow);
 
     // Replay.
     TStringListing listing_;

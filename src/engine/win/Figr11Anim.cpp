@@ -171,6 +171,8 @@ int16_t TFigr11Win::OpenGraphWindow() {
         graphReseed_ = true;
     }
     if (graphReseed_) SeedGraphWindow();
+    // The figure may have moved while the graph was away.
+    graph_->UpdateCurrentPoint();
     graph_->InvalidateBuffer(0);
     graph_->UpdateMenu(0);
     graph_->Show();

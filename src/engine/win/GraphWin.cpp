@@ -52,7 +52,6 @@ void GraphFigureLayer(TFigr10Win& w, TDeviceContext& dc) {
 
 void GraphTopLayer(TFigr10Win& w, TDeviceContext& dc, int) {
     TGraphWin& g = static_cast<TGraphWin&>(w);
-    g.UpdateCurrentPoint();
     g.DrawAxisTexts(dc);
     g.DrawLabels(dc, 0);
     g.DrawGraphMarks(dc);
@@ -546,19 +545,24 @@ bool TGraphWin::RenderForPrint(TDeviceContext* dc) {
 void TGraphWin::Paint(TDeviceContext& dc) {
     // While a trace runs the layers are being drawn; the next paint shows them.
     if (tracing_) return;
-    const TWindowRect client = ClientRect();
-    if (client.width != lastWidth_ || client.height != lastHeight_) {
-        const TViewState before = ViewState();
-        SyncView();
-        const TViewState& after = ViewState();
-        if (lastWidth_ >= 0)
-            RescaleLabels(after.halfWidth, after.halfHeight, before.halfWidth, before.halfHeight);
-        lastWidth_ = client.width;
-        lastHeight_ = client.height;
-        LayoutAxisLabels();
-        InvalidateBuffer(BaseLayer);
-    }
     TFigr10Win::Paint(dc);
+}
+
+void TGraphWin::EvSize(int width, int height) {
+    // The engine's level rescales the labels held in the frame, these two among them.
+    TFigr10Win::EvSize(width, height);
+    if (AreaWidth() == lastWidth_ && AreaHeight() == lastHeight_) return;
+    lastWidth_ = AreaWidth();
+    lastHeight_ = AreaHeight();
+    // The axis texts sit by the axes of the new picture, the curve is drawn for it.
+    LayoutAxisLabels();
+    InvalidateBuffer(BaseLayer);
+}
+
+void TGraphWin::SyncView() {
+    TFigr10Win::SyncView();
+    // Off the picture the point sits beyond the view's corner.
+    UpdateCurrentPoint();
 }
 
 void TGraphWin::CloseViewDialog() {

@@ -181,6 +181,9 @@ public:
     void ResetMeasurePositions() override;
     void DrawLayer(int level, TDeviceContext& dc) override;
     void Paint(TDeviceContext& dc) override;
+    // A new size lays the axis texts out again; a synced view places the current point.
+    void EvSize(int width, int height) override;
+    void SyncView() override;
     void UpdateMenu(int redraw) override;
     void EvRButtonDown(const TMouseInfo& mouse) override;
 
@@ -209,6 +212,7 @@ private:
     bool tracing_ = false;
     std::vector<TVec2> traceVertices_;
     std::vector<uint8_t> traceBreaks_;
+    // The area the axis texts were last laid out for by a size event.
     int32_t lastWidth_ = -1, lastHeight_ = -1;
 };
 
