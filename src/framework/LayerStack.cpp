@@ -41,6 +41,7 @@ bool TLayerStack::IsValid(int level) const {
 }
 
 void TLayerStack::Invalidate(int level) {
+    if (level >= LayerCount) return;
     CountRedrawRequest();
     for (int i = std::max(level, 0); i < LayerCount; ++i)
         valid_[i] = false;

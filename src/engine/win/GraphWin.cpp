@@ -52,7 +52,6 @@ void GraphFigureLayer(TFigr10Win& w, TDeviceContext& dc) {
 
 void GraphTopLayer(TFigr10Win& w, TDeviceContext& dc, int) {
     TGraphWin& g = static_cast<TGraphWin&>(w);
-    g.UpdateCurrentPoint();
     g.DrawAxisTexts(dc);
     g.DrawLabels(dc, 0);
     g.DrawGraphMarks(dc);
@@ -194,6 +193,7 @@ bool TGraphWin::SetChoices(int16_t horizontal, int16_t vertical) {
         if (chosen) t.attachment = AttachViewFrame;
     }
     SetCaption(GraphCaption(HorizontalFormula(), VerticalFormula()));
+    UpdateCurrentPoint();
     return true;
 }
 
@@ -224,7 +224,9 @@ int16_t TGraphWin::EvaluateInSource(std::string_view formula, Real* value) {
 
 void TGraphWin::UpdateCurrentPoint() {
     Real x = 0, y = 0;
-    if (EvaluateInSource(HorizontalFormula(), &x) == 0 && EvaluateInSource(VerticalFormula(), &y) == 0) {
+    currentFound_ =
+        EvaluateInSource(HorizontalFormula(), &x) == 0 && EvaluateInSource(VerticalFormula(), &y) == 0;
+    if (currentFound_) {
         current_ = {x, y};
         return;
     }
@@ -313,7 +315,8 @@ void TGraphWin::NextMarkerMode() {
 
 void TGraphWin::DrawMarker(TDeviceContext& dc) {
     const int16_t m = MarkerMode();
-    if (m < 0 || !IsInView(current_)) return;
+    // A point not found stays away whatever the view (a larger one may hold it).
+    if (m < 0 || !currentFound_ || !IsInView(current_)) return;
     const TVec2 p = current_;
     const TColorRef colour = DeviceColor(Colors().indices[GraphMarkerColorSlot], true);
     TPictexWriter* pictex = Pictex();
@@ -577,6 +580,7 @@ int16_t TGraphWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
     const int16_t code = TFigr10Win::SetViewByCentre(cx, cy, halfWidth);
     LayoutAxisLabels();
     ClearTraceMarks();
+    UpdateCurrentPoint();
     return code;
 }
 
@@ -584,6 +588,7 @@ int16_t TGraphWin::SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight,
     const int16_t code = TFigr10Win::SetViewBox(cx, cy, halfWidth, halfHeight, cornerFlag);
     LayoutAxisLabels();
     ClearTraceMarks();
+    UpdateCurrentPoint();
     return code;
 }
 
@@ -649,6 +654,7 @@ void TGraphWin::CmErase() {
 
 void TGraphWin::CmMarker() {
     NextMarkerMode();
+    UpdateCurrentPoint();
     UpdateMenu(0);
     InvalidateBuffer(TopLayer);
     Invalidate();
