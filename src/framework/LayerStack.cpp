@@ -14,7 +14,14 @@ bool IsLevel(int level) {
 }
 } // namespace
 
+void TLayerStack::CountRedrawRequest() {
+    // A layer below the top one redrawn redraws the top one too.
+    if (!layers_[LayerCount - 1] || valid_[LayerCount - 1]) ++redrawRequests_;
+}
+
 void TLayerStack::Rebuild(int top, int32_t width, int32_t height) {
+    // The first layers built throw no picture away.
+    if (valid_[LayerCount - 1]) ++redrawRequests_;
     for (int i = 0; i < LayerCount && i <= top; ++i) {
         layers_[i].emplace(width, height);
         valid_[i] = false;
@@ -34,11 +41,14 @@ bool TLayerStack::IsValid(int level) const {
 }
 
 void TLayerStack::Invalidate(int level) {
+    if (level >= LayerCount) return;
+    CountRedrawRequest();
     for (int i = std::max(level, 0); i < LayerCount; ++i)
         valid_[i] = false;
 }
 
 void TLayerStack::SetValid(int level, bool on) {
+    if (IsLevel(level) && !on) CountRedrawRequest();
     if (IsLevel(level)) valid_[level] = on;
 }
 

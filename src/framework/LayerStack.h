@@ -31,6 +31,11 @@ public:
     bool IsValid(int level) const;
     // Layer `level` and every layer above it must be drawn again.
     void Invalidate(int level);
+    // How many times the top layer's picture was thrown away (by an invalidation, a
+    // rebuild or a layer marked invalid while it held one); before the top layer is
+    // first built, every invalidation counts. While the count stays, the top layer
+    // shows the picture it was last drawn with, or is drawn for the first time since.
+    uint64_t RedrawRequests() const { return redrawRequests_; }
     // Marks one layer, for a window that draws a layer itself.
     void SetValid(int level, bool on);
     // Off for a window that draws its base anew at every paint, covering the whole
@@ -44,9 +49,11 @@ public:
     void Ensure(int level, const TDrawLayer& draw);
 
 private:
+    void CountRedrawRequest();
     std::array<std::optional<TBitmap>, LayerCount> layers_;
     std::array<bool, LayerCount> valid_{};
     bool lowerKept_ = true;
+    uint64_t redrawRequests_ = 0;
 };
 
 } // namespace kv

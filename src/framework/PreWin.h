@@ -89,6 +89,8 @@ public:
     // level names no layer. With keepBaseLayer, layer 0 stays valid: a call for it
     // then changes nothing.
     void InvalidateBuffer(int level, bool keepBaseLayer = false);
+    // Changes with every invalidation or rebuild of the layers (TLayerStack::RedrawRequests).
+    uint64_t LayerRedrawRequests() const { return layers_.RedrawRequests(); }
 
     // --- background ---
     // The picture, nullptr when there is none.

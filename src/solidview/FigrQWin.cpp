@@ -599,10 +599,58 @@ void TFigrQWin::DrawWholePicture(TDeviceContext& dc) {
     DrawSceneAndTexts(dc);
 }
 
+namespace {
+
+template <class T, TTableBuild B> void CopyTable(const TFixedTable<T, B>& from, TFixedTable<T, B>& to) {
+    const int n = std::min(from.size(), to.size());
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i];
+}
+
+// Tables of the figure's size: made at the first use, again only for another size.
+template <class T, TTableBuild B> void SizeLike(const TFixedTable<T, B>& model, TFixedTable<T, B>& table) {
+    if (table.size() != model.size()) table = TFixedTable<T, B>(model.size());
+}
+
+} // namespace
+
+void TFigrQWin::SwapOffScreenTables() {
+    TFigureModel& f = Figure();
+    std::swap(f.visible, offScreen_.visible);
+    std::swap(f.screenX, offScreen_.screenX);
+    std::swap(f.screenY, offScreen_.screenY);
+    std::swap(SolidModel().faceBoxes, offScreen_.faceBoxes);
+    std::swap(visibilityGrid_, offScreen_.grid);
+}
+
+TFigrQWin::TOffScreenScope::TOffScreenScope(TFigrQWin& window) : w_(window) {
+    TOffScreenTables& t = w_.offScreen_;
+    if (t.lent) return;
+    TFigureModel& f = w_.Figure();
+    TSolidModel& m = w_.SolidModel();
+    SizeLike(f.visible, t.visible);
+    SizeLike(f.screenX, t.screenX);
+    SizeLike(f.screenY, t.screenY);
+    SizeLike(m.faceBoxes, t.faceBoxes);
+    w_.SwapOffScreenTables();
+    // The lent tables start as the screen's, which the swap left in the window's.
+    CopyTable(t.visible, f.visible);
+    CopyTable(t.screenX, f.screenX);
+    CopyTable(t.screenY, f.screenY);
+    CopyTable(t.faceBoxes, m.faceBoxes);
+    t.lent = lent_ = true;
+}
+
+TFigrQWin::TOffScreenScope::~TOffScreenScope() {
+    if (!lent_) return;
+    w_.SwapOffScreenTables();
+    w_.offScreen_.lent = false;
+}
+
 void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
-    // A printout's or a metafile's area sees the points at its own resolution; the
-    // window's flags come back afterwards.
-    const std::vector<uint8_t> shown(Figure().visible.begin(), Figure().visible.end());
+    // A printout's or a metafile's area sees the points at its own resolution, in
+    // tables of its own.
+    TOffScreenScope offScreen(*this);
     UpdateAllPointVisibility();
     TVisibilityGrid grid;
     const TSolidViewContext ctx = DrawingContext(grid);
@@ -615,7 +663,6 @@ void TFigrQWin::DrawSceneAndTexts(TDeviceContext& dc) {
     DrawMeasures(dc, colors.indices[MeasureColorSlot]);
     DrawLabels(dc, 0);
     DrawPictures(dc);
-    std::copy(shown.begin(), shown.end(), Figure().visible.begin());
 }
 
 void ViewShapes(TFigr10Win& window, TDeviceContext& dc) {

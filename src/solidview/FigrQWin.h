@@ -132,6 +132,21 @@ public:
     // traces, then the scene of the display mode (a ray-traced one too), the axes, the
     // curved objects, the highlighted segments, the points and the texts.
     void DrawWholePicture(TDeviceContext& dc);
+    // While one lives, the figure's points' pixels and visible flags, its faces' boxes
+    // and the grid they are judged by are tables of the window's own, lent to the figure
+    // and first filled as the screen's: a printout or a metafile works out its own area's
+    // in them, and the screen's stay as they were. An inner one shares the outer's.
+    class TOffScreenScope {
+    public:
+        explicit TOffScreenScope(TFigrQWin& window);
+        ~TOffScreenScope();
+        TOffScreenScope(const TOffScreenScope&) = delete;
+        TOffScreenScope& operator=(const TOffScreenScope&) = delete;
+
+    private:
+        TFigrQWin& w_;
+        bool lent_ = false;
+    };
 
     // --- the observer and the view options (forwarders to the observer commands) ---
     TObsDlg* ObserverDialog();
@@ -252,6 +267,16 @@ private:
     // Kept between drawings, so that a redraw allocates nothing new.
     TDepthOrder depth_;
     TVisibilityGrid visibilityGrid_;
+    // The tables a TOffScreenScope lends, made at the first drawing off the screen.
+    struct TOffScreenTables {
+        TFixedTable<uint8_t> visible;
+        TFixedTable<int32_t> screenX, screenY;
+        TFixedTable<TFaceBox> faceBoxes;
+        TVisibilityGrid grid;
+        bool lent = false;
+    };
+    TOffScreenTables offScreen_;
+    void SwapOffScreenTables();
     TRayCaster caster_;
     std::unique_ptr<TRayTracePool> rayPool_;
     int rayThreads_ = 0;

@@ -331,7 +331,8 @@ bool TFigrRWin::RenderForPrint(TDeviceContext* dc) {
     if (!dc) return false;
     if (History().Count() == 0) return true;
     return RenderClippedForPrint(dc, [this](TDeviceContext& d) {
-        // The points' pixels on the printed area.
+        // The points' pixels on the printed area, in tables of the printout's own.
+        TOffScreenScope offScreen(*this);
         ProjectPoints(-1);
         DrawWholePicture(d);
     });
@@ -341,6 +342,7 @@ TDeviceContext& TFigrRWin::DrawToMetafile(TDeviceContext& dc) {
     // The area is the metafile's already: only the scales follow it (synchronising
     // the view would take the client area back).
     MutableView().Sync();
+    TOffScreenScope offScreen(*this);
     ProjectPoints(-1);
     if (DrawInBlack()) PaintBackground(dc);
     // A metafile holds lines, not a picture of pixels: a ray-traced view goes in as
@@ -361,11 +363,6 @@ void TFigrRWin::Paint(TDeviceContext& dc) {
     if (IsPrinting()) return;
     PaintWindowContents(dc);
     DrawCurvedHighlight(dc);
-}
-
-void TFigrRWin::RestoreScreenArea() {
-    TFigrQWin::RestoreScreenArea();
-    ProjectPoints(-1);
 }
 
 // --- colours picked for the dialogs -----------------------------------------------------------

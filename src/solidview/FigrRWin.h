@@ -104,8 +104,6 @@ public:
     bool RenderForPrint(TDeviceContext* dc) override;
     // A ray-traced view goes into a metafile as its dotted hidden-line picture.
     TDeviceContext& DrawToMetafile(TDeviceContext& dc) override;
-    // The points go back to the window's pixels after a printout or a metafile.
-    void RestoreScreenArea() override;
     // Nothing while the window prints: a paint then would draw the screen's layers with
     // the printed area's view, and a ray-traced layer would prepare the ray caster
     // anew while the printout's rows are being cast with it. A scroll position of the

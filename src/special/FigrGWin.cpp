@@ -179,8 +179,10 @@ void TFigrGWin::ChooseKinds() {
 }
 
 void TFigrGWin::RequestHint() {
-    hintFlag_ = 1;
+    // The hint shows once: the top layer's next picture after this one goes without it.
     InvalidateBuffer(LayerTop);
+    hintFlag_ = 1;
+    hintRedrawRequests_ = LayerRedrawRequests();
     Invalidate();
 }
 
@@ -204,7 +206,6 @@ int16_t TFigrGWin::EditPointCoordinates(int point) {
 }
 
 void TFigrGWin::GuessHint(TDeviceContext& dc) {
-    hintFlag_ = 0;
     const TFigureModel& f = Figure();
     for (int i = 0; i < GuessExamplePoints; ++i)
         if (!f.IsPointDefined(i)) return;

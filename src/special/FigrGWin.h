@@ -37,7 +37,8 @@ public:
     void GuessNewExample();
     // F6: the kinds dialog; the choice applies from the next example on.
     void ChooseKinds();
-    // F5: the hint at the next drawing of the top layer.
+    // F5: the hint over the top layer, until the top layer's picture is next thrown
+    // away (a change of the figure, the view, the labels, a drag, a new size).
     void RequestHint();
 
     int Attempts() const { return attempts_; }
@@ -45,7 +46,7 @@ public:
     const TGuessExample& Example() const { return example_; }
     const TGuessKinds& EnabledKinds() const { return kinds_; }
     void SetEnabledKinds(const TGuessKinds& kinds) { kinds_ = kinds; }
-    bool HintRequested() const { return hintFlag_ != 0; }
+    bool HintRequested() const { return hintFlag_ != 0 && LayerRedrawRequests() == hintRedrawRequests_; }
     bool Solved() const { return solved_; }
     const std::string& GameTitle() const { return gameTitle_; }
 
@@ -59,7 +60,7 @@ public:
     // The caption is the game's state.
     void SetTitle(bool saving = false, std::string_view suffix = {}) override;
 
-    // The hint's drawing, for the top layer and for tests.
+    // The hint's drawing, for the top layer and for tests; it only reads.
     void GuessHint(TDeviceContext& dc);
     // Labels beside their points: each vertex's label moves out of its own triangle, on
     // the side away from the triangle's centroid, as far from the point as the plane
@@ -79,6 +80,8 @@ private:
     TGuessKinds kinds_ = GuessStartKinds;
     int16_t attempts_ = 0;
     uint8_t hintFlag_ = 0;
+    // The layers' redraw requests when the hint was asked for.
+    uint64_t hintRedrawRequests_ = 0;
     bool solved_ = false;
     std::string gameTitle_;
 };

@@ -55,7 +55,8 @@ private:
 
 TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     : TFigrEWin(owner, std::move(title), false, false, false), host_(std::make_unique<THost>(*this)),
-      siteHost_(std::make_unique<TSiteHost>(*this)), voronoi_(*host_) {
+      siteHost_(std::make_unique<TSiteHost>(*this)), voronoi_(*host_),
+      cells_(std::make_unique<TVoronoiCell[]>(VoronoiMaxSites)) {
     SetKind(VoronoiKind());
     AssignMenu("VORMENU");
     AssignAccelerators("VORMENU");
@@ -71,6 +72,7 @@ TFigrVWin::TFigrVWin(TWindow* owner, std::string title)
     SetDragHighlight(false);
     // A right click on a site deletes it.
     SetMouseDeleteAllowed(true);
+    ReserveFillScratch(VoronoiMaxCellVertices);
 }
 
 TFigrVWin::~TFigrVWin() = default;
@@ -110,7 +112,6 @@ void TFigrVWin::DrawCells(TDeviceContext& dc) {
     const TFigureModel& f = Figure();
     VoronoiSitesOf(f.points.data(), f.defined.data(), f.LastPoint(), sites);
     const TViewState& s = ViewState();
-    if (!cells_) cells_ = std::make_unique<TVoronoiCell[]>(VoronoiMaxSites);
     TVoronoiCell* cells = cells_.get();
     VoronoiCellsOf(sites.at, sites.count, TVoronoiRect{s.xmin, s.xmax, s.ymin, s.ymax}, cells);
     const bool outlined = BackgroundPicture() != nullptr;

@@ -71,7 +71,8 @@ private:
     std::unique_ptr<TSiteHost> siteHost_;
     TVoronoiCommands voronoi_;
     std::array<TVec2, 4> corners_{};
-    // Room for the figure layer's cells, made anew at every drawing.
+    // Room for the figure layer's cells, made with the window (as is the fill
+    // scratch for them): a drawing, the first one too, allocates nothing.
     std::unique_ptr<TVoronoiCell[]> cells_;
     static TFigrVWin& OfVoronoi(TCommandTarget& target);
 };

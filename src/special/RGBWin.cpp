@@ -85,12 +85,17 @@ void TRGBWin::SetupCommands(TCommandTable& table) {
 }
 
 void TRGBWin::RgbValuesApplied() {
+    RefreshValues();
     InvalidateBuffer(LayerFigure);
     Invalidate();
 }
 
 TRGBDlg* TRGBWin::ValuesDialog() const {
     return Dialogs().Find<TRGBDlg>(RgbDialogResource);
+}
+
+void TRGBWin::RefreshValues() {
+    if (TRGBDlg* dialog = ValuesDialog(); dialog && !dialog->IsHidden()) dialog->ShowValues();
 }
 
 void TRGBWin::ShowRGBDialog() {
@@ -171,6 +176,17 @@ bool TRGBWin::Channels(TRgbChannels& out) {
 
 void TRGBWin::MoveColourPoint(TVec2 at) {
     if (Figure().IsPointDefined(RgbColourPoint)) Figure().points[RgbColourPoint] = at;
+    RefreshValues();
+}
+
+void TRGBWin::SetBrightness(Real v) {
+    TPreRGBWin::SetBrightness(v);
+    RefreshValues();
+}
+
+void TRGBWin::ReplayHistory(std::string* listing, int replayFlag) {
+    TPreRGBWin::ReplayHistory(listing, replayFlag);
+    RefreshValues();
 }
 
 bool TRGBWin::IsOutsideDomain(TVec2 point, int index) const {
@@ -199,7 +215,6 @@ void TRGBWin::DrawMixture(TDeviceContext& dc) {
         FillPoints(dc, {1, 2, 3}, Rgb(255, 0, 0));
         FillPoints(dc, {2, 0, 3}, Rgb(0, 255, 0));
         FillPoints(dc, {0, 1, 3}, Rgb(0, 0, 255));
-        if (TRGBDlg* dialog = ValuesDialog(); dialog && !dialog->IsHidden()) dialog->ShowValues();
     }
     DrawAxesAndGrid(dc);
 }

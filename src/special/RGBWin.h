@@ -30,6 +30,9 @@ public:
     // Shows the values dialog and makes it active; its values are not refreshed.
     void ShowRGBDialog();
     TRGBDlg* ValuesDialog() const;
+    // The values dialog, while it is shown, takes the channels as they are now; each
+    // change of C, the corners or "#" calls it.
+    void RefreshValues();
 
     // C's weights now; false when the triangle is degenerate or a point is missing.
     bool Weights(TRgbWeights& out) const;
@@ -37,6 +40,10 @@ public:
     bool Channels(TRgbChannels& out);
     // C moves there without a step (the typed values).
     void MoveColourPoint(TVec2 at);
+    // "#" takes v; the slider and the values dialog show it.
+    void SetBrightness(Real v);
+    // A drag, the slider, an animation frame or an undo moved the figure.
+    void ReplayHistory(std::string* listing, int replayFlag) override;
 
     // The values dialog's host.
     TWindow& RgbWindow() override { return *this; }
@@ -51,8 +58,7 @@ public:
     bool IsOutsideDomain(TVec2 point, int index) const override;
     using TPreRGBWin::IsOutsideDomain;
     // The figure layer (the row of the window's kind): the swatch and the three
-    // sub-triangles in their colours, then the axes and the grid; the values dialog
-    // follows when it is shown.
+    // sub-triangles in their colours, then the axes and the grid.
     void DrawMixture(TDeviceContext& dc);
 
 protected:

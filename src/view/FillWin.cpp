@@ -53,6 +53,14 @@ TFillContext& TFillWin::FillContext(TDeviceContext& dc) {
     return ctx_;
 }
 
+void TFillWin::ReserveFillScratch(size_t corners) {
+    // Each of the four sides the clipper cuts off adds at most one corner.
+    const size_t clipped = corners + 4;
+    for (std::vector<TVec2>* v : {&ctx_.vertices, &ctx_.outline, &ctx_.clipped, &ctx_.clipWork})
+        v->reserve(clipped);
+    ctx_.pixels.reserve(clipped);
+}
+
 // --- drawing ----------------------------------------------------------------------------------
 
 bool TFillWin::FillPolygonByCodes(TDeviceContext& dc, std::span<const int16_t> list, int colour) {

@@ -47,6 +47,10 @@ public:
     TDrawTarget DrawTarget() const;
     // The fill context made current for drawing on dc.
     TFillContext& FillContext(TDeviceContext& dc);
+    // Room in the fill context's scratch for polygons of up to `corners` corners, also
+    // once clipped to the view: a window whose polygons have a bounded number of corners
+    // fills them without allocating, from its first drawing on.
+    void ReserveFillScratch(size_t corners);
 
     // --- polygons (true when something was drawn) ---
     bool FillPolygonScreen(TDeviceContext& dc, const TVec2* points, int n) {

@@ -219,6 +219,36 @@ TEST_F(GraphWindow, CurrentPointFollowsTheSourceAndLeavesThePictureOnFailure) {
     EXPECT_FALSE(g.IsInView(g.CurrentPoint()));
 }
 
+// The current point follows the source's redraw, the chosen formulas and the view;
+// a drawing of the top layer only reads it. A point not found draws no marker, whatever
+// view comes after.
+TEST_F(GraphWindow, TheCurrentPointFollowsItsEventsAndADrawingOnlyReadsIt) {
+    TGraphWin& g = Open({"#", "#*#", "1/(#-0.5)"});
+    source->EngineModel().graph.markerMode = 0;
+    source->Var(0).value = 0.25L;
+    source->RedrawGraph();
+    source->Var(0).value = 0.75L; // no redraw asked yet
+    TRecordingDc drawn;
+    g.DrawTopLayer(drawn, -1);
+    EXPECT_NEAR(g.CurrentPoint().x, 0.25L, Tight) << "a drawing only reads";
+    source->RedrawGraph();
+    EXPECT_NEAR(g.CurrentPoint().x, 0.75L, Tight);
+    EXPECT_NEAR(g.CurrentPoint().y, 0.5625L, Tight);
+    ASSERT_TRUE(g.SetChoices(1, 0));
+    EXPECT_NEAR(g.CurrentPoint().x, 0.5625L, Tight) << "new formulas";
+    EXPECT_NEAR(g.CurrentPoint().y, 0.75L, Tight);
+    // 1/(#-0.5) at # = 0.5 has no value: no marker, also in a view around its stand-in.
+    ASSERT_TRUE(g.SetChoices(0, 2));
+    source->Var(0).value = 0.5L;
+    source->RedrawGraph();
+    const TVec2 away = g.CurrentPoint();
+    ASSERT_EQ(g.SetViewByCentre(away.x, away.y, 1), 0);
+    EXPECT_EQ(g.CurrentPoint().x, 2 * g.ViewState().xmax) << "placed for the new view";
+    TRecordingDc marker;
+    g.DrawMarker(marker);
+    EXPECT_EQ(Count(marker, TDcOp::Polyline) + Count(marker, TDcOp::PolySegments), 0);
+}
+
 struct TMarkerCase {
     int16_t mode;
     int solidLines, dashedLines, dots, texts;

@@ -36,6 +36,48 @@ TLayerStack BuiltAndDrawn() {
 
 } // namespace
 
+// A request counts when it throws away the picture the top layer holds (or, before any
+// layer is built, always): what a one-shot overlay goes with.
+TEST(LayerStack, RedrawRequestsCountTheTopPicturesThrownAway) {
+    struct TCase {
+        const char* what;
+        void (*request)(TLayerStack&);
+        int counted; // on a drawn stack, then again at once
+    } cases[] = {
+        {"top layer invalidated", [](TLayerStack& s) { s.Invalidate(2); }, 1},
+        {"base invalidated", [](TLayerStack& s) { s.Invalidate(0); }, 1},
+        {"rebuilt at a new size", [](TLayerStack& s) { s.Rebuild(2, 6, 3); }, 1},
+        {"a lower layer rebuilt", [](TLayerStack& s) { s.Rebuild(0, 8, 4); }, 1},
+        {"a lower layer marked invalid", [](TLayerStack& s) { s.SetValid(1, false); }, 1},
+        {"a layer marked valid", [](TLayerStack& s) { s.SetValid(1, true); }, 0},
+        {"no layer", [](TLayerStack& s) { s.Invalidate(3); }, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLayerStack stack = BuiltAndDrawn();
+        const uint64_t drawn = stack.RedrawRequests();
+        c.request(stack);
+        EXPECT_EQ(stack.RedrawRequests(), drawn + c.counted);
+        // Until the top layer is drawn again there is no picture to throw away.
+        if (stack.IsValid(2)) continue;
+        c.request(stack);
+        EXPECT_EQ(stack.RedrawRequests(), drawn + c.counted);
+        TDrawLog log;
+        stack.Ensure(2, log.Callback());
+        const uint64_t redrawn = stack.RedrawRequests();
+        EXPECT_EQ(redrawn, drawn + c.counted) << "a drawing requests nothing";
+        c.request(stack);
+        EXPECT_EQ(stack.RedrawRequests(), redrawn + c.counted);
+    }
+    // Nothing built yet: every invalidation counts, the first build does not.
+    TLayerStack fresh;
+    fresh.Invalidate(2);
+    fresh.Invalidate(0);
+    EXPECT_EQ(fresh.RedrawRequests(), 2u);
+    fresh.Rebuild(2, 8, 4);
+    EXPECT_EQ(fresh.RedrawRequests(), 2u);
+}
+
 TEST(LayerStack, EachLayerIsDrawnOverACopyOfTheOneBelow) {
     TLayerStack stack;
     stack.Rebuild(2, 8, 4);

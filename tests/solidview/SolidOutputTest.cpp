@@ -287,7 +287,14 @@ TEST(SolidOutput, AVisibleEdgeKeepsItsPixelsUnderAHiddenEdgeSeenAlongIt) {
                 w.CreateAreaRegion();
                 w.AreaChanged();
                 EXPECT_TRUE(w.RenderForPrint(dc.get()));
-                takePixels();
+                // The printout projects the points in tables of its own: the same
+                // projection onto the page's area, which the view still has.
+                pixels.clear();
+                for (int i = 0; i <= f.LastPoint(); ++i) {
+                    int32_t x = 0, y = 0;
+                    w.ProjectToPixel(f.points3[i], x, y);
+                    pixels.push_back({x, y});
+                }
                 w.SetPrinting(false);
                 w.RestoreScreenArea();
             } else {

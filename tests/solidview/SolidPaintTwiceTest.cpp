@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "framework/OLMPrint.h"
+#include "platform/DcRecording.h"
 #include "solidview/FigrRWin.h"
 #include "solidview/dialogs/CoordDlg.h"
 #include "solidview/support/SolidViewTestWin.h"
+#include "solidview/support/SolidWinRig.h"
 #include "support/PaintTwice.h"
 
 namespace kv {
@@ -99,6 +107,63 @@ TEST(SolidPaintTwice, ADragByTheCoordinatesDialogLeavesWhatARedrawOfTheSceneGive
             w.Paint(*MakeBitmapDc(afterRedraw));
             EXPECT_TRUE(afterDrag.Image() == afterRedraw.Image());
         }
+    }
+}
+
+// What a printout draws with while it draws: the screen's pixel places and visible
+// flags stay as they were (a paint meanwhile, let through by a key poll, would draw
+// from them), and so do they after it. A device context of the test looks at them at
+// every line, area and text the printout puts on it.
+class TScreenTablesProbeDc : public TRecordingDc {
+public:
+    explicit TScreenTablesProbeDc(const TFigureModel& f)
+        : x_(f.screenX.data()), y_(f.screenY.data()), visible_(f.visible.data()), count_(f.LastPoint() + 1),
+          keptX_(x_, x_ + count_), keptY_(y_, y_ + count_), keptVisible_(visible_, visible_ + count_) {}
+    int looks = 0, changed = 0;
+
+protected:
+    void Look() {
+        ++looks;
+        changed += !std::equal(x_, x_ + count_, keptX_.begin()) ||
+                   !std::equal(y_, y_ + count_, keptY_.begin()) ||
+                   !std::equal(visible_, visible_ + count_, keptVisible_.begin());
+    }
+    void DoPolyline(const TPoint* points, int count) override {
+        Look();
+        TRecordingDc::DoPolyline(points, count);
+    }
+    void DoPolygon(const TPoint* points, int count) override {
+        Look();
+        TRecordingDc::DoPolygon(points, count);
+    }
+    void DoTextOut(int x, int y, std::string_view bytes) override {
+        Look();
+        TRecordingDc::DoTextOut(x, y, bytes);
+    }
+
+private:
+    const int32_t *x_, *y_;
+    const uint8_t* visible_;
+    int count_;
+    std::vector<int32_t> keptX_, keptY_;
+    std::vector<uint8_t> keptVisible_;
+};
+
+TEST(SolidPaintTwice, APrintoutDrawsFromTablesOfItsOwn) {
+    for (int16_t mode : {SolidModePainted, SolidModeDotted, SolidModeShown}) {
+        SCOPED_TRACE(mode);
+        kvtest::TSolidRigWin w;
+        w.Cleared();
+        kvtest::SolidSampleFigure(w);
+        w.SetDisplayMode(mode);
+        const kvtest::TTwoPaints before = kvtest::PaintTwice(w);
+        TScreenTablesProbeDc dc(w.Figure());
+        TOLMPrintout printout("folha", &w);
+        ASSERT_TRUE(printout.PrintPage(dc));
+        w.RestoreScreenArea();
+        EXPECT_GT(dc.looks, 0);
+        EXPECT_EQ(dc.changed, 0) << "of " << dc.looks << " looks";
+        EXPECT_EQ(kvtest::PaintStateDigest(w), before.after);
     }
 }
 

@@ -184,7 +184,7 @@ TEST(GuessWin, HintIsDrawnOnceOverTheTopLayer) {
         EXPECT_TRUE(w.HintRequested());
         const std::vector<TDcRecord> dc = w.HintDrawing();
         EXPECT_EQ(GuessTextCount(dc, c.word), 1);
-        EXPECT_FALSE(w.HintRequested());
+        EXPECT_TRUE(w.HintRequested()) << "a drawing only reads";
         // The point marks are ellipses too: the disc is the one more.
         int discs = 0;
         for (const TDcRecord& r : dc)
@@ -199,8 +199,60 @@ TEST(GuessWin, HintIsDrawnOnceOverTheTopLayer) {
         const bool inView = c.centre && hint.centreFound && w.IsInView(hint.centre);
         EXPECT_EQ(discs, inView ? 1 : 0);
         EXPECT_EQ(GuessTextCount(dc, "centro não está na janela ... use PgDn"), c.centre && !inView ? 1 : 0);
-        EXPECT_EQ(GuessTextCount(w.HintDrawing(), c.word), 0) << "drawn once";
+        EXPECT_EQ(GuessTextCount(w.HintDrawing(), c.word), 1) << "drawn again the same";
+        // The user's next move ends it.
+        w.Command(CmLabelsBesideId);
+        EXPECT_FALSE(w.HintRequested());
+        EXPECT_EQ(GuessTextCount(w.HintDrawing(), c.word), 0) << "shown once";
     }
+}
+
+// The hint stays over the top layer, drawn as often as it is drawn, until the top
+// layer's picture is thrown away; F5 again keeps it.
+TEST(GuessWin, TheHintGoesWithTheTopLayersPicture) {
+    struct Case {
+        const char* move;
+        void (*make)(TGuessTestWin&);
+        bool ends;
+    } cases[] = {
+        {"F5 again", [](TGuessTestWin& w) { w.Command(CmGuessHintId); }, false},
+        {"a drawing", [](TGuessTestWin& w) { w.HintDrawing(); }, false},
+        {"the top layer asked again", [](TGuessTestWin& w) { w.InvalidateBuffer(TFigr10Win::LayerTop); },
+         true},
+        {"labels on top", [](TGuessTestWin& w) { w.Command(CmLabelsOnTopId); }, true},
+        {"a pan", [](TGuessTestWin& w) { w.Command(CmPanRightId); }, true},
+        {"a view of its own", [](TGuessTestWin& w) { ASSERT_EQ(w.SetViewByCentre(0, 0, 20), 0); }, true},
+        {"a transformation tried", [](TGuessTestWin& w) { w.Translate(3); }, true},
+        {"a new example", [](TGuessTestWin& w) { w.Command(CmGuessNewExampleId); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        TGuessTestWin w(GuessOnly(0));
+        w.Command(CmGuessHintId);
+        ASSERT_EQ(GuessTextCount(w.HintDrawing(), "transladar"), 1);
+        c.make(w);
+        EXPECT_EQ(w.HintRequested(), !c.ends);
+        EXPECT_EQ(GuessTextCount(w.HintDrawing(), "transladar"), c.ends ? 0 : 1);
+    }
+}
+
+// On the screen: painted, painted again over the kept layers, gone once the window
+// is drawn at a new size.
+TEST(GuessWin, TheHintStaysOnTheScreenUntilTheWindowIsDrawnAgain) {
+    TGuessTestWin w(GuessOnly(0));
+    auto paint = [&w] {
+        TRecordingDc dc;
+        w.Paint(dc);
+    };
+    paint();
+    w.Command(CmGuessHintId);
+    paint();
+    EXPECT_TRUE(w.HintRequested());
+    paint();
+    EXPECT_TRUE(w.HintRequested()) << "a paint only reads";
+    w.MoveWindow({0, 0, 480, 460});
+    paint();
+    EXPECT_FALSE(w.HintRequested());
 }
 
 TEST(GuessWin, HintTellsWhenTheCentreIsOutsideTheView) {

@@ -10,20 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/exec/StepTransaction.h"
-#include "engine/win/GraphWin.h"
 #include "framework/OLMPrint.h"
 #include "framework/Palette.h"
-#include "plane/support/PlaneTestWin.h"
 #include "platform/DcRecording.h"
-#include "solidview/support/SolidWinRig.h"
-#include "special/FigrGWin.h"
-#include "special/FigrVWin.h"
-#include "special/PenrWin.h"
-#include "special/RGBWin.h"
-#include "special/support/SpecialTestWin.h"
-#include "special/support/TilingTestWin.h"
-#include "sphere/support/SphereTestWin.h"
+#include "special/support/SampleKindWindows.h"
 #include "support/ScriptedMessages.h"
 
 using namespace kv;
@@ -104,156 +94,21 @@ void MonoMeasures(TOLMWin& w) {
     }
 }
 
-int16_t MonoStep(TFigr10Win& w, const TStep& step) {
-    TStepTransaction txn = w.BeginSteps();
-    w.History().BeginStep(step);
-    txn.Run(true);
-    return txn.Commit(TCommitPolicy::Quiet) ? int16_t{0} : txn.Code();
-}
-
-class TMonoVoronoiWin : public TFigrVWin {
-public:
-    TMonoVoronoiWin() : TFigrVWin(nullptr, "sem nome1.vor") {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 500, 500});
-        SyncView();
-        for (TVec2 p : {TVec2{-2, -1}, TVec2{1, -2}, TVec2{2, 2}, TVec2{-1, 2}, TVec2{0, 0}}) {
-            TPoint q;
-            WorldToPixel(p, &q);
-            EvRButtonDown(kvtest::TPlaneTestWin::Info(q, TMouseButton::Right, false, true));
-        }
-    }
-};
-
-class TMonoPenroseWin : public TPenrWin {
-public:
-    explicit TMonoPenroseWin(TPenroseKind kind)
-        : TPenrWin(nullptr, kind == TPenroseKind::Kites ? "sem nome1.kit" : "sem nome1.rho", kind) {
-        SetReadSettings(false);
-        SetWriteSettings(false);
-        MoveWindow({0, 0, 600, 500});
-        EXPECT_TRUE(Create());
-        MoveWindow({0, 0, 600, 500});
-        SyncView();
-    }
-    ~TMonoPenroseWin() override { Destroy(); }
-};
-
-class TMonoGuessWin : public TFigrGWin {
-public:
-    TMonoGuessWin() : TFigrGWin(nullptr, "guess") {
-        kvtest::PrepareSpecialWin(*this, 17);
-        GuessNewExample();
-    }
-};
-
-class TMonoRgbWin : public TRGBWin {
-public:
-    TMonoRgbWin() : TRGBWin(nullptr, "RVA demo") {
-        kvtest::PrepareSpecialWin(*this, 3);
-        BuildFigure();
-    }
-};
-
-// A plane window with two measurement texts and its graph window; the graph prints.
-class TMonoGraphSource : public kvtest::TPlaneTestWin {
-public:
-    TMonoGraphSource() {
-        MoveWindow({20, 20, 500, 400});
-        EXPECT_TRUE(Create());
-        AddMeasure("1/3", 0, true);
-        AddMeasure("2/3", 0, true);
-        EXPECT_EQ(OpenGraphWindow(), 0);
-    }
-    ~TMonoGraphSource() override { Destroy(); }
-};
-
-struct TMonoKind {
-    const char* name;
-    // The window with its figure, and the window that prints (the graph's source
-    // holds the graph window).
-    std::function<std::unique_ptr<TOLMWin>()> make;
-    std::function<TOLMWin&(TOLMWin&)> printed; // none: the window itself
-    // Fills that keep their colour on any printer: the Voronoi cells (told apart by
-    // colour alone, the palette's own colour on every printer) and the colour demo's
-    // colours (mixtures of red, green and blue, no palette colours).
-    bool fillsInColour = false;
-};
-
-std::vector<TMonoKind> MonoKinds() {
-    auto plane = [](bool hyperbolic) {
-        return [hyperbolic]() -> std::unique_ptr<TOLMWin> {
-            auto w = std::make_unique<kvtest::TPlaneTestWin>(hyperbolic);
-            const std::string unit = hyperbolic ? "0.3" : "1";
-            EXPECT_EQ(w->RunStep(53, {-1, -1, -1, 0, 0, -1}, unit, hyperbolic ? "0.39" : "1.3",
-                                 hyperbolic ? "0.48" : "1.6"),
-                      0);
-            EXPECT_EQ(w->RunStep(91, {0, 2, -1, 2, 0, 0}), 0);
-            return w;
-        };
-    };
-    return {
-        {"euclidean", plane(false), nullptr, false},
-        {"hyperbolic", plane(true), nullptr, false},
-        {"solid",
-         [] {
-             auto w = std::make_unique<kvtest::TSolidRigWin>();
-             w->Cleared();
-             kvtest::SolidSampleFigure(*w);
-             return std::unique_ptr<TOLMWin>(std::move(w));
-         },
-         nullptr, false},
-        {"sphere",
-         [] {
-             auto w = std::make_unique<kvtest::TSphereTestWin>();
-             TStep triangle(50, {});
-             triangle.SetTexts("80", "80", "80");
-             EXPECT_EQ(MonoStep(*w, triangle), 0);
-             EXPECT_EQ(MonoStep(*w, TStep(91, {0, 1})), 0);
-             EXPECT_EQ(MonoStep(*w, TStep(111, {1, 2})), 0);
-             return std::unique_ptr<TOLMWin>(std::move(w));
-         },
-         nullptr, false},
-        {"voronoi", [] { return std::make_unique<TMonoVoronoiWin>(); }, nullptr, true},
-        {"kites", [] { return std::make_unique<TMonoPenroseWin>(TPenroseKind::Kites); }, nullptr, false},
-        {"rhombs", [] { return std::make_unique<TMonoPenroseWin>(TPenroseKind::Rhombs); }, nullptr, false},
-        {"guess", [] { return std::make_unique<TMonoGuessWin>(); }, nullptr, false},
-        {"tiling",
-         [] {
-             auto w = std::make_unique<kvtest::TTilingTestWin>();
-             EXPECT_TRUE(w->Command(640));
-             return std::unique_ptr<TOLMWin>(std::move(w));
-         },
-         nullptr, false},
-        {"hyperbolic tiling",
-         [] {
-             auto w = std::make_unique<kvtest::THypTilingTestWin>();
-             EXPECT_EQ(w->BuildHyperbolicTiling(5, 4, 3), 0);
-             return std::unique_ptr<TOLMWin>(std::move(w));
-         },
-         nullptr, false},
-        {"spherical tiling",
-         [] {
-             auto w = std::make_unique<kvtest::TSphTilingTestWin>();
-             EXPECT_EQ(w->BuildSphericalTiling(1, 0), 0);
-             return std::unique_ptr<TOLMWin>(std::move(w));
-         },
-         nullptr, false},
-        {"colour demo", [] { return std::make_unique<TMonoRgbWin>(); }, nullptr, true},
-        {"graph", [] { return std::make_unique<TMonoGraphSource>(); },
-         [](TOLMWin& w) -> TOLMWin& { return *static_cast<TMonoGraphSource&>(w).GraphWindow(); }, false},
-    };
+// Fills that keep their colour on any printer: the Voronoi cells (told apart by colour
+// alone, the palette's own colour on every printer) and the colour demo's colours
+// (mixtures of red, green and blue, no palette colours).
+bool MonoFillsInColour(const std::string& kind) {
+    return kind == "voronoi" || kind == "colour demo";
 }
 
 } // namespace
 
 TEST(MonochromePrint, EveryKindPrintsEveryColourAsGrey) {
-    for (const TMonoKind& kind : MonoKinds()) {
+    for (const kvtest::TSampleKind& kind : kvtest::SampleKinds()) {
         SCOPED_TRACE(kind.name);
         kvtest::Script().Clear();
         std::unique_ptr<TOLMWin> owner = kind.make();
-        TOLMWin& w = kind.printed ? kind.printed(*owner) : *owner;
+        TOLMWin& w = kvtest::SampleKindWindow(kind, *owner);
         MonoColourfulSlots(w);
         if (&w == owner.get()) MonoMeasures(w);
         w.InvalidateBuffer(0);
@@ -269,7 +124,8 @@ TEST(MonochromePrint, EveryKindPrintsEveryColourAsGrey) {
         colours.clear();
         for (const TDcRecord& r : MonoPrintedSheet(w, false))
             MonoColoursOf(r, colours);
-        if (kind.fillsInColour) std::erase_if(colours, [](const auto& c) { return c.first == "fill"; });
+        if (MonoFillsInColour(kind.name))
+            std::erase_if(colours, [](const auto& c) { return c.first == "fill"; });
         EXPECT_FALSE(colours.empty());
         int reported = 0;
         for (const auto& [what, c] : colours)

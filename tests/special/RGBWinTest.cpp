@@ -125,7 +125,7 @@ TEST(RgbWin, PaintsTheMixtureAndThePureColours) {
     EXPECT_EQ(w.Shown(), "0,0,0");
 }
 
-TEST(RgbWin, HiddenDialogKeepsItsValuesUntilTheNextDrawing) {
+TEST(RgbWin, HiddenDialogKeepsItsValuesUntilTheNextChange) {
     TRgbTestWin w;
     w.SetBrightness(1);
     w.FigureLayer();
@@ -137,7 +137,49 @@ TEST(RgbWin, HiddenDialogKeepsItsValuesUntilTheNextDrawing) {
     w.ShowRGBDialog();
     EXPECT_EQ(w.Shown(), before) << "showing does not refresh";
     w.FigureLayer();
+    EXPECT_EQ(w.Shown(), before) << "a drawing only reads";
+    w.SetBrightness(1);
     EXPECT_EQ(w.Shown(), "255,0,0");
+}
+
+// The shown values follow each change of C, the corners or "#" as it happens, with no
+// drawing in between: a drag, the brightness slider, values typed.
+TEST(RgbWin, TheShownValuesFollowEachChange) {
+    struct Case {
+        const char* change;
+        void (*make)(TRgbTestWin&);
+    } cases[] = {
+        {"C dragged",
+         [](TRgbTestWin& w) {
+             w.Drag(3, {1.5L, -1});
+         }},
+        {"a corner dragged",
+         [](TRgbTestWin& w) {
+             w.Drag(2, {3.5L, 5});
+         }},
+        {"the slider",
+         [](TRgbTestWin& w) {
+             w.Command(691);
+             w.VariableSlider(0)->UserScroll(SlideScrollId, 0);
+         }},
+        {"values typed", [](TRgbTestWin& w) { w.Type("0", "0", "200"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TRgbTestWin w;
+        w.dialog->ShowValues();
+        const std::string before = w.Shown();
+        c.make(w);
+        TRgbChannels now;
+        ASSERT_TRUE(w.Channels(now));
+        const std::string expected =
+            std::to_string(now.r) + "," + std::to_string(now.g) + "," + std::to_string(now.b);
+        EXPECT_NE(expected, before) << "the change changes nothing shown";
+        EXPECT_EQ(w.Shown(), expected);
+        w.FigureLayer();
+        EXPECT_EQ(w.Shown(), expected) << "a drawing only reads";
+        w.Dialogs().Clear();
+    }
 }
 
 TEST(RgbWin, TypedValues) {

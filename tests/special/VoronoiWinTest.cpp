@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "framework/CommandIds.h"
 #include "framework/Palette.h"
 #include "plane/support/PlaneListsEdit.h"
@@ -125,6 +127,28 @@ namespace {
 
 // "Copiar bitmap" of a window of six sites: away from the bisectors, the axes and
 // the sites' marks every pixel has its nearest site's colour.
+// The figure layer of a window of sites allocates nothing, its first drawing too: the
+// cells' room and the fill's scratch come with the window. Each drawing is on a device
+// context of its own, made (and its saved-state stack grown) before the count.
+TEST(VoronoiWinPicture, DrawingTheCellsAllocatesNothingFromTheFirstDrawingOn) {
+    TVoronoiTestWin w;
+    for (TVec2 p : {TVec2{-2, -1}, TVec2{1, -2}, TVec2{2, 2}, TVec2{-1, 2}, TVec2{0, 0}, TVec2{3, -3}})
+        w.RightClick(p);
+    ASSERT_EQ(w.Sites(), 6);
+    TBitmap picture(500, 500);
+    for (int drawing = 0; drawing < 3; ++drawing) {
+        SCOPED_TRACE(drawing);
+        std::unique_ptr<TDeviceContext> dc = MakeBitmapDc(picture);
+        const int saved = dc->SaveDC();
+        for (int i = 0; i < 3; ++i)
+            dc->SaveDC();
+        dc->RestoreDC(saved);
+        kvtest::StartCountingAllocations();
+        w.DrawFigureLayer(*dc);
+        EXPECT_EQ(kvtest::StopCountingAllocations(), 0);
+    }
+}
+
 TEST(VoronoiWinPicture, PixelsTakeTheColourOfTheirNearestSite) {
     TVoronoiTestWin w;
     ASSERT_TRUE(w.Create());

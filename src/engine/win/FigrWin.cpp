@@ -332,9 +332,8 @@ void TFigrWin::DrawPointsAndLabels(TDeviceContext& dc, int from, int colour) {
     const int last = from < 0 ? f.LastPoint() : std::min<int>(from, f.LastPoint());
     const int factor = MetafileOptions().recording ? MetafileOptions().highResolutionFactor : 1;
     int half = MarkHalfSize(dc.GetDeviceCaps(TDeviceCap::HorzRes), ViewState().pointSize) * factor;
-    markWorldSize_ = half * ViewState().unitsPerPixelX / factor;
     if (TPictexWriter* writer = Pictex()) {
-        DrawPointsPictex(*writer, first, last);
+        DrawPointsPictex(*writer, first, last, half * ViewState().unitsPerPixelX / factor);
         return;
     }
     const bool printing = IsPrinting();
@@ -430,9 +429,9 @@ void TFigrWin::DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, in
     dc.SelectFont(oldFont);
 }
 
-void TFigrWin::DrawPointsPictex(TPictexWriter& writer, int first, int last) {
+void TFigrWin::DrawPointsPictex(TPictexWriter& writer, int first, int last, Real markWorldSize) {
     const TFigureModel& f = Figure();
-    const Real cross = markWorldSize_ * 0.8L;
+    const Real cross = markWorldSize * 0.8L;
     const Real upx = ViewState().unitsPerPixelX, upy = ViewState().unitsPerPixelY;
     std::string line;
     for (int i = first; i <= last; ++i) {

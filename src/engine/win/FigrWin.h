@@ -69,8 +69,6 @@ public:
     static std::string UntitledDescription();
     // The pixel line height of the measurement texts.
     int16_t MeasureLineHeightPixels() const { return measureLineHeight_; }
-    // A point mark's half-size in world units as last drawn (hit tests).
-    Real MarkWorldSize() const { return markWorldSize_; }
 
     // --- label lists (forwarders to the figure) ---
     int16_t FreeLabelCode() { return Figure().FreeLabelCode(); }
@@ -336,7 +334,8 @@ private:
     TVec2 FrameMeasureLines(const TTextLabel& m, Real currentLine) const;
     // Label texts or measurements changed: top layer and window, document modified.
     void TopLayerChanged(bool modifies);
-    void DrawPointsPictex(TPictexWriter& writer, int first, int last);
+    // `markWorldSize`: a point mark's half-size in world units.
+    void DrawPointsPictex(TPictexWriter& writer, int first, int last, Real markWorldSize);
     void DrawLabelOf(TDeviceContext& dc, int i, TPoint at, bool screen, int halfSize);
 
     TRandom random_;
@@ -353,7 +352,6 @@ private:
     std::optional<TMeasurePlace> measurePlace_;
     bool measuresFromDocument_ = false;
     int16_t secondColorCopy_ = -1;
-    Real markWorldSize_ = 0;
 
     std::unique_ptr<TMouseTool> mouseTool_;
     TDialogTable dialogs_;

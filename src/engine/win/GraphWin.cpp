@@ -193,6 +193,7 @@ bool TGraphWin::SetChoices(int16_t horizontal, int16_t vertical) {
         if (chosen) t.attachment = AttachViewFrame;
     }
     SetCaption(GraphCaption(HorizontalFormula(), VerticalFormula()));
+    UpdateCurrentPoint();
     return true;
 }
 
@@ -223,7 +224,9 @@ int16_t TGraphWin::EvaluateInSource(std::string_view formula, Real* value) {
 
 void TGraphWin::UpdateCurrentPoint() {
     Real x = 0, y = 0;
-    if (EvaluateInSource(HorizontalFormula(), &x) == 0 && EvaluateInSource(VerticalFormula(), &y) == 0) {
+    currentFound_ =
+        EvaluateInSource(HorizontalFormula(), &x) == 0 && EvaluateInSource(VerticalFormula(), &y) == 0;
+    if (currentFound_) {
         current_ = {x, y};
         return;
     }
@@ -312,7 +315,8 @@ void TGraphWin::NextMarkerMode() {
 
 void TGraphWin::DrawMarker(TDeviceContext& dc) {
     const int16_t m = MarkerMode();
-    if (m < 0 || !IsInView(current_)) return;
+    // A point not found stays away whatever the view (a larger one may hold it).
+    if (m < 0 || !currentFound_ || !IsInView(current_)) return;
     const TVec2 p = current_;
     const TColorRef colour = DeviceColor(Colors().indices[GraphMarkerColorSlot], true);
     TPictexWriter* pictex = Pictex();
@@ -581,6 +585,7 @@ int16_t TGraphWin::SetViewByCentre(Real cx, Real cy, Real halfWidth) {
     const int16_t code = TFigr10Win::SetViewByCentre(cx, cy, halfWidth);
     LayoutAxisLabels();
     ClearTraceMarks();
+    UpdateCurrentPoint();
     return code;
 }
 
@@ -588,6 +593,7 @@ int16_t TGraphWin::SetViewBox(Real cx, Real cy, Real halfWidth, Real halfHeight,
     const int16_t code = TFigr10Win::SetViewBox(cx, cy, halfWidth, halfHeight, cornerFlag);
     LayoutAxisLabels();
     ClearTraceMarks();
+    UpdateCurrentPoint();
     return code;
 }
 
@@ -653,6 +659,7 @@ void TGraphWin::CmErase() {
 
 void TGraphWin::CmMarker() {
     NextMarkerMode();
+    UpdateCurrentPoint();
     UpdateMenu(0);
     InvalidateBuffer(TopLayer);
     Invalidate();

@@ -125,7 +125,8 @@ public:
 
     // --- the current point ---
     // Both formulas evaluated in the source; when either fails the point goes to
-    // twice the view's maximum x and y, outside the picture.
+    // twice the view's maximum x and y, outside the picture, and no marker shows. It
+    // follows the source's values, the formulas and the view, never a drawing.
     void UpdateCurrentPoint();
     TVec2 CurrentPoint() const { return current_; }
     // A formula's value in the source: 0, or the evaluator's positive code.
@@ -207,6 +208,7 @@ private:
     TFigr10Win& source_;
     int16_t horizontal_ = 0, vertical_ = 1;
     TVec2 current_{0, 0};
+    bool currentFound_ = false;
     std::string formulaBuffer_;
     bool traceStopped_ = false;
     bool tracing_ = false;
