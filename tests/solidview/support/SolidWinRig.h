@@ -67,6 +67,9 @@ inline void SolidSampleFigure(TSolidRigWin& w) {
     kv::TStep sphere(kv::StepTypeSphere, {c, -1, 1});
     sphere.SetTexts("1", "", "");
     EXPECT_EQ(w.RunStep(sphere), 0);
+    // The steps commit quietly, which leaves the view to their caller: the points are
+    // projected as the window's redraw after a step does (a paint no longer does it).
+    w.ProjectPoints(-1);
     w.SetModified(false);
 }
 
