@@ -24,6 +24,7 @@
 #include "platform/Clipboard.h"
 #include "platform/PaintDc.h"
 #include "platform/PolledKeys.h"
+#include "support/IndexedPicture.h"
 #include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
@@ -91,28 +92,6 @@ void CloseLatticeWindow(TIndexedPlaneWin& w) {
     w.Command(CmPanRightId);
 }
 
-// The whole window drawn through the index and again looking at every record: the
-// number of pixels that differ. A figure that changes from drawing to drawing is drawn
-// without the index until it stands for one: two drawings are made, the second compared.
-int PixelsOffTheFreshPicture(TIndexedPlaneWin& w) {
-    const TWindowRect client = w.ClientRect();
-    TBitmap indexed(client.width, client.height), fresh(client.width, client.height);
-    w.InvalidateBuffer(0);
-    w.Paint(*MakeBitmapDc(indexed));
-    w.InvalidateBuffer(0);
-    w.Paint(*MakeBitmapDc(indexed));
-    w.UseFigureIndex(false);
-    w.InvalidateBuffer(0);
-    w.Paint(*MakeBitmapDc(fresh));
-    w.UseFigureIndex(true);
-    if (indexed.Image() == fresh.Image()) return 0;
-    int off = 0;
-    for (int y = 0; y < indexed.Height(); ++y)
-        for (int x = 0; x < indexed.Width(); ++x)
-            off += indexed.Pixel(x, y) != fresh.Pixel(x, y);
-    return off;
-}
-
 // Whether the window's picture shows more than its background.
 bool DrawsSomething(TIndexedPlaneWin& w) {
     const TWindowRect client = w.ClientRect();
@@ -146,14 +125,14 @@ TEST(FigureIndex, OnlyAChangeOfTheFigureBuildsItAgain) {
     for (int command : {CmZoomInId, CmPanUpId, CmPanLeftId, CmZoomOutId, CmZoomOutId, CmZoomOutId}) {
         SCOPED_TRACE(command);
         w.Command(command);
-        EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         EXPECT_EQ(w.FigureIndex()->Builds(), built);
     }
     // A step changes the figure: the next drawing builds the index again, once.
     ASSERT_EQ(w.RunStep(StepTypeSegment, {0, IndexLatticeSide * IndexLatticeSide - 1, 0, 0, 0}), 0);
-    EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+    EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
-    EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+    EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
     // A figure that changes before every drawing (as a drag's does) builds the index
     // once, and again only once it stands for a drawing.
@@ -210,18 +189,18 @@ TEST(FigureIndex, AnUncountedChangeIsDrawnStaleUncheckedAndCaughtChecked) {
             TIndexedPlaneWin w;
             w.FigureIndex()->SetChecked(false);
             CloseLatticeWindow(w);
-            ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+            ASSERT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
             c.uncounted(w.Figure(), w.ViewState().centre);
-            EXPECT_GT(PixelsOffTheFreshPicture(w), 0) << "the stale index was not consulted";
+            EXPECT_GT(kvtest::PixelsOffTheFreshPicture(w), 0) << "the stale index was not consulted";
             w.Figure().NoteChange();
-            EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+            EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         }
         TIndexedPlaneWin w;
         CloseLatticeWindow(w);
-        ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+        ASSERT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         ASSERT_EQ(w.FigureIndex()->MissedChanges(), 0);
         c.uncounted(w.Figure(), w.ViewState().centre);
-        EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 1);
     }
 }
@@ -239,7 +218,7 @@ TEST(FigureIndex, ADragAndADocumentReadInLeaveTheIndexedPictureFresh) {
     }
     TIndexedPlaneWin w;
     CloseLatticeWindow(w);
-    ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+    ASSERT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     // A free point beside the close view dragged into it, painted at every move: the
     // whole lattice is in view for the drag, and the close view is looked at again.
     const TViewState close = w.ViewState();
@@ -267,20 +246,20 @@ TEST(FigureIndex, ADragAndADocumentReadInLeaveTheIndexedPictureFresh) {
     w.Press(from);
     for (int k = 1; k <= 3; ++k) {
         w.MoveTo({from.x + (to.x - from.x) * k / 3, from.y + (to.y - from.y) * k / 3});
-        EXPECT_EQ(PixelsOffTheFreshPicture(w), 0) << "move " << k;
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0) << "move " << k;
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "move " << k;
     }
     w.Release(to);
-    EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+    EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     w.LookAt(close.centre, close.halfWidth, close.halfHeight);
     // The drag did its work: the point is in the close view now.
     EXPECT_TRUE(inClose(w.Figure().points[dragged]));
-    EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+    EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
     // Another figure read in, in place of this one.
     w.SetFileName(saved);
     ASSERT_EQ(w.ReadDocument(), 0);
-    EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+    EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.Figure().fillRegions.Count(), (IndexLatticeSide - 1) * (IndexLatticeSide - 1) / 2 - 1);
     EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
 }
@@ -292,7 +271,7 @@ class TAnimatedIndexWin : public TIndexedPlaneWin {
 public:
     void RenderFrame() override {
         TIndexedPlaneWin::RenderFrame();
-        off.push_back(PixelsOffTheFreshPicture(*this));
+        off.push_back(kvtest::PixelsOffTheFreshPicture(*this));
         missed.push_back(FigureIndex()->MissedChanges());
         xs.push_back(Figure().points[Figure().LastPoint()].x);
         if (off.size() == 4) PushPolledKey({'S', 0}, this);
@@ -313,7 +292,7 @@ TEST(FigureIndex, AnAnimationFrameLeavesTheIndexedPictureFresh) {
     ASSERT_EQ(w.RunStep(StepTypePointByCoordinates, {}, "400*#-6", "0.5"), 0);
     const int16_t moving = static_cast<int16_t>(w.Figure().LastPoint());
     ASSERT_EQ(w.RunStep(StepTypeSegment, {moving, 0, 0, 0, 0}), 0);
-    ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+    ASSERT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     w.Animate(0, false);
     ClearPolledKeys();
     ASSERT_EQ(w.off.size(), 4u);
@@ -344,15 +323,15 @@ TEST_P(FigureIndexSweep, EveryMenuItemLeavesTheIndexedPictureFresh) {
         SCOPED_TRACE(std::to_string(item.id) + item.path);
         TIndexedPlaneWin w;
         CloseLatticeWindow(w);
-        ASSERT_EQ(PixelsOffTheFreshPicture(w), 0);
+        ASSERT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         kvtest::ChooseNoticed(w, item.id, accept, false, unwatched, checked, [&] { w.Command(item.id); });
-        EXPECT_EQ(PixelsOffTheFreshPicture(w), 0);
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
         w.Command(98);
-        EXPECT_EQ(PixelsOffTheFreshPicture(w), 0) << "after undo";
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0) << "after undo";
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after undo";
         w.Command(94);
-        EXPECT_EQ(PixelsOffTheFreshPicture(w), 0) << "after redo";
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0) << "after redo";
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after redo";
         w.SetModified(false);
     }

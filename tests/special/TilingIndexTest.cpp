@@ -14,6 +14,7 @@
 #include "platform/PaintDc.h"
 #include "special/support/TilingTestWin.h"
 #include "special/tiling/TilingLibrary.h"
+#include "support/IndexedPicture.h"
 #include "support/ItemEffect.h"
 #include "support/MenuCommands.h"
 #include "support/ScriptedMessages.h"
@@ -37,28 +38,6 @@ void CloseTiling(TIndexedTilingWin& w, int preset) {
     w.SetModified(false);
 }
 
-// Pixels that differ between the window drawn through the index and drawn looking at
-// every record. A tiling that changes from drawing to drawing is drawn without the
-// index until it stands for one: two drawings are made, the second compared.
-int TilingPixelsOffFresh(TIndexedTilingWin& w) {
-    const TWindowRect client = w.ClientRect();
-    TBitmap indexed(client.width, client.height), fresh(client.width, client.height);
-    w.InvalidateBuffer(0);
-    w.Paint(*MakeBitmapDc(indexed));
-    w.InvalidateBuffer(0);
-    w.Paint(*MakeBitmapDc(indexed));
-    w.UseFigureIndex(false);
-    w.InvalidateBuffer(0);
-    w.Paint(*MakeBitmapDc(fresh));
-    w.UseFigureIndex(true);
-    if (indexed.Image() == fresh.Image()) return 0;
-    int off = 0;
-    for (int y = 0; y < indexed.Height(); ++y)
-        for (int x = 0; x < indexed.Width(); ++x)
-            off += indexed.Pixel(x, y) != fresh.Pixel(x, y);
-    return off;
-}
-
 class TilingIndexSweep : public ::testing::TestWithParam<bool> {
 protected:
     void TearDown() override {
@@ -73,15 +52,15 @@ TEST(TilingIndex, AViewChangeKeepsTheIndexAndAPresetBuildsItAgain) {
     TIndexedTilingWin w;
     // The 4-6-12 tiling.
     CloseTiling(w, FirstPresetCommand + 2);
-    ASSERT_EQ(TilingPixelsOffFresh(w), 0);
+    ASSERT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     const long built = w.FigureIndex()->Builds();
     for (int command : {kvtest::ZoomInCommand, kvtest::PanRightCommand, kvtest::ZoomOutCommand}) {
         w.Command(command);
-        EXPECT_EQ(TilingPixelsOffFresh(w), 0);
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     }
     EXPECT_EQ(w.FigureIndex()->Builds(), built);
     ASSERT_EQ(w.LibraryTiling(SquarePresetCommand), 0);
-    EXPECT_EQ(TilingPixelsOffFresh(w), 0);
+    EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
     EXPECT_EQ(w.FigureIndex()->Builds(), built + 1);
     EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
 }
@@ -101,13 +80,13 @@ TEST_P(TilingIndexSweep, EveryMenuItemLeavesTheIndexedPictureFresh) {
         TIndexedTilingWin w;
         CloseTiling(w, SquarePresetCommand);
         kvtest::ChooseNoticed(w, item.id, accept, false, unwatched, checked, [&] { w.Command(item.id); });
-        EXPECT_EQ(TilingPixelsOffFresh(w), 0);
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0);
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0);
         w.Command(kvtest::UndoCommand);
-        EXPECT_EQ(TilingPixelsOffFresh(w), 0) << "after undo";
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0) << "after undo";
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after undo";
         w.Command(kvtest::RedoCommand);
-        EXPECT_EQ(TilingPixelsOffFresh(w), 0) << "after redo";
+        EXPECT_EQ(kvtest::PixelsOffTheFreshPicture(w), 0) << "after redo";
         EXPECT_EQ(w.FigureIndex()->MissedChanges(), 0) << "after redo";
         w.SetModified(false);
     }
