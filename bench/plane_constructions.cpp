@@ -49,10 +49,10 @@ TStep Styled(int16_t type, std::initializer_list<int16_t> refs, int styleRef, co
     return s;
 }
 
-void Build(TPlaneRig& rig, int steps) {
+// The triangle both figures start from. Its vertices: the hyperbolic placement of the
+// default hooks keeps the coordinates that stand in the table.
+void StartTriangle(TPlaneRig& rig) {
     TFigureModel& m = rig.model;
-    // The triangle's vertices: the hyperbolic placement of the default hooks keeps
-    // the coordinates that stand in the table.
     m.points[0] = TVec2(-0.3, -0.2);
     m.points[1] = TVec2(0.4, -0.1);
     m.points[2] = TVec2(0.1, 0.5);
@@ -60,6 +60,10 @@ void Build(TPlaneRig& rig, int steps) {
     triangle.SetTexts("0.3", "0.4", "0.5");
     triangle.SetStyle(3, TPenAttr{0, 1, 0});
     rig.Command(triangle);
+}
+
+void Build(TPlaneRig& rig, int steps) {
+    StartTriangle(rig);
     rig.Command(Styled(91, {0, 1}, 3));
     rig.Command(Styled(91, {2, 1}, 3));
     for (int i = 0; i < steps; ++i) {
@@ -108,14 +112,7 @@ void BM_ReplayConstructionsHyperbolic(benchmark::State& state) {
 void BM_ReplayPolygonsOnSides(benchmark::State& state) {
     const bool hyperbolic = state.range(0) != 0;
     TPlaneRig rig(hyperbolic);
-    TFigureModel& m = rig.model;
-    m.points[0] = TVec2(-0.3, -0.2);
-    m.points[1] = TVec2(0.4, -0.1);
-    m.points[2] = TVec2(0.1, 0.5);
-    TStep triangle(53);
-    triangle.SetTexts("0.3", "0.4", "0.5");
-    triangle.SetStyle(3, TPenAttr{0, 1, 0});
-    rig.Command(triangle);
+    StartTriangle(rig);
     for (int i = 0; i < 120; ++i) {
         const auto a = static_cast<int16_t>(i % 3), b = static_cast<int16_t>((i + 1 + i / 3 % 2) % 3);
         TStep polygon = Styled(149, {static_cast<int16_t>(3 + i % 6), a, b, -1}, 4);
