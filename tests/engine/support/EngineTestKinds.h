@@ -41,19 +41,7 @@ public:
     }
 
 private:
-    class TProbeHooks : public Window::THooks {
-    public:
-        explicit TProbeHooks(TProbedEngineWin& window) : Window::THooks(window), probe_(window) {}
-        int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
-                                          std::string*) override {
-            probe_.lastPolyhedron = call;
-            ++probe_.polyhedra;
-            return 0;
-        }
-
-    private:
-        TEngineProbe& probe_;
-    };
+    using TProbeHooks = TPolyhedronProbeHooks<typename Window::THooks>;
 
     static std::span<const kv::TExecutorRow> Rows() {
         static const std::vector<kv::TExecutorRow> rows = [] {
@@ -70,7 +58,7 @@ private:
         return {hooks, hooks};
     }
 
-    TProbeHooks probeHooks_{*this};
+    TProbeHooks probeHooks_{*this, static_cast<Window&>(*this)};
     kv::TConstructionKind testKind_ = TestKindOf(this->Kind(), Rows(), &HooksOf);
 };
 

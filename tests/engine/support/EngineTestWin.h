@@ -22,6 +22,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/ExprStubHook.h"
 #include "engine/model/StepTypes.h"
@@ -38,6 +39,24 @@ struct TEngineProbe {
     int replays = 0;
     int polyhedra = 0;
     kv::TPolyhedronCall lastPolyhedron;
+};
+
+// A window's hooks that record on the probe the library polyhedra reaching them, in
+// place of building them; the rest is the given hooks' own.
+template <class THooksBase> class TPolyhedronProbeHooks : public THooksBase {
+public:
+    template <class... Args>
+    explicit TPolyhedronProbeHooks(TEngineProbe& probe, Args&&... args)
+        : THooksBase(std::forward<Args>(args)...), probe_(probe) {}
+    int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
+                                      std::string*) override {
+        probe_.lastPolyhedron = call;
+        ++probe_.polyhedra;
+        return 0;
+    }
+
+private:
+    TEngineProbe& probe_;
 };
 
 // The probe of a test window (every fixture window has one).
@@ -114,18 +133,11 @@ protected:
     kv::TConstructionKind& TestKind() { return testKind_; }
 
     // The plane's placements over the fixed box; library polyhedra recorded on the probe.
-    class THooks : public kv::TPlaneHooks {
+    class THooks : public TPolyhedronProbeHooks<kv::TPlaneHooks> {
     public:
-        explicit THooks(TEngineProbe& probe) : probe_(probe) { SetViewBox(TEngineTestWin::ViewBox()); }
-        int16_t BuildPolyhedronFromTables(kv::TExecContext&, const kv::TPolyhedronCall& call,
-                                          std::string*) override {
-            probe_.lastPolyhedron = call;
-            ++probe_.polyhedra;
-            return 0;
+        explicit THooks(TEngineProbe& probe) : TPolyhedronProbeHooks(probe) {
+            SetViewBox(TEngineTestWin::ViewBox());
         }
-
-    private:
-        TEngineProbe& probe_;
     };
 
 private:
