@@ -119,6 +119,11 @@ void BM_ReplayPolygonsOnSides(benchmark::State& state) {
         polygon.refs[39] = i % 6 == 5 ? int16_t{-1} : int16_t{1};
         rig.Command(polygon);
     }
+    // A refused polygon is dropped: the replay would time fewer of them.
+    if (rig.history.Steps().size() != 121) {
+        state.SkipWithError("a polygon on a side was refused");
+        return;
+    }
     rig.replayer.Replay(rig.history.Steps());
     for (auto _ : state)
         benchmark::DoNotOptimize(rig.replayer.Replay(rig.history.Steps()));
