@@ -17,19 +17,28 @@ TBitmap::TBitmap(int width, int height, TColorRef fill)
     : image_(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)) {
     Fill(fill);
 }
-TBitmap::TBitmap(const TBitmap& other) : image_(std::make_unique<QImage>(other.image_->copy())) {}
+TBitmap::TBitmap(const TBitmap& other) : image_(std::make_unique<QImage>(other.Image().copy())) {}
 TBitmap& TBitmap::operator=(const TBitmap& other) {
-    if (this != &other) *image_ = other.image_->copy();
+    if (this != &other) {
+        fill_.Drop();
+        *image_ = other.Image().copy();
+    }
     return *this;
 }
-TBitmap::TBitmap(TBitmap&& other) noexcept : image_(std::move(other.image_)) {
+TBitmap::TBitmap(TBitmap&& other) noexcept : image_(std::move(other.image_)), fill_(std::move(other.fill_)) {
     other.image_ = std::make_unique<QImage>();
+    other.fill_.Drop();
 }
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
     std::swap(image_, other.image_);
+    std::swap(fill_, other.fill_);
     return *this;
 }
 TBitmap::~TBitmap() = default;
+
+void TBitmap::SettleFill() const {
+    if (fill_.On()) fill_.Settle(reinterpret_cast<uint32_t*>(image_->bits()), image_->bytesPerLine() / 4);
+}
 
 bool TBitmap::IsNull() const {
     return image_->isNull();
@@ -43,16 +52,23 @@ int TBitmap::Height() const {
 
 TColorRef TBitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return InvalidColor;
-    QRgb p = image_->pixel(x, y);
+    const QRgb p = fill_.IsPending(x, y) ? fill_.Pixel() : image_->pixel(x, y);
     return Rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
 void TBitmap::Fill(TColorRef c) {
-    if (!image_->isNull()) image_->fill(QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)));
+    if (image_->isNull()) return;
+    if (image_->format() != QImage::Format_RGB32) {
+        fill_.Drop();
+        image_->fill(QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)));
+        return;
+    }
+    fill_.Start(qRgb(RgbRed(c), RgbGreen(c), RgbBlue(c)), image_->width(), image_->height());
 }
 
 void TBitmap::SetRow(int y, const TColorRef* pixels, int count) {
     if (y < 0 || y >= image_->height() || count <= 0) return;
+    SettleFill();
     auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
     const int n = std::min(count, image_->width());
     for (int x = 0; x < n; ++x)
@@ -72,12 +88,14 @@ bool TBitmap::FromBmp(const std::vector<uint8_t>& bytes) {
     if (bytes.size() > size_t(INT_MAX) ||
         !img.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP"))
         return false;
+    fill_.Drop();
     *image_ = img.convertToFormat(QImage::Format_RGB32);
     return !image_->isNull();
 }
 
 int TBitmap::SaveBmp(const std::string& path, int bitsPerPixel) const {
     if (image_->isNull()) return 11;
+    SettleFill();
     QImage out = bitsPerPixel == 8 ? image_->convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
                                    : image_->convertToFormat(QImage::Format_RGB888);
     // A full table keeps the file at 8 bits even for pictures of few colours.
@@ -91,6 +109,7 @@ int TBitmap::SaveBmp(const std::string& path, int bitsPerPixel) const {
 }
 
 std::vector<uint8_t> TBitmap::ToPng() const {
+    SettleFill();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -103,14 +122,17 @@ bool TBitmap::FromPng(const std::vector<uint8_t>& bytes) {
     if (bytes.size() > size_t(INT_MAX) ||
         !img.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"))
         return false;
+    fill_.Drop();
     *image_ = img.convertToFormat(QImage::Format_RGB32);
     return true;
 }
 
 QImage& TBitmap::Image() {
+    SettleFill();
     return *image_;
 }
 const QImage& TBitmap::Image() const {
+    SettleFill();
     return *image_;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/DcTypes.h"
+#include "platform/LazyFill.h"
 
 class QImage;
 
@@ -26,6 +27,7 @@ public:
     int Width() const;
     int Height() const;
     TColorRef Pixel(int x, int y) const; // InvalidColor outside
+    // Every pixel c; the pixels are written when something needs them.
     void Fill(TColorRef c);
     // Row y from column 0: min(count, Width()) pixels; nothing for a row outside.
     void SetRow(int y, const TColorRef* pixels, int count);
@@ -39,11 +41,26 @@ public:
     std::vector<uint8_t> ToPng() const;
     bool FromPng(const std::vector<uint8_t>& bytes);
 
+    // The picture's pixels, every one written (a pending fill is written first).
     QImage& Image();
     const QImage& Image() const;
 
+    // For a device context drawing on the bitmap: the image as it stands, with the
+    // blocks of a pending fill not written yet, and the fill's record, which the
+    // context keeps up to date as it writes pixels. The fill is pending from
+    // Fill() or a context's fill of the whole picture until anything reads or
+    // writes the pixels otherwise.
+    QImage& ImageForDrawing() { return *image_; }
+    TLazyFill& PendingFill() { return fill_; }
+    const TLazyFill& PendingFill() const { return fill_; }
+    // Writes the pending fill's blocks, if any.
+    void SettleFill() const;
+
 private:
     std::unique_ptr<QImage> image_;
+    // Mutable: reading a picture writes its pending background first, which does
+    // not change what the picture holds.
+    mutable TLazyFill fill_;
 };
 
 } // namespace kv

@@ -8,13 +8,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "FontQt.h"
 #include "PrintModule.h"
 #include "platform/EmfPicture.h"
+#include "platform/FillPixels.h"
 #include "platform/RegionScan.h"
 #include "platform/ScanConvert.h"
 #include "platform/WideLine.h"
@@ -379,7 +377,8 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
     if (bitmap_.IsNull()) return;
-    QImage& img = bitmap_.Image();
+    // A pending fill stays pending: the fills drawn here write it where they need it.
+    QImage& img = bitmap_.ImageForDrawing();
     active_ = Begin(&img);
     if (img.format() == QImage::Format_RGB32) {
         // The painter holds the same pixels from here to the end: thin lines
@@ -401,6 +400,7 @@ TColorRef TImageDc::GetPixel(int x, int y) const {
 }
 
 void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
+    bitmap_.SettleFill();
     QImage& img = bitmap_.Image();
     if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
     if (state_.clip && !state_.clip->Contains(x, y)) return;
@@ -412,41 +412,6 @@ namespace {
 // A colour as a pixel of an RGB32 image.
 uint32_t PixelOf(TColorRef c) {
     return 0xFF000000u | (RgbRed(c) << 16) | (RgbGreen(c) << 8) | RgbBlue(c);
-}
-
-// The pixels from `from` up to `to` in one colour, eight at a time: the compiler
-// keeps a fill of unknown length to one pixel a step, and the rows of fills are
-// most of what a layer of tiles or cells writes. The last eight (or four) end the
-// row, over pixels already written, instead of a loop of single pixels.
-inline void FillPixels(uint32_t* from, uint32_t* to, uint32_t colour) {
-    const ptrdiff_t n = to - from;
-#if defined(__SSE2__)
-    // The colour spread over a register: built through memory, each short row of a
-    // fill would wait for the store it was built with.
-    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    const auto put = [four](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), four); };
-#else
-    using TFour = uint32_t __attribute__((vector_size(16)));
-    const TFour four = TFour{} + colour;
-    const auto put = [&four](uint32_t* at) { std::memcpy(at, &four, sizeof four); };
-#endif
-    if (n >= 8) {
-        // Four stores of eight a step along long rows: a loop step costs as much as a store.
-        uint32_t* const last = to - 8;
-        for (; last - from > 24; from += 32) {
-            put(from), put(from + 4), put(from + 8), put(from + 12);
-            put(from + 16), put(from + 20), put(from + 24), put(from + 28);
-        }
-        for (; from < last; from += 8)
-            put(from), put(from + 4);
-        put(last), put(last + 4);
-    } else if (n >= 4) {
-        put(from);
-        put(to - 4);
-    } else {
-        for (; from < to; ++from)
-            *from = colour;
-    }
 }
 
 // floor(n / d) and ceil(n / d) for d > 0 (int64_t or __int128).
@@ -647,6 +612,7 @@ void TImageDc::StateChanged() {
 }
 
 void TImageDc::DoPolyline(const TPoint* points, int count) {
+    bitmap_.SettleFill();
     if (!directLines_ || !clipIsRect_ || count < 2) {
         TPainterDc::DoPolyline(points, count);
         return;
@@ -716,7 +682,65 @@ bool TImageDc::DirectFillBox(const TBrush& brush, const TRect& within, TRect* bo
 }
 
 void TImageDc::DoFillRect(const TRect& r, const TBrush& brush) {
+    TRect box;
+    if (state_.rop2 == TRop2::Copy && clipIsRect_ && clipBox_ == TRect{0, 0, width_, height_} && r.left <= 0 &&
+        r.top <= 0 && r.right >= width_ && r.bottom >= height_ && r.right <= FillReach && r.bottom <= FillReach &&
+        r.left >= -FillReach && r.top >= -FillReach && DirectFill(brush, &box)) {
+        // A background: the whole picture one colour, written where it shows.
+        bitmap_.PendingFill().Start(PixelOf(brush.color), width_, height_);
+        return;
+    }
+    bitmap_.SettleFill();
     if (!FastFillRect(r, brush)) TPainterDc::DoFillRect(r, brush);
+}
+
+void TImageDc::DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) {
+    const TLazyFill& from = source.PendingFill();
+    if (&source != &bitmap_ && rop == TBlitRop::SrcCopy && active_ && pixels_ && x == 0 && y == 0 && sx == 0 && sy == 0 &&
+        w >= width_ && h >= height_ && source.Width() == width_ && source.Height() == height_ && clipIsRect_ &&
+        clipBox_ == TRect{0, 0, width_, height_} && from.AllPending()) {
+        bitmap_.PendingFill().Start(from.Pixel(), width_, height_);
+        return;
+    }
+    bitmap_.SettleFill();
+    TPainterDc::DoBitBlt(x, y, w, h, source, sx, sy, rop);
+}
+
+void TImageDc::DoPolySegments(const TPoint* ends, int segments) {
+    bitmap_.SettleFill();
+    TPainterDc::DoPolySegments(ends, segments);
+}
+void TImageDc::DoPolygon(const TPoint* points, int count) {
+    bitmap_.SettleFill();
+    TPainterDc::DoPolygon(points, count);
+}
+void TImageDc::DoRectangle(const TRect& r) {
+    bitmap_.SettleFill();
+    TPainterDc::DoRectangle(r);
+}
+void TImageDc::DoEllipse(const TRect& r) {
+    bitmap_.SettleFill();
+    TPainterDc::DoEllipse(r);
+}
+void TImageDc::DoArc(int kind, const TRect& r, TPoint start, TPoint end) {
+    bitmap_.SettleFill();
+    TPainterDc::DoArc(kind, r, start, end);
+}
+void TImageDc::DoFillRegion(const TRegion& region, const TBrush& brush) {
+    bitmap_.SettleFill();
+    TPainterDc::DoFillRegion(region, brush);
+}
+void TImageDc::DoTextOut(int x, int y, std::string_view bytes) {
+    bitmap_.SettleFill();
+    TPainterDc::DoTextOut(x, y, bytes);
+}
+void TImageDc::DoTextOutUtf8(int x, int y, std::string_view utf8) {
+    bitmap_.SettleFill();
+    TPainterDc::DoTextOutUtf8(x, y, utf8);
+}
+void TImageDc::DoDrawPicture(const TEmfPicture& picture, const TRect& r) {
+    bitmap_.SettleFill();
+    TPainterDc::DoDrawPicture(picture, r);
 }
 
 void TImageDc::DoClipChanged() {
@@ -852,6 +876,7 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
     if (brush.style == TBrushStyle::Null) return;
     TRect box;
     if (!DirectFillBox(brush, within, &box)) {
+        bitmap_.SettleFill();
         TPainterDc::DoPaintPolygonRegion(points, count, mode, within);
         return;
     }
@@ -861,6 +886,15 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
     const uint32_t color = PixelOf(brush.color);
     uint32_t* const bits = pixels_;
     const ptrdiff_t row = rowStep_;
+    if (TLazyFill& pending = bitmap_.PendingFill(); pending.On()) {
+        const TLazyFill::TSpans spans = pending.Spans();
+        // Inlined into the row loops: a call per span costs as much as the bookkeeping.
+        ScanPolygonRegion(points, count, mode, box, buffers,
+                          [=](int32_t y, int32_t left, int32_t right) __attribute__((always_inline)) {
+                              spans(bits + y * row, y, left, right, color);
+                          });
+        return;
+    }
     ScanPolygonRegion(points, count, mode, box, buffers, [=](int32_t y, int32_t left, int32_t right) {
         uint32_t* line = bits + y * row;
         FillPixels(line + left, line + right, color);

@@ -119,11 +119,25 @@ protected:
     bool FastSegments(const TPoint* ends, int segments) override;
     bool FastWideLine(const TPoint* points, int count, double shift) override;
     // A solid brush copied into the pixels row by row where FastFillRect can;
-    // otherwise through the painter.
+    // otherwise through the painter. Over the whole bitmap, the bitmap's pending
+    // fill: nothing is written yet.
     void DoFillRect(const TRect& r, const TBrush& brush) override;
-    // The region's spans written where DirectFillBox says so; otherwise through
-    // the painter (the regions for polygons).
+    // The region's spans written where DirectFillBox says so, and a pending fill
+    // written only where they need it; otherwise through the painter (the regions
+    // for polygons).
     void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) override;
+    // A copy of a whole bitmap that is one pending fill is that fill again.
+    void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) override;
+    // The other drawing writes the pending fill first.
+    void DoPolySegments(const TPoint* ends, int segments) override;
+    void DoPolygon(const TPoint* points, int count) override;
+    void DoRectangle(const TRect& r) override;
+    void DoEllipse(const TRect& r) override;
+    void DoArc(int kind, const TRect& r, TPoint start, TPoint end) override;
+    void DoFillRegion(const TRegion& region, const TBrush& brush) override;
+    void DoTextOut(int x, int y, std::string_view bytes) override;
+    void DoTextOutUtf8(int x, int y, std::string_view utf8) override;
+    void DoDrawPicture(const TEmfPicture& picture, const TRect& r) override;
     // Solid brushes in every raster mode, any clipping, written as spans.
     bool FastFill(const TPoint* points, int count, bool winding, const TBrush& brush) override;
     bool FastFillRect(const TRect& r, const TBrush& brush) override;
