@@ -9,6 +9,7 @@
 #include "engine/win/MacWin.h"
 #include "platform/Application.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void BM_GraphTrace200Steps(benchmark::State& state) {
     auto dc = kv::MakeBitmapDc(bitmap);
     for (auto _ : state) {
         rig.graph.DrawTrace(*dc, 0);
-        benchmark::DoNotOptimize(bitmap.Pixel(300, 300));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_GraphTrace200Steps)->Unit(benchmark::kMicrosecond);
@@ -51,7 +52,7 @@ void BM_GraphMarkerMode5(benchmark::State& state) {
     auto dc = kv::MakeBitmapDc(bitmap);
     for (auto _ : state) {
         rig.graph.DrawMarker(*dc);
-        benchmark::DoNotOptimize(bitmap.Pixel(300, 300));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_GraphMarkerMode5)->Unit(benchmark::kMicrosecond);

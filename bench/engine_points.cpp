@@ -9,6 +9,7 @@
 #include "engine/win/MacWin.h"
 #include "platform/Application.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void BM_DrawPointsAndLabels(benchmark::State& state) {
     for (auto _ : state) {
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
         w.DrawPointsAndLabels(*dc, -1, 4);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_DrawPointsAndLabels)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "plane/model/BouncePath.h"
 #include "plane/model/Conics.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void BM_BouncePaintCached(benchmark::State& state) {
     for (auto _ : state) {
         w.DrawBouncePath(*dc);
         ++frames;
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
     const long allocations = kvtest::StopCountingAllocations();
     state.counters["allocs"] = frames ? static_cast<double>(allocations) / frames : 0;

@@ -10,6 +10,7 @@
 #include "plane/model/Conics.h"
 #include "plane/paint/ConicPaint.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void BM_PlaneConics(benchmark::State& state) {
     for (auto _ : state) {
         kv::DrawConics(w.PaintContext(*dc));
         ++frames;
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
     const long allocations = kvtest::StopCountingAllocations();
     state.counters["allocs"] = frames ? static_cast<double>(allocations) / frames : 0;

@@ -10,6 +10,7 @@
 #include "plane/FigrEWin.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void BM_PlaneDragFreePoint(benchmark::State& state) {
         w.EvMouseMove(w.Mouse(start + kv::TVec2{0.5L * cosl(turn), 0.5L * sinl(turn)}, false));
         auto dc = kv::MakeBitmapDc(picture);
         w.PaintFigure(*dc, 0);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        kv::bench::KeepPicture(picture);
     }
     state.counters["steps"] = w.History().Count();
     state.counters["points"] = w.Figure().LastPoint() + 1;

@@ -8,6 +8,7 @@
 #include "plane/model/Marks.h"
 #include "plane/paint/MarkPaint.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void BM_PlaneMarks(benchmark::State& state) {
         auto dc = kv::MakeBitmapDc(bitmap);
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
         kv::DrawMarks(w.PaintContext(*dc));
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_PlaneMarks)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "plane/paint/SegmentPaint.h"
 #include "platform/DcRecording.h"
 #include "platform/PaintDc.h"
+#include "Picture.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void DrawLayer(benchmark::State& state, bool hyperbolic, TPart part = TPart::All
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
         if (part != TPart::Circles) kv::DrawSegments(w.PaintContext(*dc));
         if (part != TPart::Segments) kv::DrawCircles(w.PaintContext(*dc));
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 

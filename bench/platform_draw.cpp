@@ -14,6 +14,7 @@
 
 #include "DcPainter.h"
 #include "PixelFloor.h"
+#include "Picture.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void BM_DrawSegmentsAndCircles(benchmark::State& state) {
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {
         DrawFigure(bitmap, figure);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_DrawSegmentsAndCircles)->Unit(benchmark::kMillisecond);
@@ -106,7 +107,7 @@ void BM_PlainPixelWrites(benchmark::State& state) {
     kv::TBitmap bitmap(1000, 700);
     for (auto _ : state) {
         PlainFigure(bitmap, figure);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
@@ -120,11 +121,11 @@ void BM_DrawVersusFloor(benchmark::State& state) {
         state,
         [&] {
             DrawFigure(bitmap, figure);
-            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+            kv::bench::KeepPicture(bitmap);
         },
         [&] {
             PlainFigure(bitmap, figure);
-            benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+            kv::bench::KeepPicture(bitmap);
         });
 }
 BENCHMARK(BM_DrawVersusFloor)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 
 #include "AppMain.h"
 #include "PixelFloor.h"
+#include "Picture.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 #include "special/PenrWin.h"
@@ -51,7 +52,7 @@ void BM_PenroseFigureLayerDecorated(benchmark::State& state) {
     TBitmap picture(w.AreaWidth(), w.AreaHeight());
     for (auto _ : state) {
         DrawFigureLayer(w, picture);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        kv::bench::KeepPicture(picture);
     }
     state.counters["tiles"] = w.Tiling().LastTile() + 1;
     state.counters["width"] = w.AreaWidth();

@@ -9,6 +9,7 @@
 // the plane, one turn step on the sphere) so that each drawing follows a view change.
 #include "AppMain.h"
 #include "PixelFloor.h"
+#include "Picture.h"
 #include "engine/model/History.h"
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
@@ -41,7 +42,7 @@ template <class W> void RedrawFigureLayer(benchmark::State& state, W& w) {
         w.InvalidateBuffer(kv::TFigr10Win::LayerFigure);
         auto dc = kv::MakeBitmapDc(picture);
         w.PaintFigure(*dc, -1);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        kv::bench::KeepPicture(picture);
     }
     state.counters["points"] = w.Figure().LastPoint() + 1;
     state.counters["lines"] = w.Figure().LastSegment() + 1;

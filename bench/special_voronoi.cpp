@@ -12,6 +12,7 @@
 #include "platform/PaintDc.h"
 #include "special/FigrVWin.h"
 #include "special/voronoi/VoronoiCells.h"
+#include "Picture.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void BM_VoronoiDragSiteOfAFullWindow(benchmark::State& state) {
                               true, false));
         auto dc = kv::MakeBitmapDc(picture);
         w.PaintFigure(*dc, -1);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        kv::bench::KeepPicture(picture);
     }
     kv::TVoronoiSites sites;
     kv::TVoronoiCell cells[kv::VoronoiMaxSites];

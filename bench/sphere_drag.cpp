@@ -18,6 +18,7 @@
 #include "platform/Bitmap.h"
 #include "platform/PaintDc.h"
 #include "sphere/FigrSWin.h"
+#include "Picture.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void DragHeldPoint(benchmark::State& state, bool hub) {
             auto dc = kv::MakeBitmapDc(picture);
             w.PaintFigure(*dc, held);
         }
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        kv::bench::KeepPicture(picture);
     }
     state.counters["steps"] = w.History().Count();
     state.counters["points"] = w.Figure().LastPoint() + 1;
@@ -194,7 +195,7 @@ void BM_SphereTurnOrZoom(benchmark::State& state) {
         if (what == 2) unchanged += w.ViewState().halfWidth == halfWidth;
         auto dc = kv::MakeBitmapDc(picture);
         w.PaintFigure(*dc, -1);
-        benchmark::DoNotOptimize(picture.Pixel(500, 350));
+        kv::bench::KeepPicture(picture);
     }
     state.counters["steps"] = w.History().Count();
     state.counters["segments"] = w.Figure().LastSegment() + 1;

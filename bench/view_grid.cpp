@@ -14,6 +14,7 @@
 #include "view/AxesGrid.h"
 #include "view/Pens.h"
 #include "view/ViewState.h"
+#include "Picture.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void PaintLayer(benchmark::State& state, TScene& scene) {
         auto dc = kv::MakeBitmapDc(bitmap);
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
         kv::DrawAxesAndGrid(*dc, scene.view, scene.settings, scene.pens, scene.look, nullptr, &buffers);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/PaintDc.h"
 #include "view/OLMWint.h"
+#include "Picture.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BM_DrawLabels(benchmark::State& state) {
     for (auto _ : state) {
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
         w.DrawLabels(*dc, 0);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_DrawLabels)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "platform/Font.h"
 #include "platform/PaintDc.h"
 #include "view/OLMWinm.h"
+#include "Picture.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void BM_DrawPictures(benchmark::State& state) {
         auto dc = kv::MakeBitmapDc(bitmap);
         dc->FillRect({0, 0, 1000, 700}, kv::TBrush::Solid(kv::Rgb(255, 255, 255)));
         w.DrawPictures(*dc);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_DrawPictures)->Unit(benchmark::kMillisecond);

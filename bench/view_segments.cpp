@@ -10,6 +10,7 @@
 #include "platform/PaintDc.h"
 #include "view/Pens.h"
 #include "view/ViewState.h"
+#include "Picture.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void BM_DrawSegmentsClipped(benchmark::State& state) {
         for (const TSegment& s : segments)
             drawn += view.DrawSegment(*dc, s.p, s.q, true);
         benchmark::DoNotOptimize(drawn);
-        benchmark::DoNotOptimize(bitmap.Pixel(500, 350));
+        kv::bench::KeepPicture(bitmap);
     }
 }
 BENCHMARK(BM_DrawSegmentsClipped)->Unit(benchmark::kMillisecond);
