@@ -871,6 +871,19 @@ bool TImageDc::FastFillRegion(const TRegion& region, const TBrush& brush) {
     return true;
 }
 
+namespace {
+// Whether a polygon is too narrow to fill over a pending background: its rows are
+// short, and the count kept of each row's pixels costs more than the background
+// they save.
+bool NarrowPolygon(const TPoint* points, int count) {
+    constexpr int32_t Narrow = 48;
+    int32_t left = points[0].x, right = points[0].x;
+    for (int i = 1; i < count; ++i)
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+    return right - left < Narrow;
+}
+} // namespace
+
 void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
     const TBrush& brush = state_.brush;
     if (brush.style == TBrushStyle::Null) return;
@@ -886,7 +899,7 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
     const uint32_t color = PixelOf(brush.color);
     uint32_t* const bits = pixels_;
     const ptrdiff_t row = rowStep_;
-    if (TLazyFill& pending = bitmap_.PendingFill(); pending.On()) {
+    if (TLazyFill& pending = bitmap_.PendingFill(); pending.On() && !NarrowPolygon(points, count)) {
         const TLazyFill::TSpans spans = pending.Spans();
         // Inlined into the row loops: a call per span costs as much as the bookkeeping.
         ScanPolygonRegion(points, count, mode, box, buffers,
@@ -895,6 +908,9 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
                           });
         return;
     }
+    // A narrow polygon (the small tiles of a Penrose tiling, the rim of a hyperbolic
+    // one) saves less background than keeping count of its rows costs.
+    bitmap_.SettleFill();
     ScanPolygonRegion(points, count, mode, box, buffers, [=](int32_t y, int32_t left, int32_t right) {
         uint32_t* line = bits + y * row;
         FillPixels(line + left, line + right, color);

@@ -57,12 +57,34 @@ public:
         if (!on_) return;
         on_ = false;
         const uint64_t* row = written_.data();
+        // Rows nothing was drawn on, one after another, are one run when the rows
+        // lie end to end: a background with little over it is written as at once.
+        const bool joined = rowStep == width_;
+        const uint64_t tail = (quads_ & 63) ? ~uint64_t{0} << (quads_ & 63) : 0;
+        int bare = -1; // the first of the rows nothing was drawn on, before y
+        const auto writeBare = [&](int y) {
+            if (bare >= 0) FillPixels(bits + bare * rowStep, bits + y * rowStep, pixel_);
+            bare = -1;
+        };
         for (int y = 0; y < height_; ++y, row += perRow_) {
             // Most rows of a covered picture have nothing left: one pass to see.
             int w = 0;
             while (w < perRow_ && row[w] == ~uint64_t{0})
                 ++w;
-            if (w == perRow_) continue;
+            if (w == perRow_) {
+                writeBare(y);
+                continue;
+            }
+            if (joined && w == 0) {
+                int v = 0;
+                while (v + 1 < perRow_ && row[v] == 0)
+                    ++v;
+                if (v + 1 == perRow_ && row[v] == tail) {
+                    if (bare < 0) bare = y;
+                    continue;
+                }
+            }
+            writeBare(y);
             uint32_t* line = bits + y * rowStep;
             // Runs of waiting quads, which may cross words; q is where the search goes on.
             int q = w << 6;
@@ -74,6 +96,7 @@ public:
                 q = end;
             }
         }
+        writeBare(height_);
     }
 
     // Writes spans of pixels and marks their quads written: what a fill of many

@@ -79,6 +79,9 @@ void FillPolygon(TDeviceContext& dc, std::vector<TPoint> p, TColorRef c, TRect w
 
 using TDrawing = std::function<void(TDeviceContext&, TBitmap&)>;
 
+// Whether the drawing under way is the one over a pending background.
+bool overPending = false;
+
 // The drawing over a pending background and over one written at once, on bitmaps of
 // width x height, must leave the same pixels.
 void ExpectSameAsWrittenAtOnce(int width, int height, TColorRef background, const TDrawing& draw) {
@@ -86,25 +89,29 @@ void ExpectSameAsWrittenAtOnce(int width, int height, TColorRef background, cons
     {
         auto dc = MakeBitmapDc(lazy);
         Background(*dc, lazy, background, true);
+        overPending = true;
         draw(*dc, lazy);
     }
     {
         auto dc = MakeBitmapDc(eager);
         Background(*dc, eager, background, false);
+        overPending = false;
         draw(*dc, eager);
     }
     EXPECT_EQ(FirstDifference(Pixels(lazy), Pixels(eager), width), "");
 }
 
 // Tiles that meet along shared edges at every alignment to the fill's four-pixel
-// steps, two of them in the background's own colour, one past the right edge.
+// steps, two of them in the background's own colour, one past the right edge, and
+// last two narrow ones (a context writes the background before those).
 void Tiles(TDeviceContext& dc, TBitmap&) {
-    FillPolygon(dc, {{0, 0}, {37, 0}, {29, 40}, {0, 40}}, Blue);
-    FillPolygon(dc, {{37, 0}, {83, 0}, {71, 40}, {29, 40}}, White);
-    FillPolygon(dc, {{83, 0}, {130, 0}, {130, 40}, {71, 40}}, Grey);
-    FillPolygon(dc, {{1, 41}, {66, 41}, {66, 42}, {1, 42}}, Green);
-    FillPolygon(dc, {{66, 41}, {67, 41}, {67, 60}, {66, 60}}, Red);
-    FillPolygon(dc, {{10, 50}, {140, 45}, {60, 70}}, White);
+    FillPolygon(dc, {{0, 0}, {75, 0}, {59, 40}, {0, 40}}, Blue);
+    FillPolygon(dc, {{75, 0}, {167, 0}, {142, 40}, {59, 40}}, White);
+    FillPolygon(dc, {{167, 0}, {261, 0}, {261, 40}, {142, 40}}, Grey);
+    FillPolygon(dc, {{1, 41}, {133, 41}, {133, 42}, {1, 42}}, Green);
+    FillPolygon(dc, {{20, 50}, {280, 45}, {121, 70}}, White);
+    FillPolygon(dc, {{133, 41}, {134, 41}, {134, 60}, {133, 60}}, Red);
+    FillPolygon(dc, {{200, 60}, {230, 60}, {215, 71}}, Blue);
 }
 
 TEST(PendingFill, FillsOfEveryAlignmentLeaveTheBackgroundWrittenAtOnce) {
@@ -116,10 +123,10 @@ TEST(PendingFill, FillsOfEveryAlignmentLeaveTheBackgroundWrittenAtOnce) {
     };
     const std::vector<TCase> cases = {
         {"nothing over it", 101, 9, Grey, [](TDeviceContext&, TBitmap&) {}},
-        {"tiles, width a multiple of four", 128, 72, Grey, Tiles},
-        {"tiles, width one past", 129, 72, Grey, Tiles},
-        {"tiles, width three past", 131, 72, Grey, Tiles},
-        {"tiles on a white background", 127, 72, White, Tiles},
+        {"tiles, width a multiple of four", 256, 72, Grey, Tiles},
+        {"tiles, width one past", 257, 72, Grey, Tiles},
+        {"tiles, width three past", 259, 72, Grey, Tiles},
+        {"tiles on a white background", 255, 72, White, Tiles},
         // Wider than 256 pixels: one row's record crosses words.
         {"a long span across words", 700, 5, Grey,
          [](TDeviceContext& dc, TBitmap&) {
@@ -200,7 +207,8 @@ TEST(PendingFill, EveryOtherDrawingWritesTheBackgroundUnderIt) {
         SCOPED_TRACE(entry.first);
         const TDrawing& drawing = entry.second;
         ExpectSameAsWrittenAtOnce(100, 60, Grey, [&](TDeviceContext& dc, TBitmap& b) {
-            FillPolygon(dc, {{0, 0}, {41, 0}, {33, 60}, {0, 60}}, Blue);
+            FillPolygon(dc, {{0, 0}, {61, 0}, {53, 60}, {0, 60}}, Blue);
+            EXPECT_EQ(b.PendingFill().On(), overPending);
             drawing(dc, b);
             FillPolygon(dc, {{45, 10}, {95, 14}, {61, 50}}, Red);
             FillPolygon(dc, {{2, 57}, {98, 57}, {98, 59}, {2, 59}}, Grey);
@@ -210,21 +218,21 @@ TEST(PendingFill, EveryOtherDrawingWritesTheBackgroundUnderIt) {
 
 // The background stays pending where nothing was drawn, and only there.
 TEST(PendingFill, OnlyUncoveredPixelsWaitAndReadsSeeTheBackground) {
-    TBitmap b(40, 4, Red);
+    TBitmap b(100, 4, Red);
     b.Image(); // the red written
     auto dc = MakeBitmapDc(b);
-    dc->FillRect({0, 0, 40, 4}, TBrush::Solid(Grey));
+    dc->FillRect({0, 0, 100, 4}, TBrush::Solid(Grey));
     // Nothing written yet: the pixels are still red.
     EXPECT_EQ(RawPixels(b)[0], 0xFFFF0000u);
     EXPECT_TRUE(b.PendingFill().AllPending());
-    FillPolygon(*dc, {{9, 1}, {30, 1}, {30, 2}, {9, 2}}, Blue);
+    FillPolygon(*dc, {{9, 1}, {70, 1}, {70, 2}, {9, 2}}, Blue);
     EXPECT_FALSE(b.PendingFill().AllPending());
-    // Row 1: quads 8..11 and 28..31 written (their other pixels the background),
-    // the rest waits.
-    for (int x = 0; x < 40; ++x) {
+    // Row 1: the fours of pixels from 8 to 71 written (those the fill covers in
+    // part with the background), the rest waits.
+    for (int x = 0; x < 100; ++x) {
         SCOPED_TRACE(x);
-        EXPECT_EQ(b.PendingFill().IsPending(x, 1), x < 8 || x >= 32);
-        EXPECT_EQ(b.Pixel(x, 1), x >= 9 && x < 30 ? Blue : Grey);
+        EXPECT_EQ(b.PendingFill().IsPending(x, 1), x < 8 || x >= 72);
+        EXPECT_EQ(b.Pixel(x, 1), x >= 9 && x < 70 ? Blue : Grey);
         EXPECT_EQ(b.Pixel(x, 0), Grey);
     }
     EXPECT_EQ(dc->GetPixel(0, 0), Grey);
@@ -253,15 +261,15 @@ TEST(PendingFill, ABitmapsOwnFillIsPendingUntilRead) {
 // Copies, moves and files of a bitmap whose background waits hold the background.
 TEST(PendingFill, CopiesMovesAndFilesHoldTheBackground) {
     const auto pending = [] {
-        TBitmap b(21, 5, Red);
+        TBitmap b(71, 5, Red);
         auto dc = MakeBitmapDc(b);
-        dc->FillRect({0, 0, 21, 5}, TBrush::Solid(Grey));
-        FillPolygon(*dc, {{3, 1}, {10, 1}, {10, 3}, {3, 3}}, Blue);
+        dc->FillRect({0, 0, 71, 5}, TBrush::Solid(Grey));
+        FillPolygon(*dc, {{3, 1}, {60, 1}, {60, 3}, {3, 3}}, Blue);
         return b;
     };
-    std::vector<uint32_t> want(21 * 5, 0xFFC0C0C0u);
+    std::vector<uint32_t> want(71 * 5, 0xFFC0C0C0u);
     for (int y = 1; y < 3; ++y)
-        std::fill(want.begin() + y * 21 + 3, want.begin() + y * 21 + 10, 0xFF0000FFu);
+        std::fill(want.begin() + y * 71 + 3, want.begin() + y * 71 + 60, 0xFF0000FFu);
     TBitmap moved = pending();
     EXPECT_TRUE(moved.PendingFill().On());
     TBitmap source = pending();
@@ -270,13 +278,13 @@ TEST(PendingFill, CopiesMovesAndFilesHoldTheBackground) {
     assigned = source;
     TBitmap moveAssigned(3, 3, Red);
     moveAssigned = pending();
-    EXPECT_EQ(FirstDifference(Pixels(moved), want, 21), "");
-    EXPECT_EQ(FirstDifference(Pixels(copied), want, 21), "");
-    EXPECT_EQ(FirstDifference(Pixels(assigned), want, 21), "");
-    EXPECT_EQ(FirstDifference(Pixels(moveAssigned), want, 21), "");
+    EXPECT_EQ(FirstDifference(Pixels(moved), want, 71), "");
+    EXPECT_EQ(FirstDifference(Pixels(copied), want, 71), "");
+    EXPECT_EQ(FirstDifference(Pixels(assigned), want, 71), "");
+    EXPECT_EQ(FirstDifference(Pixels(moveAssigned), want, 71), "");
     TBitmap fromPng;
     ASSERT_TRUE(fromPng.FromPng(pending().ToPng()));
-    EXPECT_EQ(FirstDifference(Pixels(fromPng), want, 21), "");
+    EXPECT_EQ(FirstDifference(Pixels(fromPng), want, 71), "");
 }
 
 // A layer drawn over a copy of the one below: a copy of a bitmap that is its
