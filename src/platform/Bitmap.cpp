@@ -37,7 +37,9 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SettleFill() const {
-    if (fill_.On()) fill_.Settle(reinterpret_cast<uint32_t*>(image_->bits()), image_->bytesPerLine() / 4);
+    if (fill_.On())
+        fill_.Settle(reinterpret_cast<uint32_t*>(image_->bits()), image_->width(), image_->height(),
+                     image_->bytesPerLine() / 4);
 }
 
 bool TBitmap::IsNull() const {
@@ -52,18 +54,13 @@ int TBitmap::Height() const {
 
 TColorRef TBitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return InvalidColor;
-    const QRgb p = fill_.IsPending(x, y) ? fill_.Pixel() : image_->pixel(x, y);
+    const QRgb p = fill_.On() ? fill_.Pixel() : image_->pixel(x, y);
     return Rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
 void TBitmap::Fill(TColorRef c) {
-    if (image_->isNull()) return;
-    if (image_->format() != QImage::Format_RGB32) {
-        fill_.Drop();
-        image_->fill(QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)));
-        return;
-    }
-    fill_.Start(qRgb(RgbRed(c), RgbGreen(c), RgbBlue(c)), image_->width(), image_->height());
+    fill_.Drop();
+    if (!image_->isNull()) image_->fill(QColor(RgbRed(c), RgbGreen(c), RgbBlue(c)));
 }
 
 void TBitmap::SetRow(int y, const TColorRef* pixels, int count) {

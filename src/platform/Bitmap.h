@@ -27,7 +27,6 @@ public:
     int Width() const;
     int Height() const;
     TColorRef Pixel(int x, int y) const; // InvalidColor outside
-    // Every pixel c; the pixels are written when something needs them.
     void Fill(TColorRef c);
     // Row y from column 0: min(count, Width()) pixels; nothing for a row outside.
     void SetRow(int y, const TColorRef* pixels, int count);
@@ -45,21 +44,21 @@ public:
     QImage& Image();
     const QImage& Image() const;
 
-    // For a device context drawing on the bitmap: the image as it stands, with the
-    // blocks of a pending fill not written yet, and the fill's record, which the
-    // context keeps up to date as it writes pixels. The fill is pending from
-    // Fill() or a context's fill of the whole picture until anything reads or
-    // writes the pixels otherwise.
+    // For a device context drawing on the bitmap: the image as it stands, a pending
+    // fill not written yet, and the fill, which the context starts with a fill of
+    // the whole picture or a copy of one that is a pending fill alone, and writes
+    // before it draws anything else. Anything that reads or writes the pixels
+    // otherwise writes it first.
     QImage& ImageForDrawing() { return *image_; }
     TLazyFill& PendingFill() { return fill_; }
     const TLazyFill& PendingFill() const { return fill_; }
-    // Writes the pending fill's blocks, if any.
+    // Writes a pending fill, if any.
     void SettleFill() const;
 
 private:
     std::unique_ptr<QImage> image_;
-    // Mutable: reading a picture writes its pending background first, which does
-    // not change what the picture holds.
+    // Mutable: reading a picture writes its pending fill first, which does not
+    // change what the picture holds.
     mutable TLazyFill fill_;
 };
 

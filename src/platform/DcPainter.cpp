@@ -686,8 +686,9 @@ void TImageDc::DoFillRect(const TRect& r, const TBrush& brush) {
     if (state_.rop2 == TRop2::Copy && clipIsRect_ && clipBox_ == TRect{0, 0, width_, height_} && r.left <= 0 &&
         r.top <= 0 && r.right >= width_ && r.bottom >= height_ && r.right <= FillReach && r.bottom <= FillReach &&
         r.left >= -FillReach && r.top >= -FillReach && DirectFill(brush, &box)) {
-        // A background: the whole picture one colour, written where it shows.
-        bitmap_.PendingFill().Start(PixelOf(brush.color), width_, height_);
+        // A background: the whole picture one colour, written with what is drawn
+        // over it (or, when a layer above copies it, not here at all).
+        bitmap_.PendingFill().Start(PixelOf(brush.color));
         return;
     }
     bitmap_.SettleFill();
@@ -698,8 +699,8 @@ void TImageDc::DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int s
     const TLazyFill& from = source.PendingFill();
     if (&source != &bitmap_ && rop == TBlitRop::SrcCopy && active_ && pixels_ && x == 0 && y == 0 && sx == 0 && sy == 0 &&
         w >= width_ && h >= height_ && source.Width() == width_ && source.Height() == height_ && clipIsRect_ &&
-        clipBox_ == TRect{0, 0, width_, height_} && from.AllPending()) {
-        bitmap_.PendingFill().Start(from.Pixel(), width_, height_);
+        clipBox_ == TRect{0, 0, width_, height_} && from.On()) {
+        bitmap_.PendingFill().Start(from.Pixel());
         return;
     }
     bitmap_.SettleFill();
@@ -871,19 +872,6 @@ bool TImageDc::FastFillRegion(const TRegion& region, const TBrush& brush) {
     return true;
 }
 
-namespace {
-// Whether a polygon is too narrow to fill over a pending background: its rows are
-// short, and the count kept of each row's pixels costs more than the background
-// they save.
-bool NarrowPolygon(const TPoint* points, int count) {
-    constexpr int32_t Narrow = 48;
-    int32_t left = points[0].x, right = points[0].x;
-    for (int i = 1; i < count; ++i)
-        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
-    return right - left < Narrow;
-}
-} // namespace
-
 void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) {
     const TBrush& brush = state_.brush;
     if (brush.style == TBrushStyle::Null) return;
@@ -894,23 +882,12 @@ void TImageDc::DoPaintPolygonRegion(const TPoint* points, int count, TFillMode m
         return;
     }
     if (box.IsEmpty()) return;
+    bitmap_.SettleFill();
     // Shared by all bitmaps: a layer is drawn through a new context every frame.
     thread_local TRegionScanBuffers buffers;
     const uint32_t color = PixelOf(brush.color);
     uint32_t* const bits = pixels_;
     const ptrdiff_t row = rowStep_;
-    if (TLazyFill& pending = bitmap_.PendingFill(); pending.On() && !NarrowPolygon(points, count)) {
-        const TLazyFill::TSpans spans = pending.Spans();
-        // Inlined into the row loops: a call per span costs as much as the bookkeeping.
-        ScanPolygonRegion(points, count, mode, box, buffers,
-                          [=](int32_t y, int32_t left, int32_t right) __attribute__((always_inline)) {
-                              spans(bits + y * row, y, left, right, color);
-                          });
-        return;
-    }
-    // A narrow polygon (the small tiles of a Penrose tiling, the rim of a hyperbolic
-    // one) saves less background than keeping count of its rows costs.
-    bitmap_.SettleFill();
     ScanPolygonRegion(points, count, mode, box, buffers, [=](int32_t y, int32_t left, int32_t right) {
         uint32_t* line = bits + y * row;
         FillPixels(line + left, line + right, color);

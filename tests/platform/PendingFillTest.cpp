@@ -1,16 +1,14 @@
-// A background filled over the whole bitmap is written only where the picture needs
-// it. Whatever comes after it (fills in any colour and alignment, every other kind
-// of drawing, reads of the pixels, copies of the bitmap, a second context), the
-// pixels must be exactly those of the background written at once. The reference
-// pictures here are drawn with the background in two halves, which the context
-// writes at once.
+// A background filled over the whole bitmap is written only when the picture needs
+// it. Whatever comes after it (fills, every other kind of drawing, reads of the
+// pixels, copies of the bitmap, a second context), the pixels must be exactly those
+// of the background written at once. The reference pictures here are drawn with the
+// background in two halves, which the context writes at once.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -101,9 +99,8 @@ void ExpectSameAsWrittenAtOnce(int width, int height, TColorRef background, cons
     EXPECT_EQ(FirstDifference(Pixels(lazy), Pixels(eager), width), "");
 }
 
-// Tiles that meet along shared edges at every alignment to the fill's four-pixel
-// steps, two of them in the background's own colour, one past the right edge, and
-// last two narrow ones (a context writes the background before those).
+// Tiles that meet along shared edges, two of them in the background's own colour,
+// one past the right edge.
 void Tiles(TDeviceContext& dc, TBitmap&) {
     FillPolygon(dc, {{0, 0}, {75, 0}, {59, 40}, {0, 40}}, Blue);
     FillPolygon(dc, {{75, 0}, {167, 0}, {142, 40}, {59, 40}}, White);
@@ -114,7 +111,7 @@ void Tiles(TDeviceContext& dc, TBitmap&) {
     FillPolygon(dc, {{200, 60}, {230, 60}, {215, 71}}, Blue);
 }
 
-TEST(PendingFill, FillsOfEveryAlignmentLeaveTheBackgroundWrittenAtOnce) {
+TEST(PendingFill, FillsOverItLeaveTheBackgroundWrittenAtOnce) {
     struct TCase {
         const char* what;
         int width, height;
@@ -127,8 +124,7 @@ TEST(PendingFill, FillsOfEveryAlignmentLeaveTheBackgroundWrittenAtOnce) {
         {"tiles, width one past", 257, 72, Grey, Tiles},
         {"tiles, width three past", 259, 72, Grey, Tiles},
         {"tiles on a white background", 255, 72, White, Tiles},
-        // Wider than 256 pixels: one row's record crosses words.
-        {"a long span across words", 700, 5, Grey,
+        {"a long span", 700, 5, Grey,
          [](TDeviceContext& dc, TBitmap&) {
              FillPolygon(dc, {{3, 0}, {690, 0}, {690, 3}, {3, 3}}, Blue);
              FillPolygon(dc, {{255, 1}, {258, 1}, {258, 5}, {255, 5}}, Grey);
@@ -148,9 +144,9 @@ TEST(PendingFill, FillsOfEveryAlignmentLeaveTheBackgroundWrittenAtOnce) {
     }
 }
 
-TEST(PendingFill, EveryOtherDrawingWritesTheBackgroundUnderIt) {
-    // Each drawing after a tile or two, then a fill again: whatever is not a
-    // polygon's fill must find the background under it (an XOR line shows it).
+TEST(PendingFill, EveryDrawingWritesTheBackgroundUnderIt) {
+    // Each drawing first over the background, then fills: every drawing must find
+    // the background under it (an XOR line shows it).
     const std::vector<std::pair<const char*, TDrawing>> drawings = {
         {"line", [](TDeviceContext& dc, TBitmap&) { dc.MoveTo(2, 3), dc.LineTo(97, 51); }},
         {"xor line",
@@ -202,60 +198,81 @@ TEST(PendingFill, EveryOtherDrawingWritesTheBackgroundUnderIt) {
          [](TDeviceContext&, TBitmap& self) { EXPECT_EQ(self.Pixel(99, 59), Grey); }},
         {"a read through the context",
          [](TDeviceContext& dc, TBitmap&) { EXPECT_EQ(dc.GetPixel(99, 59), Grey); }},
+        {"a fill in the background's colour",
+         [](TDeviceContext& dc, TBitmap&) { FillPolygon(dc, {{10, 5}, {80, 5}, {40, 50}}, Grey); }},
+        {"a fill of nothing", [](TDeviceContext& dc, TBitmap&) { FillPolygon(dc, {{10, 5}, {80, 5}, {40, 50}}, Blue, {0, 0, 0, 0}); }},
     };
     for (const auto& entry : drawings) {
         SCOPED_TRACE(entry.first);
         const TDrawing& drawing = entry.second;
         ExpectSameAsWrittenAtOnce(100, 60, Grey, [&](TDeviceContext& dc, TBitmap& b) {
-            FillPolygon(dc, {{0, 0}, {61, 0}, {53, 60}, {0, 60}}, Blue);
             EXPECT_EQ(b.PendingFill().On(), overPending);
             drawing(dc, b);
+            FillPolygon(dc, {{0, 0}, {61, 0}, {53, 60}, {0, 60}}, Blue);
             FillPolygon(dc, {{45, 10}, {95, 14}, {61, 50}}, Red);
             FillPolygon(dc, {{2, 57}, {98, 57}, {98, 59}, {2, 59}}, Grey);
         });
     }
 }
 
-// The background stays pending where nothing was drawn, and only there.
-TEST(PendingFill, OnlyUncoveredPixelsWaitAndReadsSeeTheBackground) {
+// The background stays pending until something is drawn; reads see it and do not
+// write it.
+TEST(PendingFill, ReadsSeeTheBackgroundAndDoNotWriteIt) {
     TBitmap b(100, 4, Red);
     b.Image(); // the red written
     auto dc = MakeBitmapDc(b);
     dc->FillRect({0, 0, 100, 4}, TBrush::Solid(Grey));
-    // Nothing written yet: the pixels are still red.
-    EXPECT_EQ(RawPixels(b)[0], 0xFFFF0000u);
-    EXPECT_TRUE(b.PendingFill().AllPending());
-    FillPolygon(*dc, {{9, 1}, {70, 1}, {70, 2}, {9, 2}}, Blue);
-    EXPECT_FALSE(b.PendingFill().AllPending());
-    // Row 1: the fours of pixels from 8 to 71 written (those the fill covers in
-    // part with the background), the rest waits.
-    for (int x = 0; x < 100; ++x) {
-        SCOPED_TRACE(x);
-        EXPECT_EQ(b.PendingFill().IsPending(x, 1), x < 8 || x >= 72);
-        EXPECT_EQ(b.Pixel(x, 1), x >= 9 && x < 70 ? Blue : Grey);
-        EXPECT_EQ(b.Pixel(x, 0), Grey);
-    }
-    EXPECT_EQ(dc->GetPixel(0, 0), Grey);
+    EXPECT_TRUE(b.PendingFill().On());
+    EXPECT_EQ(b.Pixel(0, 0), Grey);
+    EXPECT_EQ(b.Pixel(99, 3), Grey);
+    EXPECT_EQ(dc->GetPixel(50, 2), Grey);
     EXPECT_EQ(RawPixels(b)[0], 0xFFFF0000u) << "a read wrote the background";
-    // Reading the image writes it all.
+    // A fill that draws nothing leaves it pending; a fill that draws writes it first.
+    FillPolygon(*dc, {{9, 1}, {70, 1}, {70, 2}, {9, 2}}, Blue, {0, 0, 0, 0});
+    EXPECT_TRUE(b.PendingFill().On());
+    FillPolygon(*dc, {{9, 1}, {70, 1}, {70, 2}, {9, 2}}, Blue);
+    EXPECT_FALSE(b.PendingFill().On());
+    EXPECT_EQ(RawPixels(b)[0], 0xFFC0C0C0u);
+    EXPECT_EQ(b.Pixel(9, 1), Blue);
+    EXPECT_EQ(b.Pixel(70, 1), Grey);
+    // Reading the image writes it.
+    dc->FillRect({0, 0, 100, 4}, TBrush::Solid(Green));
     const QImage& img = b.Image();
     EXPECT_FALSE(b.PendingFill().On());
-    EXPECT_EQ(img.pixel(0, 0), 0xFFC0C0C0u);
-    EXPECT_EQ(img.pixel(39, 3), 0xFFC0C0C0u);
+    EXPECT_EQ(img.pixel(0, 0), 0xFF00A000u);
+    EXPECT_EQ(img.pixel(99, 3), 0xFF00A000u);
 }
 
-TEST(PendingFill, ABitmapsOwnFillIsPendingUntilRead) {
-    TBitmap b(13, 3, Blue);
-    EXPECT_TRUE(b.PendingFill().AllPending());
-    EXPECT_EQ(b.Pixel(12, 2), Blue);
-    EXPECT_EQ(CountColor(b, Blue), 39);
-    EXPECT_EQ(Pixels(b), std::vector<uint32_t>(39, 0xFF0000FFu));
-    b.Fill(Green);
+// Rows apart from one another (an image whose rows are longer than the picture):
+// the fill writes the picture's pixels and nothing between its rows.
+TEST(PendingFill, RowsApartAreWrittenOneByOne) {
+    std::vector<uint32_t> bits(8 * 3, 7);
+    TLazyFill fill;
+    fill.Start(0xFFC0C0C0u);
+    fill.Settle(bits.data(), 5, 3, 8);
+    EXPECT_FALSE(fill.On());
+    for (size_t i = 0; i < bits.size(); ++i)
+        EXPECT_EQ(bits[i], i % 8 < 5 ? 0xFFC0C0C0u : 7u) << i;
+}
+
+TEST(PendingFill, RowsAndAWholeFillOfTheBitmapWriteOrDropIt) {
+    const auto pending = [](TBitmap& b) {
+        auto dc = MakeBitmapDc(b);
+        dc->FillRect({0, 0, b.Width(), b.Height()}, TBrush::Solid(Blue));
+        EXPECT_TRUE(b.PendingFill().On());
+    };
+    TBitmap b(13, 3, Red);
+    pending(b);
     std::vector<TColorRef> row(13, Red);
     b.SetRow(1, row.data(), 5);
+    EXPECT_FALSE(b.PendingFill().On());
     EXPECT_EQ(b.Pixel(4, 1), Red);
-    EXPECT_EQ(b.Pixel(5, 1), Green);
-    EXPECT_EQ(b.Pixel(0, 0), Green);
+    EXPECT_EQ(b.Pixel(5, 1), Blue);
+    EXPECT_EQ(b.Pixel(0, 0), Blue);
+    pending(b);
+    b.Fill(Green);
+    EXPECT_FALSE(b.PendingFill().On());
+    EXPECT_EQ(Pixels(b), std::vector<uint32_t>(39, 0xFF00A000u));
 }
 
 // Copies, moves and files of a bitmap whose background waits hold the background.
@@ -264,12 +281,9 @@ TEST(PendingFill, CopiesMovesAndFilesHoldTheBackground) {
         TBitmap b(71, 5, Red);
         auto dc = MakeBitmapDc(b);
         dc->FillRect({0, 0, 71, 5}, TBrush::Solid(Grey));
-        FillPolygon(*dc, {{3, 1}, {60, 1}, {60, 3}, {3, 3}}, Blue);
         return b;
     };
-    std::vector<uint32_t> want(71 * 5, 0xFFC0C0C0u);
-    for (int y = 1; y < 3; ++y)
-        std::fill(want.begin() + y * 71 + 3, want.begin() + y * 71 + 60, 0xFF0000FFu);
+    const std::vector<uint32_t> want(71 * 5, 0xFFC0C0C0u);
     TBitmap moved = pending();
     EXPECT_TRUE(moved.PendingFill().On());
     TBitmap source = pending();
@@ -298,8 +312,8 @@ TEST(PendingFill, ACopyOfABackgroundAloneStaysPending) {
     {
         auto dc = MakeBitmapDc(above);
         dc->BitBlt(0, 0, 50, 20, below, 0, 0);
-        EXPECT_TRUE(above.PendingFill().AllPending());
-        EXPECT_TRUE(below.PendingFill().AllPending()) << "the copy wrote the layer below";
+        EXPECT_TRUE(above.PendingFill().On());
+        EXPECT_TRUE(below.PendingFill().On()) << "the copy wrote the layer below";
         FillPolygon(*dc, {{0, 0}, {17, 0}, {17, 20}, {0, 20}}, Blue);
     }
     EXPECT_EQ(above.Pixel(16, 5), Blue);
@@ -329,34 +343,6 @@ TEST(PendingFill, ACopyOfABackgroundAloneStaysPending) {
     }
     EXPECT_EQ(part.Pixel(29, 0), Grey);
     EXPECT_EQ(part.Pixel(30, 0), Red);
-}
-
-// The record against a picture written at once, over random spans of random colours
-// (the background's own among them) on widths that cross the record's words and end
-// at every alignment.
-TEST(PendingFill, RandomSpansMatchThePixelsWrittenAtOnce) {
-    std::mt19937 random(20261218);
-    const uint32_t colours[] = {0xFFC0C0C0u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF00A000u};
-    for (int round = 0; round < 200; ++round) {
-        const int width = 1 + static_cast<int>(random() % 600), height = 1 + static_cast<int>(random() % 4);
-        std::vector<uint32_t> eager(static_cast<size_t>(width) * height, 0xFFC0C0C0u);
-        std::vector<uint32_t> lazy(eager.size(), 0xFF123456u);
-        TLazyFill fill;
-        fill.Start(0xFFC0C0C0u, width, height);
-        const TLazyFill::TSpans spans = fill.Spans();
-        const int count = static_cast<int>(random() % 12);
-        for (int i = 0; i < count; ++i) {
-            const int y = static_cast<int>(random() % height);
-            int a = static_cast<int>(random() % width), b = static_cast<int>(random() % (width + 1));
-            if (a > b) std::swap(a, b);
-            if (a == b) continue;
-            const uint32_t c = colours[random() % 4];
-            std::fill(eager.begin() + y * width + a, eager.begin() + y * width + b, c);
-            spans(lazy.data() + y * width, y, a, b, c);
-        }
-        fill.Settle(lazy.data(), width);
-        ASSERT_EQ(FirstDifference(lazy, eager, width), "") << "round " << round << ", width " << width;
-    }
 }
 
 } // namespace

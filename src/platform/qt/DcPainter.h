@@ -122,13 +122,12 @@ protected:
     // otherwise through the painter. Over the whole bitmap, the bitmap's pending
     // fill: nothing is written yet.
     void DoFillRect(const TRect& r, const TBrush& brush) override;
-    // The region's spans written where DirectFillBox says so, and a pending fill
-    // written only where they need it; otherwise through the painter (the regions
-    // for polygons).
+    // The region's spans written where DirectFillBox says so; otherwise through
+    // the painter (the regions for polygons).
     void DoPaintPolygonRegion(const TPoint* points, int count, TFillMode mode, const TRect& within) override;
-    // A copy of a whole bitmap that is one pending fill is that fill again.
+    // A copy of a whole bitmap that is a pending fill alone is that fill again.
     void DoBitBlt(int x, int y, int w, int h, const TBitmap& source, int sx, int sy, TBlitRop rop) override;
-    // The other drawing writes the pending fill first.
+    // Every other drawing writes the pending fill first.
     void DoPolySegments(const TPoint* ends, int segments) override;
     void DoPolygon(const TPoint* points, int count) override;
     void DoRectangle(const TRect& r) override;
