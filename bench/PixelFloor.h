@@ -238,25 +238,19 @@ inline double InkMismatch(const QImage& layer, const QImage& floor, bool colours
     return static_cast<double>(differ) / static_cast<double>(std::max<size_t>(inked, 1));
 }
 
-// Runs draw() and floor() alternately, the draw first in every other iteration and
-// the floor first in the others: each one's time depends on what the one before it
-// left in the caches, and a fixed order would charge one of them for the other's
-// leavings. The counters give each one's milliseconds and their ratio.
+// Runs draw() and floor() alternately; the counters give each one's milliseconds
+// and their ratio.
 template <class TDraw, class TFloor> void DrawVersusFloor(benchmark::State& state, TDraw draw, TFloor floor) {
     double drawn = 0, plain = 0;
     using Clock = std::chrono::steady_clock;
-    bool drawFirst = true;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        drawFirst ? draw() : floor();
+        draw();
         const auto t1 = Clock::now();
-        drawFirst ? floor() : draw();
+        floor();
         const auto t2 = Clock::now();
-        const double first = std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                     second = std::chrono::duration<double, std::milli>(t2 - t1).count();
-        drawn += drawFirst ? first : second;
-        plain += drawFirst ? second : first;
-        drawFirst = !drawFirst;
+        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_ms"] = drawn / n;
@@ -305,14 +299,13 @@ void LayerVersusSpans(benchmark::State& state, TBitmap& picture, TDraw draw, TPl
 // view k (0 <= k < views; from view k - 1, or from the last view for k = 0), and each
 // iteration takes the next step outside the timed part, then times draw(bitmap, k),
 // the layer in that view, and floor(bitmap, k), that view's floor, so that nothing
-// kept from the last drawing (the same view drawn again) can flatter the layer; the
-// two come in either order, a round of the views at a time. Each view's floor must
-// ink the layer's pixels as LayerVersusSpans asks. The benchmark checks that it draws
-// what it times: the views' pictures must differ; after every drawing that comes
-// first the pixels where the view's picture differs from the next view's are
-// compared with it, and the whole picture is when such drawings first come back to
-// the first view and every CheckEvery of them after (not in the first iteration,
-// which an instruction count takes alone).
+// kept from the last drawing (the same view drawn again) can flatter the layer. Each
+// view's floor must ink the layer's pixels as LayerVersusSpans asks. The benchmark
+// checks that it draws what it times: the views' pictures must differ; after every
+// drawing the pixels where the view's picture differs from the next view's are
+// compared with it, and the whole picture is when the cycle first comes back to its
+// first view and every CheckEvery iterations after (not in the first iteration, which
+// an instruction count takes alone).
 inline constexpr int64_t CheckEvery = 64;
 
 // A cycle of views may settle only after its first round (a command rounding the view
@@ -380,30 +373,24 @@ void LayerVersusFloorInViews(benchmark::State& state, TBitmap& picture, int view
     };
     double drawn = 0, plain = 0;
     using Clock = std::chrono::steady_clock;
-    const auto timed = [&picture](auto&& what) {
-        const auto t0 = Clock::now();
-        what();
-        KeepPicture(picture);
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    };
-    int64_t i = 0, checked = 0;
+    int64_t i = 0;
     for (auto _ : state) {
         const int k = static_cast<int>(i % views);
         step(k);
-        // The floor first in every other round of the views (as DrawVersusFloor
-        // orders them). The layer's picture is checked when it comes first: over the
-        // floor's picture of the same view it would pass unchecked.
-        const bool floorFirst = (i / views) % 2 == 1;
-        if (floorFirst) plain += timed([&] { floorOf(picture, k); });
-        drawn += timed([&] { draw(picture, k); });
-        if (!floorFirst) {
-            if (wrong(k, checked >= views && (checked - views) % CheckEvery == 0)) {
-                state.SkipWithError("the layer did not draw the view it was timed in");
-                break;
-            }
-            ++checked;
-            plain += timed([&] { floorOf(picture, k); });
+        const auto t0 = Clock::now();
+        draw(picture, k);
+        kv::bench::KeepPicture(picture);
+        const auto t1 = Clock::now();
+        if (wrong(k, i >= views && (i - views) % CheckEvery == 0)) {
+            state.SkipWithError("the layer did not draw the view it was timed in");
+            break;
         }
+        const auto t2 = Clock::now();
+        floorOf(picture, k);
+        kv::bench::KeepPicture(picture);
+        const auto t3 = Clock::now();
+        drawn += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        plain += std::chrono::duration<double, std::milli>(t3 - t2).count();
         ++i;
     }
     const double n = static_cast<double>(std::max<int64_t>(i, 1));
