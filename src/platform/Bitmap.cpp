@@ -36,10 +36,9 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
 }
 TBitmap::~TBitmap() = default;
 
-void TBitmap::SettleFill() const {
-    if (fill_.On())
-        fill_.Settle(reinterpret_cast<uint32_t*>(image_->bits()), image_->width(), image_->height(),
-                     image_->bytesPerLine() / 4);
+void TBitmap::WriteFill() const {
+    fill_.Settle(reinterpret_cast<uint32_t*>(image_->bits()), image_->width(), image_->height(),
+                 image_->bytesPerLine() / 4);
 }
 
 bool TBitmap::IsNull() const {

@@ -53,9 +53,12 @@ public:
     TLazyFill& PendingFill() { return fill_; }
     const TLazyFill& PendingFill() const { return fill_; }
     // Writes a pending fill, if any.
-    void SettleFill() const;
+    void SettleFill() const {
+        if (fill_.On()) WriteFill();
+    }
 
 private:
+    void WriteFill() const;
     std::unique_ptr<QImage> image_;
     // Mutable: reading a picture writes its pending fill first, which does not
     // change what the picture holds.
