@@ -25,10 +25,7 @@ namespace {
 
 constexpr TColorRef Grey = Rgb(192, 192, 192);
 
-// The pixels as they stand in the image, pending ones not written: what a reader
-// that bypassed the bitmap would see.
-std::vector<uint32_t> RawPixels(TBitmap& b) {
-    const QImage& img = b.ImageForDrawing();
+std::vector<uint32_t> PixelsOf(const QImage& img) {
     std::vector<uint32_t> out;
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
@@ -37,14 +34,14 @@ std::vector<uint32_t> RawPixels(TBitmap& b) {
     return out;
 }
 
+// The pixels as they stand in the image, a pending fill not written: what a reader
+// that bypassed the bitmap would see.
+std::vector<uint32_t> RawPixels(TBitmap& b) {
+    return PixelsOf(b.ImageForDrawing());
+}
+
 std::vector<uint32_t> Pixels(const TBitmap& b) {
-    const QImage& img = b.Image();
-    std::vector<uint32_t> out;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        out.insert(out.end(), line, line + img.width());
-    }
-    return out;
+    return PixelsOf(b.Image());
 }
 
 // The first pixel where two pictures differ, for the failure message.
