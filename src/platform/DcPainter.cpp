@@ -377,7 +377,7 @@ TTextMetrics TPainterDc::GetTextMetrics() const {
 
 TImageDc::TImageDc(TBitmap& bitmap) : bitmap_(bitmap) {
     if (bitmap_.IsNull()) return;
-    // A pending fill stays pending: the fills drawn here write it where they need it.
+    // A pending fill stays pending until this context draws on the picture.
     QImage& img = bitmap_.ImageForDrawing();
     active_ = Begin(&img);
     if (img.format() == QImage::Format_RGB32) {
@@ -400,8 +400,7 @@ TColorRef TImageDc::GetPixel(int x, int y) const {
 }
 
 void TImageDc::DoSetPixel(int x, int y, TColorRef c) {
-    bitmap_.SettleFill();
-    QImage& img = bitmap_.Image();
+    QImage& img = bitmap_.Image(); // writes a pending fill first
     if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
     if (state_.clip && !state_.clip->Contains(x, y)) return;
     // Direct store: the ray-traced views set every pixel of the area.
